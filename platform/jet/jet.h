@@ -1,0 +1,230 @@
+// The clinical database engine: files on disk over SQLite, with the table definitions, dynaset
+// recordsets and data sources that the module's windows use. No window code lives here.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace jet {
+
+// Why an operation failed; windows show the message, tests look at the kind.
+enum class ErrorKind {
+    FileNotFound,    // the path names no file (a database is never created by opening it)
+    NotADatabase,    // the file is no database of ours, or is damaged
+    WrongPassword,   // missing or wrong password for a protected database
+    Locked,          // the file is busy or locked by another connection or process
+    NoSuchTable,
+    NoSuchField,
+    AlreadyExists,   // a table or field of that name exists
+    Conversion,      // a value that does not convert into the field's type
+    TooLong,         // a text longer than the field's size
+    ZeroLength,      // the empty text into a field that does not allow it
+    Required,        // Null into a required field
+    PropertyRefused, // a property the field's type does not take (zero length on a number)
+    UnsupportedSql,  // a query outside the forms the module uses
+    NoCurrentRow,    // BOF, EOF or a deleted row where a current row is needed
+    InvalidState,    // Update without AddNew/Edit and the like
+    Io,              // anything else the engine reported
+};
+
+class Error : public std::runtime_error {
+public:
+    Error(ErrorKind kind, const QString& message);
+    ErrorKind kind() const noexcept { return m_kind; }
+    // Readable text for a message box; never holds a password.
+    QString message() const { return QString::fromUtf8(what()); }
+
+private:
+    ErrorKind m_kind;
+};
+
+enum class FieldType { Boolean, Byte, Integer, Long, Currency, Single, Double, Date, Text, Memo };
+
+// Field attribute bits, as the template stores them.
+inline constexpr int dbFixedField = 0x1;
+inline constexpr int dbVariableField = 0x2;
+inline constexpr int dbAutoIncrField = 0x10;
+
+// A field definition as created and as read back.
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::Text;
+    int size = 0;           // characters for Text (1..255); the engine's fixed size otherwise
+    int attributes = 0;     // dbAutoIncrField for an auto number (a Long)
+    bool allowZeroLength = false;
+    bool required = false;
+    QVariant defaultValue;  // null when none
+
+    bool isAutoNumber() const { return (attributes & dbAutoIncrField) != 0; }
+    bool operator==(const FieldDef&) const = default;
+};
+
+// A field being built for a new table or for appending to a table. Each setter checks the property
+// against the type and throws PropertyRefused when refused; the field stays usable either way.
+class Field {
+public:
+    Field(QString name, FieldType type, int size = 0);
+    const FieldDef& def() const { return m_def; }
+    void setAllowZeroLength(bool allow);
+    void setRequired(bool required);
+    void setAttributes(int attributes);
+    void setDefaultValue(const QVariant& value);
+
+private:
+    FieldDef m_def;
+};
+
+class TableDef {
+public:
+    explicit TableDef(QString name) : m_name(std::move(name)) {}
+    const QString& name() const { return m_name; }
+    void appendField(const Field& field);  // AlreadyExists for a second field of one name
+    const std::vector<FieldDef>& fields() const { return m_fields; }
+
+private:
+    QString m_name;
+    std::vector<FieldDef> m_fields;
+};
+
+class Database;
+
+// What changed in a recordset, for bound grids. The position is the row's, or -1.
+enum class Change { Reset, RowChanged, RowRemoved, RowAppended, CurrentMoved };
+using Listener = std::function<void(Change, int position)>;
+
+// A dynaset over the rows a query selected. It keeps the rows' keys, in the query's order, and
+// reads a row's values when asked; no statement stays open between calls.
+class Recordset {
+public:
+    enum class EditMode { None, Edit, AddNew };
+
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    int recordCount() const;
+    bool bof() const;
+    bool eof() const;
+    // 0-based position of the current row, or -1 at BOF/EOF or on a deleted row.
+    int absolutePosition() const;
+    void setAbsolutePosition(int position);  // NoCurrentRow when out of range
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+
+    int fieldCount() const;
+    QString fieldName(int index) const;
+    FieldDef fieldDef(int index) const;
+    int fieldIndex(const QString& name) const;  // without regard to case; -1 when none
+    // The current row's value (or the pending one during AddNew/Edit). Null is an invalid QVariant.
+    // Dates come back as QDateTime, Booleans as bool, numbers as int/double, texts as QString.
+    QVariant value(const QString& field) const;
+    QVariant value(int index) const;
+    // The value of any row of the set, by position, for grids.
+    QVariant valueAt(int position, const QString& field) const;
+
+    void addNew();  // an auto number is assigned now and readable through value()
+    void edit();
+    void setValue(const QString& field, const QVariant& value);  // converts now; refusals throw
+    void update();        // atomic: a refused write changes nothing and leaves the edit pending
+    void cancelUpdate();
+    EditMode editMode() const;
+    void deleteCurrent(); // the row leaves the set at once; no current row until a move
+    void requery();       // re-runs the query; the first row is current
+
+    // Criteria such as "NumAscult=12 AND Icono=3" (equalities with integer literals, joined by
+    // AND), evaluated on the rows of the open set.
+    void findFirst(const QString& criteria);
+    bool noMatch() const;
+
+    // One listener, told after every change of rows or of the current row.
+    void setListener(Listener listener);
+
+private:
+    friend class Database;
+    struct Impl;
+    explicit Recordset(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
+};
+
+class Database {
+public:
+    // Opens an existing database. A protected database needs its password; one without a password
+    // opens with any. Throws Error (FileNotFound, NotADatabase, WrongPassword, Locked).
+    static std::shared_ptr<Database> open(const QString& path, const QString& password = {});
+    // Creates a new, empty database file; AlreadyExists when the file is there.
+    static void create(const QString& path, const QString& password = {});
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    QString path() const;
+
+    // The tables in the engine's order (creation order), names as stored; internal tables left out.
+    QStringList tableNames() const;
+    std::vector<FieldDef> fields(const QString& table) const;  // NoSuchTable
+
+    void appendTable(const TableDef& table);                   // whole or nothing; AlreadyExists
+    void appendField(const QString& table, const Field& field);  // NoSuchTable, AlreadyExists
+    void setAllowZeroLength(const QString& table, const QString& field, bool allow);
+    void refresh();
+
+    // "SELECT * FROM T [WHERE C = n] [ORDER BY C [ASC|DESC]]" in any keyword case and spacing,
+    // or a bare table name. Anything else is UnsupportedSql.
+    std::unique_ptr<Recordset> openRecordset(const QString& source);
+
+    // Groups several updates into one transaction (nesting is not supported).
+    void beginTrans();
+    void commitTrans();
+    void rollback();
+
+    struct Impl;
+    Impl& impl() const { return *d; }
+
+private:
+    explicit Database(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
+};
+
+// An invisible data source: a database name, a record source and a password, opened by refresh().
+class DataControl {
+public:
+    void setDatabaseName(const QString& path) { m_databaseName = path; }
+    const QString& databaseName() const { return m_databaseName; }
+    void setRecordSource(const QString& source) { m_recordSource = source; }
+    const QString& recordSource() const { return m_recordSource; }
+    // The connect string's text ("Access 2000;"); the password is given apart, as its own argument.
+    void setConnect(const QString& connect) { m_connect = connect; }
+    const QString& connect() const { return m_connect; }
+    void setPassword(const QString& password) { m_password = password; }
+
+    // Opens the database if needed and (re)opens the record source; the first row is current.
+    // Throws Error; on failure the data control keeps no recordset.
+    void refresh();
+    bool isOpen() const { return m_recordset != nullptr; }
+    Recordset& recordset();  // InvalidState when not open
+    Database* database() const { return m_database.get(); }
+    // Passed on to every recordset the control opens; told Reset at each refresh.
+    void setListener(Listener listener);
+
+private:
+    Listener m_listener;
+    QString m_databaseName;
+    QString m_recordSource;
+    QString m_connect;
+    QString m_password;
+    std::shared_ptr<Database> m_database;
+    QString m_openedPath;
+    std::unique_ptr<Recordset> m_recordset;
+};
+
+}  // namespace jet

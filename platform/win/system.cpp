@@ -1,0 +1,112 @@
+#include "system.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace win {
+
+namespace {
+std::optional<QString>& moduleFolderOverride()
+{
+    static std::optional<QString> folder;
+    return folder;
+}
+}  // namespace
+
+QString systemDirectoryPath()
+{
+    if (qEnvironmentVariableIsSet(kSystemDirEnv))
+        return qEnvironmentVariable(kSystemDirEnv);
+    return QDir::homePath() + "/.velmora/system32";
+}
+
+int GetSystemDirectoryA(QString& buffer, int size)
+{
+    const QString path = systemDirectoryPath();
+    if (path.isEmpty() || path.size() >= size)
+        return 0;
+    QString filled = path;
+    filled += QChar(u'\0');
+    if (buffer.size() > filled.size())
+        filled += buffer.mid(filled.size());
+    buffer = filled;
+    return static_cast<int>(path.size());
+}
+
+QString moduleFolder()
+{
+    if (moduleFolderOverride())
+        return *moduleFolderOverride();
+    return QCoreApplication::applicationDirPath();
+}
+
+void setModuleFolderOverride(std::optional<QString> folder)
+{
+    moduleFolderOverride() = std::move(folder);
+}
+
+QString nativePath(const QString& path)
+{
+    QString p = path;
+    p.replace(u'\\', u'/');
+    if (p.isEmpty() || QFileInfo::exists(p))
+        return p;
+    // Walk the components, matching each one that is missing without regard to case.
+    const bool absolute = p.startsWith(u'/');
+    const QStringList parts = p.split(u'/', Qt::SkipEmptyParts);
+    QString current = absolute ? QStringLiteral("/") : QString();
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString& part = parts[i];
+        QString candidate = current.isEmpty() ? part : QDir(current).filePath(part);
+        if (!QFileInfo::exists(candidate)) {
+            const QDir dir(current.isEmpty() ? QStringLiteral(".") : current);
+            const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                      QDir::NoDotAndDotDot);
+            auto it = std::find_if(entries.begin(), entries.end(), [&](const QString& e) {
+                return e.compare(part, Qt::CaseInsensitive) == 0;
+            });
+            if (it == entries.end())
+                return p;  // nothing matches: keep the path as written
+            candidate = current.isEmpty() ? *it : dir.filePath(*it);
+        }
+        current = candidate;
+    }
+    if (p.endsWith(u'/') && !current.endsWith(u'/'))
+        current += u'/';
+    return current;
+}
+
+bool existearchivo(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const bool folder = path.endsWith(u'\\') || path.endsWith(u'/');
+    const QFileInfo info(nativePath(path));
+    if (folder)
+        return info.isDir();
+    return info.exists();
+}
+
+bool SetCurrentDirectoryA(const QString& folder)
+{
+    return QDir::setCurrent(nativePath(folder));
+}
+
+bool startHidden(const QString& program, const QStringList& arguments, const QString& workingFolder)
+{
+    const QFileInfo info(nativePath(program));
+    if (!info.isFile() || !info.isExecutable())
+        return false;
+    QProcess process;
+    process.setProgram(info.absoluteFilePath());
+    process.setArguments(arguments);
+    process.setWorkingDirectory(workingFolder.isEmpty() ? info.absolutePath() : nativePath(workingFolder));
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    return process.startDetached();
+}
+
+}  // namespace win

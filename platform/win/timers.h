@@ -1,0 +1,25 @@
+// One-shot timers and the one-shot pause.
+#pragma once
+
+#include <QTimer>
+
+namespace win {
+
+// A timer that switches itself off on its first tick, then runs its handler.
+class OneShotTimer : public QTimer {
+    Q_OBJECT
+public:
+    explicit OneShotTimer(int intervalMs, QObject* parent = nullptr);
+    // Switch on; a running timer starts its interval afresh.
+    void switchOn() { start(); }
+    void switchOff() { stop(); }
+
+signals:
+    void fired();
+};
+
+// Switches the timer on and processes events until its first tick has switched it off: a pause of
+// its interval during which other events run.
+void pause(OneShotTimer& timer);
+
+}  // namespace win

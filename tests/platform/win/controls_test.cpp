@@ -1,0 +1,86 @@
+#include "win/controls.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+
+TEST(Controls, ArrayElementsAreNamedByIndex)
+{
+    EXPECT_EQ(win::arrayName("ChkDiag", 3), "ChkDiag_3");
+}
+
+TEST(CheckBox, CodeRaisesClickOnlyWhenTheValueChanges)
+{
+    win::CheckBox box;
+    QSignalSpy clicks(&box, &win::CheckBox::Click);
+    box.setValue(0);
+    EXPECT_EQ(clicks.count(), 0);
+    box.setValue(1);
+    EXPECT_EQ(clicks.count(), 1);
+    box.setValue(1);
+    EXPECT_EQ(clicks.count(), 1);
+    box.click();  // as the user's click
+    EXPECT_EQ(box.value(), 0);
+    EXPECT_EQ(clicks.count(), 2);
+}
+
+TEST(OptionButton, GroupMayHoldNoChoiceAndClickFollowsChoosing)
+{
+    QWidget parent;
+    auto* a = new win::OptionButton("a", &parent);
+    auto* b = new win::OptionButton("b", &parent);
+    a->setObjectName("Opt_0");
+    b->setObjectName("Opt_1");
+    QSignalSpy aClicks(a, &win::OptionButton::Click);
+    QSignalSpy bClicks(b, &win::OptionButton::Click);
+    EXPECT_FALSE(a->value());
+    EXPECT_FALSE(b->value());
+    a->setValue(true);
+    EXPECT_EQ(aClicks.count(), 1);
+    b->setValue(true);
+    EXPECT_FALSE(a->value());
+    EXPECT_EQ(bClicks.count(), 1);
+    EXPECT_EQ(aClicks.count(), 1);  // un-choosing raises nothing
+    b->setValue(true);
+    EXPECT_EQ(bClicks.count(), 1);
+    b->setValue(false);
+    EXPECT_FALSE(a->value());
+    EXPECT_FALSE(b->value());
+}
+
+TEST(ComboBox, EditableTextFromCodeRaisesNothing)
+{
+    win::ComboBox combo(true);
+    combo.setList({"Píldora", "Diafragma"});
+    QSignalSpy clicks(&combo, &win::ComboBox::Click);
+    EXPECT_EQ(combo.text(), "");
+    combo.setText("Diafragma");
+    EXPECT_EQ(combo.text(), "Diafragma");
+    combo.setText("algo escrito");
+    EXPECT_EQ(combo.text(), "algo escrito");
+    EXPECT_EQ(clicks.count(), 0);
+}
+
+TEST(ComboBox, ListOnlySelectionFromCodeRaisesClick)
+{
+    win::ComboBox combo(false);
+    combo.setList({"Altura uterina", "DBP"});
+    QSignalSpy clicks(&combo, &win::ComboBox::Click);
+    combo.setText("DBP");
+    EXPECT_EQ(combo.text(), "DBP");
+    EXPECT_EQ(clicks.count(), 1);
+    combo.setText("no existe");
+    EXPECT_EQ(combo.currentIndex(), -1);
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST(ComboBox, UserPickRaisesClick)
+{
+    win::ComboBox combo(true);
+    combo.setList({"1", "2"});
+    QSignalSpy clicks(&combo, &win::ComboBox::Click);
+    emit combo.activated(1);  // what a pick from the drop-down list delivers
+    EXPECT_EQ(clicks.count(), 1);
+}
