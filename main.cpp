@@ -1,8 +1,16 @@
+// The module: started by the host with the patient's identifier as its whole command line.
+#include "shell/frmmenu.h"
+#include "shell/registry.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vazari"));
-    return 0;
+    registerModuleWindows();
+    FrmMenu menu(QApplication::arguments().mid(1).join(u' '));
+    if (!menu.start())
+        return 0;
+    return QApplication::exec();
 }

@@ -1,0 +1,75 @@
+// The base of every window the module opens inside the main window. It holds the conventions:
+// one instance, a fixed border without close, minimise or maximise box, not movable, the tree
+// disabled on load and enabled on every unload, the centring rule, and "Salir" bringing the tree
+// forward. A window states its departures through its Style.
+#pragma once
+
+#include <QMdiSubWindow>
+
+class FrmMenu;
+
+class ChildWindow : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    struct Style {
+        bool closeBox = false;        // a close box (and closing it unloads the window)
+        bool sizable = false;         // the user may change its size
+        bool movable = false;         // the user may move it
+        bool captionButtons = true;   // false: no caption buttons at all
+        bool disableTreeOnLoad = true;
+        bool enableTreeOnUnload = true;
+        bool centreOnLoad = true;
+    };
+
+    ChildWindow(const QString& name, const QString& caption, double widthTw, double heightTw,
+                Style style);
+    ChildWindow(const QString& name, const QString& caption, double widthTw, double heightTw);
+    ~ChildWindow() override;
+
+    // The area the window's controls are placed on, in twips from its top left corner.
+    QWidget* client() const { return m_client; }
+
+    // The window's load handling; the base disables the tree and centres the window, as its Style
+    // says. Runs once, right after construction, when the window is first touched.
+    virtual void load();
+    // Unloads the window: its unload handling runs, then it closes and is destroyed.
+    void unload();
+    bool isUnloading() const { return m_unloading; }
+
+    // "Salir": unload, then bring the tree forward.
+    void salir();
+
+    // Geometry of the window's outer frame, in twips within the main window's client area.
+    void setTopTw(double top);
+    void setLeftTw(double left);
+    void setSizeTw(double width, double height);
+    int topTw() const;
+    int leftTw() const;
+    int widthTw() const;
+    int heightTw() const;
+    // left = width of the main window / 2 - own width / 2.
+    void centre();
+
+    const Style& style() const { return m_style; }
+
+    static void disableTree();
+    static void enableTree();
+    static void showTree();
+
+protected:
+    // The window's unload handling; the base enables the tree.
+    virtual void onUnload();
+
+    void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void applyStyle();
+
+    Style m_style;
+    QWidget* m_client;
+    bool m_unloading = false;
+    bool m_blockingDrag = false;
+};

@@ -1,0 +1,146 @@
+#include "frmmenu.h"
+
+#include "bootstrap.h"
+#include "childwindow.h"
+#include "frmmenuopt.h"
+#include "startup.h"
+#include "state.h"
+#include "updater.h"
+#include "win/msgbox.h"
+#include "win/settings.h"
+#include "win/system.h"
+#include "win/twips.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QScreen>
+
+namespace {
+FrmMenu* g_current = nullptr;
+}
+
+FrmMenu::FrmMenu(QString commandLine, QWidget* parent)
+    : QMainWindow(parent), m_commandLine(std::move(commandLine)), m_area(new QMdiArea)
+{
+    g_current = this;
+    setObjectName(QStringLiteral("FrmMenu"));
+    setWindowTitle(QStringLiteral("Vazora-Durivurezo"));
+    m_area->setObjectName(QStringLiteral("MDIClient"));
+    m_area->setBackground(palette().button());
+    setCentralWidget(m_area);
+
+    m_dataPrin.setConnect(QStringLiteral("Access 2000;"));
+    m_timerPatch.setInterval(30000);
+    connect(&m_timerload, &win::OneShotTimer::fired, this, &FrmMenu::fillHeader);
+    connect(&m_timerPatch, &QTimer::timeout, this,
+            [this] { updaterTick(QDateTime::currentDateTime()); });
+
+    m_tree = new Frmmenuopt;
+    m_area->addSubWindow(m_tree);
+    m_fondo = new Fondo;
+    m_area->addSubWindow(m_fondo);
+}
+
+FrmMenu::~FrmMenu()
+{
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+FrmMenu* FrmMenu::current()
+{
+    return g_current;
+}
+
+int FrmMenu::widthTw() const
+{
+    return twips::fromPixels(frameGeometry().width());
+}
+
+bool FrmMenu::start()
+{
+    // 12000 x 9000 twips, centred, from a screen 15000 twips wide; maximized on a narrower one.
+    if (twips::screenWidth() < 15000) {
+        showMaximized();
+    } else {
+        twips::resize(this, 12000, 9000);
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+        show();
+    }
+    m_tree->show();
+    twips::move(m_fondo, twips::width(m_tree) + 50, 300);
+    m_fondo->show();
+    if (!loading())
+        return false;
+    m_timerload.switchOn();
+    state::ultimaact = updater::leerultimaact(win::moduleFolder());
+    m_timerPatch.start();
+    return true;
+}
+
+bool FrmMenu::loading()
+{
+    const auto patient = startup::patientFromCommandLine(m_commandLine);
+    if (!patient)
+        return false;
+    state::numpaciente = *patient;
+
+    QString buffer(255, u' ');
+    if (win::GetSystemDirectoryA(buffer, 255) == 0) {
+        win::MsgBox(QStringLiteral("¡ERROR FATAL  DEL SISTEMA!"), win::vbCritical + win::vbOKOnly,
+                    QStringLiteral("Velmora-Vuvazu"));
+        return false;
+    }
+    state::dirsistema = StripTerminator(buffer);
+
+    state::rutabase = startup::firstLine(state::dirsistema + QStringLiteral("\\pconf.vmf"));
+    state::rutabase = startup::databasePath(state::rutabase, win::moduleFolder());
+
+    bootstrap::run({state::rutabase, settings::databasePassword(),
+                    QDir(win::moduleFolder()).filePath(QStringLiteral("basegin.gio"))});
+    return true;
+}
+
+void FrmMenu::fillHeader()
+{
+    m_timerload.switchOff();
+    try {
+        m_dataPrin.setDatabaseName(win::nativePath(state::rutabase));
+        m_dataPrin.setRecordSource(QStringLiteral("SELECT * FROM Pacientes Where Id=") +
+                                   QString::number(state::numpaciente));
+        m_dataPrin.setConnect(QStringLiteral(";Pwd="));
+        m_dataPrin.setPassword(settings::databasePassword());
+        m_dataPrin.refresh();
+        jet::Recordset& row = m_dataPrin.recordset();
+        if (row.eof() || row.bof())
+            return;
+        auto part = [&](const char* column) { return row.value(QString::fromLatin1(column)).toString(); };
+        m_tree->setRootText(QStringLiteral("Paciente: ") + part("ApellidoPaterno") + u' ' +
+                            part("ApellidoMaterno") + u' ' + part("Nombre"));
+    } catch (const std::exception&) {
+        // The header never reports anything; the root keeps its text.
+    }
+}
+
+void FrmMenu::updaterTick(const QDateTime& now)
+{
+    updater::tick(state::ultimaact, win::moduleFolder(), now);
+}
+
+void FrmMenu::closeEvent(QCloseEvent* event)
+{
+    // Every open window unloads first, its own unload handling running; nothing is saved.
+    for (QMdiSubWindow* sub : m_area->subWindowList()) {
+        if (auto* child = qobject_cast<ChildWindow*>(sub))
+            child->unload();
+    }
+    m_timerPatch.stop();
+    m_timerload.stop();
+    event->accept();
+}

@@ -1,0 +1,61 @@
+// The main window: the multiple-document frame inside which every window of the module opens. Its
+// load settles the patient and the database, runs the bootstrap and arms the header and updater
+// timers.
+#pragma once
+
+#include "jet/jet.h"
+#include "win/timers.h"
+
+#include <QDateTime>
+#include <QMainWindow>
+
+#include <functional>
+
+class QMdiArea;
+class Frmmenuopt;
+class Fondo;
+
+class FrmMenu : public QMainWindow {
+    Q_OBJECT
+public:
+    // commandLine: the whole text of the program's arguments.
+    explicit FrmMenu(QString commandLine, QWidget* parent = nullptr);
+    ~FrmMenu() override;
+
+    // The main window of the process (nullptr when there is none).
+    static FrmMenu* current();
+
+    // The load of the main window: size, tree and background shown, `loading`, then the timers.
+    // Returns false when the process is to end now (a short or unreadable command line, or no
+    // system directory after its message).
+    bool start();
+
+    // The start-up steps; false when the process is to end now.
+    bool loading();
+
+    QMdiArea* mdiArea() const { return m_area; }
+    Frmmenuopt* tree() const { return m_tree; }
+    Fondo* fondo() const { return m_fondo; }
+    int widthTw() const;
+
+    win::OneShotTimer& Timerload() { return m_timerload; }
+    QTimer& TimerPatch() { return m_timerPatch; }
+    jet::DataControl& DataPrin() { return m_dataPrin; }
+
+    // The patient header: fills the tree's root with the patient's names.
+    void fillHeader();
+    // One tick of the updater timer, at the given time.
+    void updaterTick(const QDateTime& now);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QString m_commandLine;
+    QMdiArea* m_area;
+    Frmmenuopt* m_tree;
+    Fondo* m_fondo;
+    win::OneShotTimer m_timerload{500};
+    QTimer m_timerPatch;
+    jet::DataControl m_dataPrin;
+};

@@ -1,0 +1,189 @@
+#include "frmmenuopt.h"
+
+#include "childwindow.h"
+#include "frmmenu.h"
+#include "windows.h"
+#include "win/twips.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QTreeWidget>
+
+namespace {
+
+struct NodeDef {
+    const char* key;
+    const char* text;
+    const char* parent;  // nullptr for the root
+};
+
+constexpr NodeDef kNodes[] = {
+    {"Menu", "Paciente:", nullptr},
+    {"Antece", "Antecedentes", "Menu"},
+    {"Generales", "Generales", "Antece"},
+    {"Vazari", "Vazarilógicos", "Antece"},
+    {"Diagnost", "Diagnóstico", "Menu"},
+    {"Control", "Control Vazarilógico", "Menu"},
+    {"Examen", "Examen Mamas", "Control"},
+    {"Auscultacion", "Auscultación", "Control"},
+    {"Interna", "Interna", "Auscultacion"},
+    {"Externa", "Externa", "Auscultacion"},
+    {"Ovulacion", "Calculadora de Ovulación", "Control"},
+    {"Papani", "Papanicolaou", "Control"},
+    {"Ecografia", "Ecografías", "Control"},
+    {"ControlO", "Control Obstétrico", "Menu"},
+    {"Rutina", "Rutina de Embarazo", "ControlO"},
+    {"Ecografias", "Ecografías", "ControlO"},
+    {"Primera", "Primera", "Ecografias"},
+    {"Segunda", "Segunda", "Ecografias"},
+    {"Tercera", "Tercera", "Ecografias"},
+    {"RiesgoGest", "Riesgo Gestacional", "ControlO"},
+    {"Nacimiento", "Fecha Nacimiento", "ControlO"},
+    {"Indice Cef", "Índice Cefálico", "ControlO"},
+    {"Grafic", "Gráficas", "ControlO"},
+    {"Algo", "Algoritmo de Diagnóstico", "ControlO"},
+};
+
+// Which window a node opens and where: "top before show" loads the window, sets its top (and
+// left) and shows it; otherwise it is shown first and moved after.
+struct NodeWindow {
+    const char* key;
+    const char* window;
+    int top;
+    int left;  // -1: the window's own
+    bool showFirst;
+};
+
+constexpr NodeWindow kNodeWindows[] = {
+    {"Generales", "FrmGeneral", 0, -1, false},
+    {"Vazari", "FrmVazarilogicos", 0, -1, false},
+    {"Diagnost", "FrmDiagnostico", 0, -1, false},
+    {"Examen", "FrmMamas", 0, -1, false},
+    {"Interna", "FrmAusInterna", 0, -1, false},
+    {"Externa", "FrmAusExterna", 0, -1, false},
+    {"Ovulacion", "FrmCalcOvulacion", 500, -1, false},
+    {"Papani", "frmpapani", 0, -1, true},
+    {"Ecografia", "frmecosg", 0, -1, true},
+    {"Rutina", "FrmRutinaEmb", 0, -1, false},
+    {"Primera", "FrmEcografia1", 0, -1, false},
+    {"Segunda", "FrmEcografia2", 0, -1, false},
+    {"Tercera", "FrmEcografia3", 0, -1, false},
+    {"RiesgoGest", "frmriesgogest", 0, 500, false},
+    {"Nacimiento", "FrmCalculaNa", 500, -1, false},
+    {"Indice Cef", "FrmCalcIndice", 1500, -1, false},
+    {"Grafic", "frmdatgraf", 0, -1, false},
+    {"Algo", "frmAlgorit", 200, 500, true},
+};
+
+constexpr int kKeyRole = Qt::UserRole;
+
+}  // namespace
+
+Frmmenuopt::Frmmenuopt(QWidget* parent) : QMdiSubWindow(parent), m_tree(new QTreeWidget)
+{
+    setObjectName(QStringLiteral("Frmmenuopt"));
+    setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
+    auto* client = new QWidget;
+    setWidget(client);
+    twips::resize(this, 4350, 7830);
+
+    m_tree->setParent(client);
+    m_tree->setObjectName(QStringLiteral("TreeView1"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setColumnCount(1);
+    twips::setGeometry(m_tree, 0, 120, 4095, 7455);
+
+    // Load: place, add the nodes in order, make the last one visible.
+    twips::move(this, 200, 200);
+    QTreeWidgetItem* last = nullptr;
+    for (const NodeDef& n : kNodes) {
+        QTreeWidgetItem* item = n.parent ? new QTreeWidgetItem(node(QString::fromUtf8(n.parent)))
+                                         : new QTreeWidgetItem(m_tree);
+        item->setText(0, QString::fromUtf8(n.text));
+        item->setData(0, kKeyRole, QString::fromUtf8(n.key));
+        last = item;
+    }
+    m_tree->scrollToItem(last);  // expands its ancestors
+    for (QTreeWidgetItem* p = last->parent(); p; p = p->parent())
+        p->setExpanded(true);
+
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        nodeClick(item->data(0, kKeyRole).toString());
+    });
+}
+
+QTreeWidgetItem* Frmmenuopt::node(const QString& key) const
+{
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
+        if ((*it)->data(0, kKeyRole).toString() == key)
+            return *it;
+    }
+    return nullptr;
+}
+
+void Frmmenuopt::setRootText(const QString& text)
+{
+    if (QTreeWidgetItem* root = node(QStringLiteral("Menu")))
+        root->setText(0, text);
+}
+
+QString Frmmenuopt::rootText() const
+{
+    const QTreeWidgetItem* root = node(QStringLiteral("Menu"));
+    return root ? root->text(0) : QString();
+}
+
+void Frmmenuopt::nodeClick(const QString& key)
+{
+    for (const NodeWindow& entry : kNodeWindows) {
+        if (key != QString::fromUtf8(entry.key))
+            continue;
+        const QString name = QString::fromUtf8(entry.window);
+        if (!windows::isRegistered(name))
+            return;
+        ChildWindow* window = windows::load(name);
+        if (!window)
+            return;
+        auto place = [&] {
+            window->setTopTw(entry.top);
+            if (entry.left >= 0)
+                window->setLeftTw(entry.left);
+        };
+        if (!entry.showFirst)
+            place();
+        window->show();
+        if (entry.showFirst)
+            place();
+        if (QMdiArea* area = window->mdiArea())
+            area->setActiveSubWindow(window);
+        window->raise();
+        return;
+    }
+}
+
+void Frmmenuopt::bringForward()
+{
+    show();
+    raise();
+    if (QMdiArea* area = mdiArea())
+        area->setActiveSubWindow(this);
+}
+
+Fondo::Fondo(QWidget* parent) : QMdiSubWindow(parent), m_image(new QLabel)
+{
+    setObjectName(QStringLiteral("Fondo"));
+    setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
+    auto* client = new QWidget;
+    client->setAutoFillBackground(true);
+    QPalette palette = client->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    client->setPalette(palette);
+    setWidget(client);
+    twips::resize(this, 7350, 7455);
+
+    m_image->setParent(client);
+    m_image->setObjectName(QStringLiteral("Image1"));
+    m_image->setPixmap(QPixmap(QStringLiteral(":/pictures/fondo.png")));
+    m_image->setScaledContents(true);
+    twips::setGeometry(m_image, 360, 0, 6705, 8175);
+}

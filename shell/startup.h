@@ -1,0 +1,26 @@
+// The start-up rules that need no window: the command line, the configuration file and the
+// "DEFAULT" database location.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace startup {
+
+// The patient identifier from the whole command-line text: the enclosing characters are dropped
+// unexamined, the rest read as a number (blanks around it ignored, a fraction rounded half to
+// even). No value means the process ends silently: fewer than three characters, or a text that
+// is no number in the 16-bit range.
+std::optional<std::int16_t> patientFromCommandLine(const QString& commandLine);
+
+// The first line of the file, without its line end; empty when the file is missing or empty.
+QString firstLine(const QString& path);
+
+// The database path from the first line of "pconf.vmf" and the module's folder: "DEFAULT" names
+// DEFAULT.mdb in the folder left when the last 23 characters are cut from the module's folder
+// (the host's folder); a folder shorter than that leaves "DEFAULT".
+QString databasePath(const QString& configLine, const QString& moduleFolder);
+
+}  // namespace startup

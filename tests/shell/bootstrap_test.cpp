@@ -1,0 +1,182 @@
+#include "shell/bootstrap.h"
+#include "shell/schema.h"
+
+#include "demo_host.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace {
+
+bool hasField(jet::Database& db, const QString& table, const QString& field)
+{
+    for (const auto& f : db.fields(table)) {
+        if (f.name == field)
+            return true;
+    }
+    return false;
+}
+
+class Bootstrap : public ::testing::Test {
+protected:
+    bootstrap::Paths paths() const
+    {
+        return {host.layout().database(), DemoHost::password(),
+                host.layout().moduleFolder() + "/basegin.gio"};
+    }
+    std::shared_ptr<jet::Database> open() const
+    {
+        return jet::Database::open(host.layout().database(), DemoHost::password());
+    }
+    // A table of the catalogue without its version 1.2 columns, as older templates made it.
+    static jet::TableDef before12(const QString& name)
+    {
+        schema::Table table;
+        for (const auto& t : schema::moduleTables()) {
+            if (t.name == name)
+                table = t;
+        }
+        std::erase_if(table.columns, [&](const jet::FieldDef& f) {
+            for (const auto& c : schema::version12Columns()) {
+                if (c.table == name && c.column == f.name)
+                    return true;
+            }
+            return false;
+        });
+        return schema::tableDef(table);
+    }
+
+    DemoHost host;
+};
+
+TEST_F(Bootstrap, FreshDatabaseGetsEveryTemplateTable)
+{
+    EXPECT_EQ(bootstrap::ascifformat(paths()), 1);
+    bootstrap::run(paths());
+    EXPECT_EQ(bootstrap::ascifformat(paths()), 0);
+
+    const auto db = open();
+    const auto templ = jet::Database::open(paths().templateFile);
+    QStringList expected{"Pacientes"};
+    expected += templ->tableNames();
+    EXPECT_EQ(db->tableNames(), expected);
+    for (const QString& table : templ->tableNames()) {
+        const auto created = db->fields(table);
+        const auto source = templ->fields(table);
+        ASSERT_EQ(created.size(), source.size()) << table.toStdString();
+        for (size_t i = 0; i < created.size(); ++i) {
+            EXPECT_EQ(created[i].name, source[i].name);
+            EXPECT_EQ(created[i].type, source[i].type) << created[i].name.toStdString();
+            EXPECT_EQ(created[i].isAutoNumber(), source[i].isAutoNumber()) << created[i].name.toStdString();
+            EXPECT_FALSE(created[i].required);
+        }
+        EXPECT_EQ(db->openRecordset(table)->recordCount(), 0);
+    }
+    for (const auto& c : schema::version12Columns())
+        EXPECT_TRUE(hasField(*db, c.table, c.column)) << c.column.toStdString();
+}
+
+TEST_F(Bootstrap, CompleteDatabaseIsLeftAsItIs)
+{
+    bootstrap::run(paths());
+    const auto before = open()->fields("Rutina");
+    bootstrap::run(paths());
+    EXPECT_EQ(bootstrap::ascifformat(paths()), 0);
+    EXPECT_EQ(open()->fields("Rutina"), before);
+}
+
+TEST_F(Bootstrap, NameDifferingOnlyInCaseCountsAsMissingAndIsNotTouched)
+{
+    {
+        const auto db = open();
+        jet::TableDef lower("diagnostico");
+        lower.appendField(jet::Field("ID", jet::FieldType::Integer));
+        db->appendTable(lower);
+    }
+    bootstrap::run(paths());
+    EXPECT_EQ(bootstrap::ascifformat(paths()), 1);
+    const auto db = open();
+    EXPECT_TRUE(db->tableNames().contains("diagnostico", Qt::CaseSensitive));
+    EXPECT_FALSE(db->tableNames().contains("Diagnostico", Qt::CaseSensitive));
+    EXPECT_EQ(db->fields("diagnostico").size(), 1u);  // not changed
+    EXPECT_TRUE(db->tableNames().contains("AntGeneral", Qt::CaseSensitive));  // the others created
+}
+
+TEST_F(Bootstrap, DatabaseFromBeforeVersion12GainsTheColumns)
+{
+    {
+        const auto db = open();
+        for (const QString& t : {"AntVazari", "AscultaIn", "Rutina"})
+            db->appendTable(before12(t));
+        const auto rutina = db->openRecordset("SELECT * from Rutina where ID=1");
+        rutina->addNew();
+        rutina->setValue("ID", 1);
+        rutina->update();
+    }
+    bootstrap::run(paths());
+    const auto db = open();
+    for (const auto& c : schema::version12Columns())
+        EXPECT_TRUE(hasField(*db, c.table, c.column)) << c.column.toStdString();
+    const auto rutina = db->openRecordset("SELECT * from Rutina where ID=1");
+    ASSERT_EQ(rutina->recordCount(), 1);
+    EXPECT_TRUE(rutina->value("HgbR").isNull());
+    rutina->edit();
+    rutina->setValue("HgbR", QString(""));
+    rutina->setValue("CuartoR", QString(""));
+    rutina->update();
+    EXPECT_EQ(rutina->value("HgbR").toString(), "");
+}
+
+TEST_F(Bootstrap, ExistingTableKeepsItsColumnsButGainsVersion12Ones)
+{
+    {
+        const auto db = open();
+        jet::TableDef rutina("Rutina");
+        rutina.appendField(jet::Field("ID", jet::FieldType::Integer));
+        db->appendTable(rutina);
+    }
+    bootstrap::run(paths());
+    const auto fields = open()->fields("Rutina");
+    ASSERT_EQ(fields.size(), 1u + 17u);
+    EXPECT_EQ(fields[1].name, "HgbR");
+    EXPECT_EQ(fields[1].type, jet::FieldType::Memo);
+    EXPECT_TRUE(fields[1].allowZeroLength);
+}
+
+TEST_F(Bootstrap, MissingTemplateCreatesNothingButStillUpgrades)
+{
+    {
+        const auto db = open();
+        db->appendTable(before12("AscultaIn"));
+    }
+    QFile::remove(paths().templateFile);
+    EXPECT_EQ(bootstrap::ascifformat(paths()), 1);
+    bootstrap::run(paths());
+    const auto db = open();
+    EXPECT_EQ(db->tableNames(), QStringList({"Pacientes", "AscultaIn"}));
+    EXPECT_TRUE(hasField(*db, "AscultaIn", "Otro"));
+}
+
+TEST_F(Bootstrap, DamagedTemplateOrWrongPasswordChangeNothing)
+{
+    auto wrong = paths();
+    wrong.password = "otra";
+    EXPECT_EQ(bootstrap::ascifformat(wrong), 1);
+    bootstrap::run(wrong);
+    EXPECT_EQ(open()->tableNames(), QStringList({"Pacientes"}));
+
+    QFile damaged(paths().templateFile);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("esto no es una base de datos");
+    damaged.close();
+    bootstrap::run(paths());
+    EXPECT_EQ(open()->tableNames(), QStringList({"Pacientes"}));
+
+    auto missing = paths();
+    missing.database = host.path("nada.mdb");
+    bootstrap::run(missing);
+    EXPECT_FALSE(QFile::exists(missing.database));  // never created by opening
+}
+
+}  // namespace

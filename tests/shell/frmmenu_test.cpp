@@ -1,0 +1,230 @@
+#include "shell/childwindow.h"
+#include "shell/frmmenu.h"
+#include "shell/frmmenuopt.h"
+#include "shell/state.h"
+#include "shell/windows.h"
+#include "win/msgbox.h"
+#include "win/system.h"
+#include "win/twips.h"
+
+#include <QLabel>
+
+#include "demo_host.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+// A window of the module's kind, to see the tree open it and the conventions hold.
+class ProbeWindow : public ChildWindow {
+public:
+    ProbeWindow() : ChildWindow("FrmCalcIndice", "Prueba", 6000, 3000)
+    {
+        auto* salir = new QPushButton("Salir", client());
+        salir->setObjectName("cmdSalir");
+        connect(salir, &QPushButton::clicked, this, [this] { salir(); });
+        ++loads;
+    }
+    void onUnload() override
+    {
+        ++unloads;
+        ChildWindow::onUnload();
+    }
+    static inline int loads = 0;
+    static inline int unloads = 0;
+};
+
+class Menu : public ::testing::Test {
+protected:
+    std::unique_ptr<FrmMenu> startFor(int patient)
+    {
+        auto menu = std::make_unique<FrmMenu>(host::commandLineFor(patient));
+        started = menu->start();
+        return menu;
+    }
+    QString headerAfterTimer(FrmMenu& menu)
+    {
+        QTRY_VERIFY(!menu.Timerload().isActive());
+        return menu.tree()->rootText();
+    }
+
+    DemoHost host;
+    win::ScriptedMessageBoxes boxes;
+    bool started = false;
+};
+
+TEST_F(Menu, StartsForThePatientAndFillsTheHeader)
+{
+    auto menu = startFor(1);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(menu->windowTitle(), "Vazora-Durivurezo");
+    EXPECT_EQ(state::numpaciente, 1);
+    EXPECT_EQ(state::rutabase, host.layout().database());
+    EXPECT_EQ(state::dirsistema, host.layout().systemFolder());
+    EXPECT_EQ(menu->tree()->rootText(), "Paciente:");  // until the 500 ms timer fires
+    EXPECT_TRUE(menu->Timerload().isActive());
+    EXPECT_EQ(menu->Timerload().interval(), 500);
+    EXPECT_TRUE(menu->TimerPatch().isActive());
+    EXPECT_EQ(menu->TimerPatch().interval(), 30000);
+    EXPECT_EQ(state::ultimaact, "01/01/2011 12:00");
+    EXPECT_EQ(headerAfterTimer(*menu), "Paciente: García López María Fernanda");
+    EXPECT_TRUE(menu->DataPrin().isOpen());  // kept open for the run
+    EXPECT_TRUE(boxes.shown().empty());
+
+    const auto db = jet::Database::open(host.layout().database(), DemoHost::password());
+    EXPECT_TRUE(db->tableNames().contains("NacimientoNIño", Qt::CaseSensitive));
+    EXPECT_TRUE(db->tableNames().contains("ecosg", Qt::CaseSensitive));
+}
+
+TEST_F(Menu, HeaderWithANullSurnameAndWithoutARow)
+{
+    {
+        auto menu = startFor(2);
+        EXPECT_EQ(headerAfterTimer(*menu), "Paciente: Hernández  Lucía");
+    }
+    {
+        auto menu = startFor(99);
+        EXPECT_EQ(headerAfterTimer(*menu), "Paciente:");
+    }
+    QFile::remove(host.layout().configFile());
+    {
+        auto menu = startFor(1);
+        ASSERT_TRUE(started);
+        EXPECT_EQ(state::rutabase, "");
+        EXPECT_EQ(headerAfterTimer(*menu), "Paciente:");
+    }
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(Menu, DefaultLineNamesTheDatabaseInTheHostFolder)
+{
+    QFile config(host.layout().configFile());
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    config.write("DEFAULT\r\n");
+    config.close();
+    QFile::copy(host.layout().database(), host.layout().hostFolder() + "/DEFAULT.mdb");
+    auto menu = startFor(3);
+    EXPECT_EQ(state::rutabase, host.layout().hostFolder() + "/DEFAULT.mdb");
+    EXPECT_EQ(headerAfterTimer(*menu), "Paciente: Martínez Ruiz Ana Sofía");
+}
+
+TEST_F(Menu, ShortOrUnreadableCommandLinesEndSilently)
+{
+    for (const QString& line : {QString("\"\""), QString("\"abc\""), QString("\"40000\"")}) {
+        FrmMenu menu(line);
+        EXPECT_FALSE(menu.start()) << line.toStdString();
+    }
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(Menu, NoSystemDirectoryShowsTheFatalMessage)
+{
+    qputenv(win::kSystemDirEnv, "");
+    FrmMenu menu(host::commandLineFor(1));
+    EXPECT_FALSE(menu.start());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "¡ERROR FATAL  DEL SISTEMA!");
+    EXPECT_EQ(boxes.shown()[0].style, 16);
+    EXPECT_EQ(boxes.shown()[0].title, "Velmora-Vuvazu");
+}
+
+TEST_F(Menu, TreeNodesKeysParentsAndExpansion)
+{
+    auto menu = startFor(1);
+    struct Node { const char* key; const char* text; const char* parent; } nodes[] = {
+        {"Menu", "Paciente:", ""}, {"Antece", "Antecedentes", "Menu"},
+        {"Generales", "Generales", "Antece"}, {"Vazari", "Vazarilógicos", "Antece"},
+        {"Diagnost", "Diagnóstico", "Menu"}, {"Control", "Control Vazarilógico", "Menu"},
+        {"Examen", "Examen Mamas", "Control"}, {"Auscultacion", "Auscultación", "Control"},
+        {"Interna", "Interna", "Auscultacion"}, {"Externa", "Externa", "Auscultacion"},
+        {"Ovulacion", "Calculadora de Ovulación", "Control"}, {"Papani", "Papanicolaou", "Control"},
+        {"Ecografia", "Ecografías", "Control"}, {"ControlO", "Control Obstétrico", "Menu"},
+        {"Rutina", "Rutina de Embarazo", "ControlO"}, {"Ecografias", "Ecografías", "ControlO"},
+        {"Primera", "Primera", "Ecografias"}, {"Segunda", "Segunda", "Ecografias"},
+        {"Tercera", "Tercera", "Ecografias"}, {"RiesgoGest", "Riesgo Gestacional", "ControlO"},
+        {"Nacimiento", "Fecha Nacimiento", "ControlO"}, {"Indice Cef", "Índice Cefálico", "ControlO"},
+        {"Grafic", "Gráficas", "ControlO"}, {"Algo", "Algoritmo de Diagnóstico", "ControlO"},
+    };
+    QTreeWidget* tree = menu->tree()->TreeView1();
+    EXPECT_EQ(tree->objectName(), "TreeView1");
+    int count = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it, ++count) {
+        ASSERT_LT(count, 24);
+        const Node& n = nodes[count];
+        EXPECT_EQ((*it)->data(0, Qt::UserRole).toString(), QString::fromUtf8(n.key));
+        EXPECT_EQ((*it)->text(0), QString::fromUtf8(n.text));
+        const QString parent = (*it)->parent() ? (*it)->parent()->data(0, Qt::UserRole).toString() : "";
+        EXPECT_EQ(parent, QString::fromUtf8(n.parent)) << n.key;
+    }
+    EXPECT_EQ(count, 24);
+    for (const char* key : {"Menu", "ControlO"})
+        EXPECT_TRUE(menu->tree()->node(key)->isExpanded()) << key;
+    for (const char* key : {"Antece", "Control", "Auscultacion", "Ecografias"})
+        EXPECT_FALSE(menu->tree()->node(key)->isExpanded()) << key;
+}
+
+TEST_F(Menu, GroupNodesAndUnbuiltWindowsOpenNothing)
+{
+    auto menu = startFor(1);
+    const int before = static_cast<int>(menu->mdiArea()->subWindowList().size());
+    for (const char* key : {"Menu", "Antece", "Control", "Auscultacion", "ControlO", "Ecografias",
+                            "Primera"})
+        menu->tree()->nodeClick(key);
+    EXPECT_EQ(menu->mdiArea()->subWindowList().size(), before);
+    EXPECT_TRUE(menu->tree()->isEnabled());
+}
+
+TEST_F(Menu, TreeOpensAWindowOnceAndItsConventionsHold)
+{
+    windows::registerWindow("FrmCalcIndice", [] { return new ProbeWindow; });
+    ProbeWindow::loads = ProbeWindow::unloads = 0;
+    auto menu = startFor(1);
+    menu->tree()->nodeClick("Indice Cef");
+    auto* window = windows::find<ProbeWindow>("FrmCalcIndice");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(menu->tree()->isEnabled());
+    EXPECT_EQ(window->topTw(), 1500);
+    EXPECT_NEAR(window->leftTw(), menu->widthTw() / 2.0 - window->widthTw() / 2.0, 15);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    window->move(0, 0);
+    menu->tree()->nodeClick("Indice Cef");  // the open window is moved back and brought forward
+    EXPECT_EQ(ProbeWindow::loads, 1);
+    EXPECT_EQ(window->topTw(), 1500);
+
+    QTest::mouseClick(window->findChild<QPushButton*>("cmdSalir"), Qt::LeftButton);
+    EXPECT_EQ(ProbeWindow::unloads, 1);
+    EXPECT_TRUE(menu->tree()->isEnabled());
+    QTRY_COMPARE(windows::find("FrmCalcIndice"), nullptr);
+}
+
+TEST_F(Menu, ClosingTheMainWindowUnloadsEveryChild)
+{
+    windows::registerWindow("FrmCalcIndice", [] { return new ProbeWindow; });
+    ProbeWindow::unloads = 0;
+    auto menu = startFor(1);
+    menu->tree()->nodeClick("Indice Cef");
+    ASSERT_FALSE(menu->tree()->isEnabled());
+    menu->close();
+    EXPECT_EQ(ProbeWindow::unloads, 1);
+    EXPECT_TRUE(menu->tree()->isEnabled());
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(Menu, BackgroundBesideTheTree)
+{
+    auto menu = startFor(1);
+    EXPECT_EQ(twips::left(menu->fondo()), 4395);  // 4350 + 50, to the pixel
+    EXPECT_EQ(twips::top(menu->fondo()), 300);
+    EXPECT_FALSE(menu->fondo()->Image1()->pixmap().isNull());
+}
+
+}  // namespace

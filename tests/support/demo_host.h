@@ -1,0 +1,30 @@
+// A demo host installation in a temporary folder, made with the host stand-in's own code, and the
+// module's shared state pointed at it: the system directory, the module's folder, the database.
+#pragma once
+
+#include "host/installation.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+class DemoHost {
+public:
+    explicit DemoHost(host::InstallOptions options = defaultOptions());
+    ~DemoHost();
+
+    static host::InstallOptions defaultOptions();
+    // The password every test database carries.
+    static QString password();
+
+    const host::Layout& layout() const { return m_layout; }
+    QString path(const QString& relative) const { return m_dir.filePath(relative); }
+    // Points the shared state at the installation: rutabase and numpaciente.
+    void selectPatient(int id) const;
+
+private:
+    QTemporaryDir m_dir;
+    host::Layout m_layout;
+    QByteArray m_oldSystemDir;
+    bool m_hadSystemDir;
+};
