@@ -26,9 +26,9 @@ class ProbeWindow : public ChildWindow {
 public:
     ProbeWindow() : ChildWindow("FrmCalcIndice", "Prueba", 6000, 3000)
     {
-        auto* salir = new QPushButton("Salir", client());
-        salir->setObjectName("cmdSalir");
-        connect(salir, &QPushButton::clicked, this, [this] { salir(); });
+        auto* button = new QPushButton("Salir", client());
+        button->setObjectName("cmdSalir");
+        connect(button, &QPushButton::clicked, this, [this] { salir(); });
         ++loads;
     }
     void onUnload() override
@@ -50,7 +50,9 @@ protected:
     }
     QString headerAfterTimer(FrmMenu& menu)
     {
-        QTRY_VERIFY(!menu.Timerload().isActive());
+        for (int i = 0; i < 200 && menu.Timerload().isActive(); ++i)
+            QTest::qWait(10);
+        EXPECT_FALSE(menu.Timerload().isActive());
         return menu.tree()->rootText();
     }
 

@@ -44,7 +44,7 @@ TEST(DatabaseLocation, DefaultRule)
     struct Case { QString line, folder, path; } cases[] = {
         {"DEFAULT", "C:\\Prog\\Host\\Complementos\\Varoze_Raz", "C:\\Prog\\Host\\DEFAULT.mdb"},
         {"DEFAULT", "/opt/Velmora/Complementos/Varoze_Raz", "/opt/Velmora/DEFAULT.mdb"},
-        {"DEFAULT", "/x/Complementos/Varoze_R", "/x/CDEFAULT.mdb"},  // the 23 characters are not examined
+        {"DEFAULT", "/xy/Complementos/Varoze_R", "/xDEFAULT.mdb"},  // the 23 characters are not examined
         {"DEFAULT", "/short", "DEFAULT"},                            // shorter than 23: stays DEFAULT
         {"default", "/opt/Velmora/Complementos/Varoze_Raz", "default"},
         {"/data/velmora.mdb", "/opt/Velmora/Complementos/Varoze_Raz", "/data/velmora.mdb"},

@@ -1,0 +1,130 @@
+// Start-up costs: the main window up to the patient header against a bare MDI window with a tree
+// of 24 nodes, and the bootstrap of a fresh database against the same tables made with plain SQL.
+#include "host/installation.h"
+#include "shell/bootstrap.h"
+#include "shell/frmmenu.h"
+#include "shell/frmmenuopt.h"
+#include "shell/schema.h"
+#include "shell/state.h"
+#include "win/system.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kPassword = QStringLiteral("Torv473K6");
+
+host::Layout makeHost(const QTemporaryDir& dir)
+{
+    host::InstallOptions options;
+    options.password = kPassword;
+    options.binaryFolder = QStringLiteral(VAZARI_BIN_DIR);
+    options.copyPrograms = false;
+    return host::install(dir.path(), options);
+}
+
+void BM_MainWindowToHeader(benchmark::State& st)
+{
+    QTemporaryDir dir;
+    const host::Layout layout = makeHost(dir);
+    qputenv(win::kSystemDirEnv, layout.systemFolder().toLocal8Bit());
+    qputenv("VAZARI_DB_PASSWORD", kPassword.toLocal8Bit());
+    win::setModuleFolderOverride(layout.moduleFolder());
+    for (auto _ : st) {
+        FrmMenu menu(host::commandLineFor(1));
+        menu.start();
+        while (menu.Timerload().isActive())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (menu.tree()->rootText() == QLatin1String("Paciente:"))
+            st.SkipWithError("header not filled");
+        menu.close();
+    }
+}
+BENCHMARK(BM_MainWindowToHeader)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_BareMdiWithTree(benchmark::State& st)
+{
+    for (auto _ : st) {
+        QMainWindow window;
+        auto* area = new QMdiArea;
+        window.setCentralWidget(area);
+        auto* tree = new QTreeWidget;
+        for (int i = 0; i < 24; ++i)
+            new QTreeWidgetItem(tree, QStringList{QString::number(i)});
+        area->addSubWindow(tree)->show();
+        window.show();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(tree);
+    }
+}
+BENCHMARK(BM_BareMdiWithTree)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_BootstrapFresh(benchmark::State& st)
+{
+    for (auto _ : st) {
+        st.PauseTiming();
+        QTemporaryDir dir;
+        const host::Layout layout = makeHost(dir);
+        st.ResumeTiming();
+        bootstrap::run({layout.database(), kPassword, layout.moduleFolder() + "/basegin.gio"});
+    }
+}
+BENCHMARK(BM_BootstrapFresh)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+QString sqlType(jet::FieldType type)
+{
+    switch (type) {
+    case jet::FieldType::Text:
+    case jet::FieldType::Memo: return QStringLiteral("TEXT");
+    case jet::FieldType::Single:
+    case jet::FieldType::Double:
+    case jet::FieldType::Currency: return QStringLiteral("REAL");
+    case jet::FieldType::Date: return QStringLiteral("TEXT");
+    default: return QStringLiteral("INTEGER");
+    }
+}
+
+void BM_PlainSqlTables(benchmark::State& st)
+{
+    for (auto _ : st) {
+        st.PauseTiming();
+        QTemporaryDir dir;
+        const QByteArray path = dir.filePath("plain.db").toUtf8();
+        st.ResumeTiming();
+        sqlite3* db = nullptr;
+        sqlite3_open(path.constData(), &db);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (const schema::Table& table : schema::moduleTables()) {
+            QStringList columns;
+            for (const jet::FieldDef& f : table.columns)
+                columns << "\"" + f.name + "\" " + sqlType(f.type);
+            const QByteArray sql = ("CREATE TABLE \"" + table.name + "\" (" + columns.join(", ") + ")").toUtf8();
+            sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+}
+BENCHMARK(BM_PlainSqlTables)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
