@@ -32,17 +32,23 @@ enum class ErrorKind {
     NoCurrentRow,    // BOF, EOF or a deleted row where a current row is needed
     InvalidState,    // Update without AddNew/Edit and the like
     Io,              // anything else the engine reported
+    InvalidName,     // a table or field name the engine does not take (empty, reserved, "[" ...)
+    WriteConflict,   // Update of an Edit whose row another recordset or connection changed meanwhile
 };
 
 class Error : public std::runtime_error {
 public:
     Error(ErrorKind kind, const QString& message);
+    Error(ErrorKind kind, const QString& message, int sqliteCode);
     ErrorKind kind() const noexcept { return m_kind; }
+    // SQLite's primary result code when SQLite reported the failure, else 0.
+    int sqliteCode() const noexcept { return m_sqliteCode; }
     // Readable text for a message box; never holds a password.
     QString message() const { return QString::fromUtf8(what()); }
 
 private:
     ErrorKind m_kind;
+    int m_sqliteCode = 0;
 };
 
 enum class FieldType { Boolean, Byte, Integer, Long, Currency, Single, Double, Date, Text, Memo };
@@ -160,6 +166,8 @@ public:
     // Opens an existing database. A protected database needs its password; one without a password
     // opens with any. Throws Error (FileNotFound, NotADatabase, WrongPassword, Locked).
     static std::shared_ptr<Database> open(const QString& path, const QString& password = {});
+    // The same, waiting at most busyTimeoutMs for a file that another connection holds locked.
+    static std::shared_ptr<Database> open(const QString& path, const QString& password, int busyTimeoutMs);
     // Creates a new, empty database file; AlreadyExists when the file is there.
     static void create(const QString& path, const QString& password = {});
 
@@ -168,6 +176,9 @@ public:
     Database& operator=(const Database&) = delete;
 
     QString path() const;
+    // How long a statement waits for another connection's lock before failing with Locked
+    // (5 s by default).
+    void setBusyTimeout(int milliseconds);
 
     // The tables in the engine's order (creation order), names as stored; internal tables left out.
     QStringList tableNames() const;
@@ -198,6 +209,10 @@ private:
 // An invisible data source: a database name, a record source and a password, opened by refresh().
 class DataControl {
 public:
+    DataControl() = default;
+    DataControl(const DataControl&) = delete;
+    DataControl& operator=(const DataControl&) = delete;
+
     void setDatabaseName(const QString& path) { m_databaseName = path; }
     const QString& databaseName() const { return m_databaseName; }
     void setRecordSource(const QString& source) { m_recordSource = source; }
@@ -206,17 +221,26 @@ public:
     void setConnect(const QString& connect) { m_connect = connect; }
     const QString& connect() const { return m_connect; }
     void setPassword(const QString& password) { m_password = password; }
+    // Uses an open database instead of opening one of its own, so that several controls share one
+    // connection and one transaction (beginTrans on it covers all of them). Sets the database name.
+    void setDatabase(std::shared_ptr<Database> database);
 
     // Opens the database if needed and (re)opens the record source; the first row is current.
     // Throws Error; on failure the data control keeps no recordset.
     void refresh();
     bool isOpen() const { return m_recordset != nullptr; }
-    Recordset& recordset();  // InvalidState when not open
+    // InvalidState when not open. The reference is valid until the next refresh.
+    Recordset& recordset();
     Database* database() const { return m_database.get(); }
     // Passed on to every recordset the control opens; told Reset at each refresh.
     void setListener(Listener listener);
+    // Further listeners (a grid's model besides the window); the number removes one again.
+    int addListener(Listener listener);
+    void removeListener(int id);
 
 private:
+    void notify(Change change, int position);
+
     Listener m_listener;
     QString m_databaseName;
     QString m_recordSource;
@@ -225,6 +249,8 @@ private:
     std::shared_ptr<Database> m_database;
     QString m_openedPath;
     std::unique_ptr<Recordset> m_recordset;
+    std::vector<std::pair<int, Listener>> m_listeners;
+    int m_nextListenerId = 1;
 };
 
 }  // namespace jet

@@ -20,6 +20,7 @@ public:
         DateFormat dateFormat = DateFormat::Default;
     };
 
+    // The data control must outlive the model.
     RecordsetModel(DataControl& data, std::vector<Column> columns, QObject* parent = nullptr);
     ~RecordsetModel() override;
 
@@ -38,22 +39,31 @@ public:
     // The recordset's current row (-1 when none); setting it moves the recordset.
     int currentRow() const;
     void setCurrentRow(int row);
+    // A row picked in the grid (the grid's RowPick): moves the recordset there, then tells rowPicked.
+    void pickRow(int row);
 
     // Re-reads everything from the data control (after a refresh, or when the control opened).
     void reload();
 
 signals:
     void currentRowChanged(int row);
+    // The user picked a row (after pickRow); the recordset's current row is that row.
+    void rowPicked(int row);
     // A refused in-place edit; the row keeps its stored values.
     void editRefused(const QString& message);
 
 private:
     void onChange(Change change, int position);
+    int recordCount() const;
+    // The recordset's position of a model row (the two differ while a removal is announced).
+    int sourceRow(int row) const;
 
     DataControl& m_data;
     std::vector<Column> m_columns;
     bool m_editable = false;
     int m_rows = 0;
+    int m_listenerId = 0;
+    int m_removing = -1;
 };
 
 }  // namespace jet

@@ -1,0 +1,351 @@
+#include "catalog.h"
+
+#include <sqlite3.h>
+
+#include <limits>
+
+namespace jet::detail {
+namespace {
+
+const char* typeCode(FieldType type)
+{
+    switch (type) {
+    case FieldType::Boolean: return "Boolean";
+    case FieldType::Byte: return "Byte";
+    case FieldType::Integer: return "Integer";
+    case FieldType::Long: return "Long";
+    case FieldType::Currency: return "Currency";
+    case FieldType::Single: return "Single";
+    case FieldType::Double: return "Double";
+    case FieldType::Date: return "Date";
+    case FieldType::Text: return "Text";
+    case FieldType::Memo: return "Memo";
+    }
+    return "Text";
+}
+
+std::optional<FieldType> typeFromCode(const std::string& code)
+{
+    for (FieldType t : {FieldType::Boolean, FieldType::Byte, FieldType::Integer, FieldType::Long,
+                        FieldType::Currency, FieldType::Single, FieldType::Double, FieldType::Date,
+                        FieldType::Text, FieldType::Memo})
+        if (code == typeCode(t))
+            return t;
+    return std::nullopt;
+}
+
+// Dates are ISO text, so that ORDER BY sorts them by time.
+const char* sqlType(FieldType type)
+{
+    switch (type) {
+    case FieldType::Boolean:
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long: return "INTEGER";
+    case FieldType::Currency:
+    case FieldType::Single:
+    case FieldType::Double: return "REAL";
+    case FieldType::Date:
+    case FieldType::Text:
+    case FieldType::Memo: return "TEXT";
+    }
+    return "TEXT";
+}
+
+std::string utf8(const QString& s)
+{
+    return s.toStdString();
+}
+
+QString text(const SQLite::Column& column)
+{
+    return QString::fromUtf8(column.getText(), column.getBytes());
+}
+
+const int kDefaultTypes[] = {QMetaType::Bool,   QMetaType::Int,      QMetaType::UInt,  QMetaType::LongLong,
+                             QMetaType::ULongLong, QMetaType::Double, QMetaType::Float, QMetaType::QString,
+                             QMetaType::QDate,  QMetaType::QDateTime, QMetaType::QTime};
+
+void insertFieldRow(Connection& c, const QString& table, int position, const FieldDef& f)
+{
+    auto st = c.statement("INSERT INTO _jet_fields (tbl, pos, name, type, size, attributes, allow_zero_length,"
+                          " required, default_type, default_value) VALUES (?,?,?,?,?,?,?,?,?,?)");
+    st->bind(1, utf8(table));
+    st->bind(2, position);
+    st->bind(3, utf8(f.name));
+    st->bind(4, typeCode(f.type));
+    st->bind(5, f.size);
+    st->bind(6, f.attributes);
+    st->bind(7, f.allowZeroLength ? 1 : 0);
+    st->bind(8, f.required ? 1 : 0);
+    if (f.defaultValue.isValid() && !f.defaultValue.isNull()) {
+        st->bind(9, f.defaultValue.typeId());
+        st->bind(10, utf8(f.defaultValue.toString()));
+    }
+    st->exec();
+}
+
+void insertCounter(Connection& c, const QString& table, const QString& field, qint64 next)
+{
+    auto st = c.statement("INSERT OR REPLACE INTO _jet_counters (tbl, fld, next) VALUES (?,?,?)");
+    st->bind(1, utf8(table));
+    st->bind(2, utf8(field));
+    st->bind(3, static_cast<int64_t>(next));
+    st->exec();
+}
+
+}  // namespace
+
+bool isStorableDefault(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return true;
+    for (int t : kDefaultTypes)
+        if (value.typeId() == t)
+            return true;
+    return false;
+}
+
+void createCatalog(Connection& c)
+{
+    c.guard([&] {
+        c.exec("CREATE TABLE _jet_meta (key TEXT PRIMARY KEY, value) WITHOUT ROWID;"
+               "CREATE TABLE _jet_tables (seq INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
+               "CREATE TABLE _jet_fields (tbl TEXT NOT NULL, pos INTEGER NOT NULL, name TEXT NOT NULL,"
+               " type TEXT NOT NULL, size INTEGER NOT NULL, attributes INTEGER NOT NULL,"
+               " allow_zero_length INTEGER NOT NULL, required INTEGER NOT NULL, default_type INTEGER,"
+               " default_value TEXT, PRIMARY KEY (tbl, pos)) WITHOUT ROWID;"
+               "CREATE TABLE _jet_counters (tbl TEXT NOT NULL, fld TEXT NOT NULL, next INTEGER NOT NULL,"
+               " PRIMARY KEY (tbl, fld)) WITHOUT ROWID;");
+        auto st = c.statement("INSERT INTO _jet_meta (key, value) VALUES ('format', ?)");
+        st->bind(1, kFormatVersion);
+        st->exec();
+    });
+}
+
+void checkFormat(Connection& c)
+{
+    const auto notOurs = [&] {
+        return Error(ErrorKind::NotADatabase,
+                     QStringLiteral("El archivo no es una base de datos de este programa: %1").arg(c.path()));
+    };
+    int version = 0;
+    try {
+        version = c.guard([&] {
+            auto st = c.statement("SELECT value FROM _jet_meta WHERE key = 'format'");
+            return st->executeStep() ? st->getColumn(0).getInt() : 0;
+        });
+    } catch (const Error& e) {
+        // A SQLite file without our tables answers "no such table".
+        if (e.sqliteCode() == SQLITE_ERROR)
+            throw notOurs();
+        throw;
+    }
+    if (version < 1 || version > kFormatVersion)
+        throw notOurs();
+}
+
+std::optional<PasswordVerifier> readVerifier(Connection& c)
+{
+    return c.guard([&]() -> std::optional<PasswordVerifier> {
+        PasswordVerifier v;
+        auto st = c.statement("SELECT key, value FROM _jet_meta WHERE key LIKE 'password.%'");
+        while (st->executeStep()) {
+            const std::string key = st->getColumn(0).getString();
+            const SQLite::Column value = st->getColumn(1);
+            if (key == "password.salt")
+                v.salt = QByteArray(static_cast<const char*>(value.getBlob()), value.getBytes());
+            else if (key == "password.hash")
+                v.hash = QByteArray(static_cast<const char*>(value.getBlob()), value.getBytes());
+            else if (key == "password.iterations")
+                v.iterations = value.getInt();
+        }
+        if (v.hash.isEmpty())
+            return std::nullopt;
+        return v;
+    });
+}
+
+void writeVerifier(Connection& c, const PasswordVerifier& v)
+{
+    c.guard([&] {
+        auto st = c.statement("INSERT OR REPLACE INTO _jet_meta (key, value) VALUES (?, ?)");
+        st->bind(1, "password.salt");
+        st->bind(2, v.salt.constData(), static_cast<int>(v.salt.size()));
+        st->exec();
+        st->tryReset();
+        st->bind(1, "password.iterations");
+        st->bind(2, v.iterations);
+        st->exec();
+        st->tryReset();
+        st->bind(1, "password.hash");
+        st->bind(2, v.hash.constData(), static_cast<int>(v.hash.size()));
+        st->exec();
+    });
+}
+
+QStringList tableNames(Connection& c)
+{
+    return c.guard([&] {
+        QStringList names;
+        auto st = c.statement("SELECT name FROM _jet_tables ORDER BY seq");
+        while (st->executeStep())
+            names << text(st->getColumn(0));
+        return names;
+    });
+}
+
+std::optional<QString> findTable(Connection& c, const QString& name)
+{
+    for (const QString& t : tableNames(c))
+        if (sameName(t, name))
+            return t;
+    return std::nullopt;
+}
+
+QString requireTable(Connection& c, const QString& name)
+{
+    if (auto t = findTable(c, name))
+        return *t;
+    throw Error(ErrorKind::NoSuchTable, QStringLiteral("No se encontró la tabla %1").arg(name));
+}
+
+std::vector<FieldDef> readFields(Connection& c, const QString& table)
+{
+    return c.guard([&] {
+        std::vector<FieldDef> fields;
+        auto st = c.statement("SELECT name, type, size, attributes, allow_zero_length, required, default_type,"
+                              " default_value FROM _jet_fields WHERE tbl = ? ORDER BY pos");
+        st->bind(1, utf8(table));
+        while (st->executeStep()) {
+            FieldDef f;
+            f.name = text(st->getColumn(0));
+            const auto type = typeFromCode(st->getColumn(1).getString());
+            if (!type)
+                throw Error(ErrorKind::NotADatabase,
+                            QStringLiteral("La definición del campo %1 de la tabla %2 está dañada").arg(f.name, table));
+            f.type = *type;
+            f.size = st->getColumn(2).getInt();
+            f.attributes = st->getColumn(3).getInt();
+            f.allowZeroLength = st->getColumn(4).getInt() != 0;
+            f.required = st->getColumn(5).getInt() != 0;
+            if (!st->getColumn(6).isNull()) {
+                QVariant d(text(st->getColumn(7)));
+                if (d.convert(QMetaType(st->getColumn(6).getInt())))
+                    f.defaultValue = d;
+            }
+            fields.push_back(std::move(f));
+        }
+        return fields;
+    });
+}
+
+bool nameTaken(Connection& c, const QString& name)
+{
+    return c.guard([&] {
+        auto st = c.statement("SELECT name FROM sqlite_schema");
+        while (st->executeStep())
+            if (sameName(text(st->getColumn(0)), name))
+                return true;
+        return false;
+    });
+}
+
+void createTable(Connection& c, const QString& table, const std::vector<FieldDef>& fields)
+{
+    c.guard([&] {
+        std::string sql = "CREATE TABLE " + quoted(table) + " (\"" + kRowKey
+            + "\" INTEGER PRIMARY KEY AUTOINCREMENT, \"" + kRowVersion + "\" INTEGER NOT NULL DEFAULT 0";
+        for (const FieldDef& f : fields)
+            sql += ", " + quoted(f.name) + " " + sqlType(f.type);
+        sql += ")";
+        c.exec(sql.c_str());
+        {
+            auto st = c.statement("INSERT INTO _jet_tables (name) VALUES (?)");
+            st->bind(1, utf8(table));
+            st->exec();
+        }
+        int position = 0;
+        for (const FieldDef& f : fields) {
+            insertFieldRow(c, table, position++, f);
+            if (f.isAutoNumber())
+                insertCounter(c, table, f.name, 1);
+        }
+    });
+}
+
+void addField(Connection& c, const QString& table, const FieldDef& field)
+{
+    c.guard([&] {
+        const std::string sql = "ALTER TABLE " + quoted(table) + " ADD COLUMN " + quoted(field.name) + " "
+            + sqlType(field.type);
+        c.exec(sql.c_str());
+        int position = 0;
+        {
+            auto st = c.statement("SELECT COALESCE(MAX(pos) + 1, 0) FROM _jet_fields WHERE tbl = ?");
+            st->bind(1, utf8(table));
+            if (st->executeStep())
+                position = st->getColumn(0).getInt();
+        }
+        insertFieldRow(c, table, position, field);
+        if (field.isAutoNumber()) {
+            // The rows already there are numbered in their order of insertion.
+            qint64 next = 1;
+            std::vector<int64_t> rows;
+            {
+                auto st = c.statement("SELECT \"" + std::string(kRowKey) + "\" FROM " + quoted(table)
+                                      + " ORDER BY 1");
+                while (st->executeStep())
+                    rows.push_back(st->getColumn(0).getInt64());
+            }
+            auto up = c.statement("UPDATE " + quoted(table) + " SET " + quoted(field.name) + " = ? WHERE \""
+                                  + kRowKey + "\" = ?");
+            for (int64_t row : rows) {
+                up->bind(1, static_cast<int64_t>(next++));
+                up->bind(2, row);
+                up->exec();
+                up->tryReset();
+            }
+            insertCounter(c, table, field.name, next);
+        }
+    });
+}
+
+void storeAllowZeroLength(Connection& c, const QString& table, const QString& field, bool allow)
+{
+    c.guard([&] {
+        auto st = c.statement("UPDATE _jet_fields SET allow_zero_length = ? WHERE tbl = ? AND name = ?");
+        st->bind(1, allow ? 1 : 0);
+        st->bind(2, utf8(table));
+        st->bind(3, utf8(field));
+        st->exec();
+    });
+}
+
+qint32 takeAutoNumber(Connection& c, const QString& table, const QString& field)
+{
+    return c.guard([&] {
+        qint64 number = 0;
+        {
+            auto st = c.statement("SELECT next FROM _jet_counters WHERE tbl = ? AND fld = ?");
+            st->bind(1, utf8(table));
+            st->bind(2, utf8(field));
+            if (st->executeStep())
+                number = st->getColumn(0).getInt64();
+        }
+        if (number == 0) {
+            // No counter (a damaged catalogue): continue after the highest number stored.
+            auto st = c.statement("SELECT COALESCE(MAX(" + quoted(field) + "), 0) + 1 FROM " + quoted(table));
+            if (st->executeStep())
+                number = st->getColumn(0).getInt64();
+        }
+        if (number < 1 || number > std::numeric_limits<qint32>::max())
+            throw Error(ErrorKind::Io,
+                        QStringLiteral("Se agotaron los números automáticos del campo %1 de la tabla %2")
+                            .arg(field, table));
+        insertCounter(c, table, field, number + 1);
+        return static_cast<qint32>(number);
+    });
+}
+
+}  // namespace jet::detail

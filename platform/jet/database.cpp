@@ -1,0 +1,271 @@
+#include "catalog.h"
+#include "engine.h"
+#include "password.h"
+#include "values.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace jet {
+
+using detail::Connection;
+using detail::WriteTransaction;
+
+// ---- Field and TableDef ----
+
+Field::Field(QString name, FieldType type, int size)
+{
+    detail::checkName(name, "campo");
+    m_def.name = detail::normalizedName(name);
+    m_def.type = type;
+    switch (type) {
+    case FieldType::Text:
+        if (size == 0)
+            size = 50;  // Jet's default text size
+        if (size < 1 || size > 255)
+            throw Error(ErrorKind::PropertyRefused,
+                        QStringLiteral("El tamaño del campo %1 debe estar entre 1 y 255").arg(m_def.name));
+        m_def.size = size;
+        break;
+    case FieldType::Memo: m_def.size = 0; break;  // a memo has no size; the argument is ignored
+    case FieldType::Boolean:
+    case FieldType::Byte: m_def.size = 1; break;
+    case FieldType::Integer: m_def.size = 2; break;
+    case FieldType::Long:
+    case FieldType::Single: m_def.size = 4; break;
+    case FieldType::Currency:
+    case FieldType::Double:
+    case FieldType::Date: m_def.size = 8; break;
+    }
+}
+
+void Field::setAllowZeroLength(bool allow)
+{
+    if (m_def.type != FieldType::Text && m_def.type != FieldType::Memo)
+        throw Error(ErrorKind::PropertyRefused,
+                    QStringLiteral("El campo %1 no admite la propiedad AllowZeroLength").arg(m_def.name));
+    m_def.allowZeroLength = allow;
+}
+
+void Field::setRequired(bool required)
+{
+    m_def.required = required;
+}
+
+void Field::setAttributes(int attributes)
+{
+    const int known = dbFixedField | dbVariableField | dbAutoIncrField;
+    if ((attributes & ~known) != 0 || ((attributes & dbAutoIncrField) && m_def.type != FieldType::Long))
+        throw Error(ErrorKind::PropertyRefused,
+                    QStringLiteral("El campo %1 no admite los atributos %2").arg(m_def.name).arg(attributes));
+    m_def.attributes = attributes;
+}
+
+void Field::setDefaultValue(const QVariant& value)
+{
+    const auto refused = [&] {
+        return Error(ErrorKind::PropertyRefused,
+                     QStringLiteral("El valor predeterminado del campo %1 no es válido").arg(m_def.name));
+    };
+    if (!detail::isStorableDefault(value))
+        throw refused();
+    if (detail::isNullValue(value)) {
+        m_def.defaultValue = QVariant();
+        return;
+    }
+    FieldDef relaxed = m_def;
+    relaxed.required = false;
+    relaxed.allowZeroLength = true;
+    try {
+        detail::convertForField(relaxed, value);
+    } catch (const Error&) {
+        throw refused();
+    }
+    m_def.defaultValue = value;
+}
+
+void TableDef::appendField(const Field& field)
+{
+    for (const FieldDef& f : m_fields)
+        if (detail::sameName(f.name, field.def().name))
+            throw Error(ErrorKind::AlreadyExists,
+                        QStringLiteral("El campo %1 ya existe en la tabla %2").arg(field.def().name, m_name));
+    m_fields.push_back(field.def());
+}
+
+// ---- Database ----
+
+namespace {
+
+std::shared_ptr<Connection> connect(const QString& path, bool create, int busyTimeoutMs)
+{
+    try {
+        return std::make_shared<Connection>(path, create, busyTimeoutMs);
+    } catch (const SQLite::Exception& e) {
+        detail::raise(e, path);
+    }
+}
+
+}  // namespace
+
+Database::Database(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+
+Database::~Database()
+{
+    // Recordsets may keep the connection alive; the caller's transaction ends with its database.
+    if (d && d->connection && d->connection->inUserTransaction()) {
+        try {
+            d->connection->rollbackUserTransaction();
+        } catch (...) {
+        }
+    }
+}
+
+std::shared_ptr<Database> Database::open(const QString& path, const QString& password)
+{
+    return open(path, password, detail::kDefaultBusyTimeoutMs);
+}
+
+std::shared_ptr<Database> Database::open(const QString& path, const QString& password, int busyTimeoutMs)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || !info.isFile())
+        throw Error(ErrorKind::FileNotFound, QStringLiteral("No se encontró la base de datos: %1").arg(path));
+    auto connection = connect(info.absoluteFilePath(), false, busyTimeoutMs);
+    detail::checkFormat(*connection);
+    if (const auto verifier = detail::readVerifier(*connection)) {
+        if (password.isEmpty())
+            throw Error(ErrorKind::WrongPassword,
+                        QStringLiteral("Contraseña no válida: la base de datos %1 está protegida").arg(path));
+        const QByteArray digest
+            = detail::pbkdf2Sha256(password.toUtf8(), verifier->salt, verifier->iterations, verifier->hash.size());
+        if (!detail::equalDigests(digest, verifier->hash))
+            throw Error(ErrorKind::WrongPassword,
+                        QStringLiteral("Contraseña no válida para la base de datos %1").arg(path));
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->connection = std::move(connection);
+    return std::shared_ptr<Database>(new Database(std::move(impl)));
+}
+
+void Database::create(const QString& path, const QString& password)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        throw Error(ErrorKind::AlreadyExists, QStringLiteral("Ya existe el archivo %1").arg(path));
+    {
+        // NewOnly: never over a file that appeared meanwhile.
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(path))
+                throw Error(ErrorKind::AlreadyExists, QStringLiteral("Ya existe el archivo %1").arg(path));
+            throw Error(ErrorKind::Io, QStringLiteral("No se pudo crear la base de datos %1").arg(path));
+        }
+    }
+    try {
+        auto connection = connect(info.absoluteFilePath(), false, detail::kDefaultBusyTimeoutMs);
+        WriteTransaction t(*connection);
+        detail::createCatalog(*connection);
+        if (!password.isEmpty()) {
+            detail::PasswordVerifier v;
+            v.salt = detail::randomSalt();
+            v.iterations = detail::kPasswordIterations;
+            v.hash = detail::pbkdf2Sha256(password.toUtf8(), v.salt, v.iterations);
+            detail::writeVerifier(*connection, v);
+        }
+        t.commit();
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
+}
+
+QString Database::path() const
+{
+    return d->connection->path();
+}
+
+void Database::setBusyTimeout(int milliseconds)
+{
+    d->connection->setBusyTimeout(milliseconds);
+}
+
+QStringList Database::tableNames() const
+{
+    return detail::tableNames(*d->connection);
+}
+
+std::vector<FieldDef> Database::fields(const QString& table) const
+{
+    Connection& c = *d->connection;
+    return detail::readFields(c, detail::requireTable(c, table));
+}
+
+void Database::appendTable(const TableDef& table)
+{
+    detail::checkName(table.name(), "tabla");
+    const QString name = detail::normalizedName(table.name());
+    if (table.fields().empty())
+        throw Error(ErrorKind::InvalidState, QStringLiteral("La tabla %1 no tiene campos").arg(name));
+    Connection& c = *d->connection;
+    WriteTransaction t(c);
+    if (detail::findTable(c, name) || detail::nameTaken(c, name))
+        throw Error(ErrorKind::AlreadyExists, QStringLiteral("La tabla %1 ya existe").arg(name));
+    detail::createTable(c, name, table.fields());
+    t.commit();
+}
+
+void Database::appendField(const QString& table, const Field& field)
+{
+    Connection& c = *d->connection;
+    WriteTransaction t(c);
+    const QString stored = detail::requireTable(c, table);
+    for (const FieldDef& f : detail::readFields(c, stored))
+        if (detail::sameName(f.name, field.def().name))
+            throw Error(ErrorKind::AlreadyExists,
+                        QStringLiteral("El campo %1 ya existe en la tabla %2").arg(field.def().name, stored));
+    detail::addField(c, stored, field.def());
+    t.commit();
+}
+
+void Database::setAllowZeroLength(const QString& table, const QString& field, bool allow)
+{
+    Connection& c = *d->connection;
+    const QString stored = detail::requireTable(c, table);
+    for (const FieldDef& f : detail::readFields(c, stored)) {
+        if (!detail::sameName(f.name, field))
+            continue;
+        if (f.type != FieldType::Text && f.type != FieldType::Memo)
+            throw Error(ErrorKind::PropertyRefused,
+                        QStringLiteral("El campo %1 no admite la propiedad AllowZeroLength").arg(f.name));
+        WriteTransaction t(c, false);
+        detail::storeAllowZeroLength(c, stored, f.name, allow);
+        t.commit();
+        return;
+    }
+    throw Error(ErrorKind::NoSuchField, QStringLiteral("No se encontró el campo %1 en la tabla %2").arg(field, stored));
+}
+
+void Database::refresh()
+{
+    // Definitions are read from the file at every use; there is nothing to re-read.
+}
+
+void Database::beginTrans()
+{
+    d->connection->beginUserTransaction();
+}
+
+void Database::commitTrans()
+{
+    d->connection->commitUserTransaction();
+}
+
+void Database::rollback()
+{
+    d->connection->rollbackUserTransaction();
+}
+
+}  // namespace jet

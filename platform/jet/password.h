@@ -1,0 +1,17 @@
+// The database password's verifier: PBKDF2-HMAC-SHA256 over a random salt. The password itself is
+// never stored.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace jet::detail {
+
+inline constexpr int kPasswordIterations = 20000;
+
+QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int length = 32);
+QByteArray randomSalt();
+// Compares in time that does not depend on where the two differ.
+bool equalDigests(const QByteArray& a, const QByteArray& b);
+
+}  // namespace jet::detail

@@ -1,0 +1,678 @@
+#include "catalog.h"
+#include "engine.h"
+#include "sql.h"
+#include "values.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace jet {
+
+using detail::Connection;
+using detail::WriteTransaction;
+
+namespace {
+
+// Rows are re-read in blocks of this many keys, with one statement.
+constexpr int kBlock = 64;
+
+[[noreturn]] void noCurrentRow()
+{
+    throw Error(ErrorKind::NoCurrentRow, QStringLiteral("No hay un registro activo"));
+}
+
+bool matches(const QVariant& value, FieldType type, qint64 literal)
+{
+    if (!value.isValid())
+        return false;
+    switch (type) {
+    case FieldType::Boolean: return (value.toBool() ? -1 : 0) == literal;
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long: return value.toLongLong() == literal;
+    case FieldType::Currency:
+    case FieldType::Single:
+    case FieldType::Double: return value.toDouble() == static_cast<double>(literal);
+    case FieldType::Text:
+    case FieldType::Memo: {
+        bool ok = false;
+        const qint64 n = value.toString().trimmed().toLongLong(&ok);
+        return ok && n == literal;
+    }
+    case FieldType::Date: return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+struct Recordset::Impl final : detail::TransactionObserver {
+    enum class Place { Bof, Eof, Row, Deleted };
+    struct Row {
+        std::vector<QVariant> values;
+        bool loaded = false;
+    };
+    struct Snapshot {
+        std::vector<qint64> keys;
+        Place place;
+        int index;
+    };
+
+    std::shared_ptr<Connection> connection;
+    QString source;
+    QString table;
+    std::vector<FieldDef> fields;
+    std::optional<int> whereField;
+    qint64 whereValue = 0;
+    std::optional<int> orderField;
+    bool descending = false;
+
+    std::string columnList;  // the key, the row's version, then every field
+    std::string keysetSql;
+    std::string rowSql;
+    std::string blockSql;
+
+    std::vector<qint64> keys;
+    std::vector<Row> rows;
+    quint64 cacheGeneration = 0;
+
+    Place place = Place::Eof;
+    int index = 0;
+
+    EditMode mode = EditMode::None;
+    std::vector<QVariant> pending;
+    std::vector<bool> dirty;
+    qint64 editKey = 0;
+    qint64 editVersion = 0;
+
+    bool noMatch = false;
+    Listener listener;
+    std::optional<Snapshot> snapshot;
+
+    explicit Impl(std::shared_ptr<Connection> c) : connection(std::move(c)) { connection->attach(this); }
+    ~Impl() { connection->detach(this); }
+
+    Connection& conn() const { return *connection; }
+    int count() const { return static_cast<int>(keys.size()); }
+
+    void notify(Change change, int position)
+    {
+        if (!listener)
+            return;
+        try {
+            listener(change, position);
+        } catch (...) {
+            // The change is done; a listener's failure must not report it as failed.
+        }
+    }
+
+    int fieldIndex(const QString& name) const
+    {
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (fields[i].name == name)
+                return static_cast<int>(i);
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (detail::sameName(fields[i].name, name))
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    int requireField(const QString& name) const
+    {
+        const int i = fieldIndex(name);
+        if (i < 0)
+            throw Error(ErrorKind::NoSuchField, QStringLiteral("No se encontró el campo %1 en la tabla %2").arg(name, table));
+        return i;
+    }
+
+    int requireField(int i) const
+    {
+        if (i < 0 || i >= static_cast<int>(fields.size()))
+            throw Error(ErrorKind::NoSuchField,
+                        QStringLiteral("No existe el campo número %1 en la tabla %2").arg(i).arg(table));
+        return i;
+    }
+
+    void buildSql()
+    {
+        const std::string key = std::string("\"") + detail::kRowKey + "\"";
+        columnList = key + ", \"" + detail::kRowVersion + "\"";
+        for (const FieldDef& f : fields)
+            columnList += ", " + detail::quoted(f.name);
+        const std::string from = " FROM " + detail::quoted(table);
+        keysetSql = "SELECT " + columnList + from;
+        if (whereField)
+            keysetSql += " WHERE " + detail::quoted(fields[*whereField].name) + " = ?";
+        keysetSql += " ORDER BY ";
+        if (orderField) {
+            const FieldDef& f = fields[*orderField];
+            keysetSql += detail::quoted(f.name);
+            if (f.type == FieldType::Text || f.type == FieldType::Memo)
+                keysetSql += " COLLATE NOCASE";
+            keysetSql += descending ? " DESC, " : " ASC, ";
+        }
+        // Equal sort keys, and no ORDER BY at all, keep the order in which rows were added.
+        keysetSql += key;
+        rowSql = "SELECT " + columnList + from + " WHERE " + key + " = ?";
+        blockSql = "SELECT " + columnList + from + " WHERE " + key + " IN (?";
+        for (int i = 1; i < kBlock; ++i)
+            blockSql += ",?";
+        blockSql += ")";
+    }
+
+    std::vector<QVariant> readValues(SQLite::Statement& st) const
+    {
+        std::vector<QVariant> values(fields.size());
+        for (size_t i = 0; i < fields.size(); ++i)
+            values[i] = detail::readStored(st.getColumn(static_cast<int>(i) + 2), fields[i].type);
+        return values;
+    }
+
+    // Runs the query: the keys in its order, with the rows' values as a first cache.
+    void load()
+    {
+        std::vector<qint64> newKeys;
+        std::vector<Row> newRows;
+        conn().guard([&] {
+            auto st = conn().statement(keysetSql);
+            if (whereField)
+                st->bind(1, static_cast<int64_t>(whereValue));
+            while (st->executeStep()) {
+                newKeys.push_back(st->getColumn(0).getInt64());
+                newRows.push_back(Row{readValues(*st), true});
+            }
+        });
+        keys = std::move(newKeys);
+        rows = std::move(newRows);
+        cacheGeneration = conn().generation();
+        place = keys.empty() ? Place::Eof : Place::Row;
+        index = 0;
+    }
+
+    // Drops cached rows when anything was written through this connection since they were read.
+    void sync()
+    {
+        if (cacheGeneration == conn().generation())
+            return;
+        for (Row& r : rows)
+            r.loaded = false;
+        cacheGeneration = conn().generation();
+    }
+
+    const Row& row(int position)
+    {
+        sync();
+        Row& r = rows[position];
+        if (r.loaded)
+            return r;
+        std::vector<int> wanted;
+        for (int p = position; p < count() && static_cast<int>(wanted.size()) < kBlock; ++p)
+            if (!rows[p].loaded)
+                wanted.push_back(p);
+        conn().guard([&] {
+            auto st = conn().statement(blockSql);
+            for (size_t i = 0; i < wanted.size(); ++i)
+                st->bind(static_cast<int>(i) + 1, static_cast<int64_t>(keys[wanted[i]]));
+            while (st->executeStep()) {
+                const qint64 key = st->getColumn(0).getInt64();
+                for (int p : wanted)
+                    if (keys[p] == key)
+                        rows[p] = Row{readValues(*st), true};
+            }
+        });
+        // A row that another connection deleted reads as Null in every field.
+        for (int p : wanted)
+            if (!rows[p].loaded)
+                rows[p] = Row{std::vector<QVariant>(fields.size()), true};
+        return r;
+    }
+
+    // The row as the file holds it now, with its version.
+    std::optional<std::pair<std::vector<QVariant>, qint64>> readFresh(qint64 key)
+    {
+        return conn().guard([&]() -> std::optional<std::pair<std::vector<QVariant>, qint64>> {
+            auto st = conn().statement(rowSql);
+            st->bind(1, static_cast<int64_t>(key));
+            if (!st->executeStep())
+                return std::nullopt;
+            return std::pair(readValues(*st), st->getColumn(1).getInt64());
+        });
+    }
+
+    void cancelPending()
+    {
+        mode = EditMode::None;
+        pending.clear();
+        dirty.clear();
+    }
+
+    void moveTo(Place p, int i)
+    {
+        cancelPending();
+        place = p;
+        index = i;
+        notify(Change::CurrentMoved, p == Place::Row ? i : -1);
+    }
+
+    void requireCurrent() const
+    {
+        if (place != Place::Row)
+            noCurrentRow();
+    }
+
+    void insertPending()
+    {
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (fields[i].required && !pending[i].isValid())
+                throw Error(ErrorKind::Required, QStringLiteral("El campo %1 requiere un valor").arg(fields[i].name));
+        std::string sql = "INSERT INTO " + detail::quoted(table) + " (";
+        std::string values;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            sql += (i ? ", " : "") + detail::quoted(fields[i].name);
+            values += i ? ", ?" : "?";
+        }
+        sql += ") VALUES (" + values + ")";
+        sync();
+        qint64 key = 0;
+        conn().guard([&] {
+            WriteTransaction t(conn());
+            auto st = conn().statement(sql);
+            for (size_t i = 0; i < fields.size(); ++i)
+                detail::bindStored(*st, static_cast<int>(i) + 1, pending[i]);
+            st->exec();
+            key = sqlite3_last_insert_rowid(conn().handle());
+            t.commit();
+        });
+        keys.push_back(key);
+        rows.push_back(Row{std::move(pending), true});
+        cacheGeneration = conn().generation();
+        cancelPending();
+        // The current row stays the one that was current before AddNew.
+        notify(Change::RowAppended, count() - 1);
+    }
+
+    void updateEdited()
+    {
+        std::string sql;
+        std::vector<size_t> changed;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (!dirty[i])
+                continue;
+            sql += (changed.empty() ? "" : ", ") + detail::quoted(fields[i].name) + " = ?";
+            changed.push_back(i);
+        }
+        const auto at = std::find(keys.begin(), keys.end(), editKey);
+        const int position = at == keys.end() ? -1 : static_cast<int>(at - keys.begin());
+        if (!changed.empty()) {
+            const std::string version = std::string("\"") + detail::kRowVersion + "\"";
+            sql = "UPDATE " + detail::quoted(table) + " SET " + sql + ", " + version + " = " + version
+                + " + 1 WHERE \"" + detail::kRowKey + "\" = ? AND " + version + " = ?";
+            sync();
+            conn().guard([&] {
+                WriteTransaction t(conn());
+                auto st = conn().statement(sql);
+                int n = 1;
+                for (size_t i : changed)
+                    detail::bindStored(*st, n++, pending[i]);
+                st->bind(n++, static_cast<int64_t>(editKey));
+                st->bind(n, static_cast<int64_t>(editVersion));
+                if (st->exec() == 0) {
+                    if (!readFresh(editKey))
+                        throw Error(ErrorKind::NoCurrentRow,
+                                    QStringLiteral("El registro ya no existe: otro usuario lo eliminó"));
+                    throw Error(ErrorKind::WriteConflict,
+                                QStringLiteral("Otro usuario modificó el registro mientras se editaba; "
+                                               "vuelva a leerlo y repita el cambio"));
+                }
+                t.commit();
+            });
+            cacheGeneration = conn().generation();
+            if (position >= 0)
+                rows[position].loaded = false;  // re-read with what others may have changed meanwhile
+        }
+        cancelPending();
+        if (position >= 0 && !changed.empty())
+            notify(Change::RowChanged, position);
+    }
+
+    void transactionBegun() override { snapshot = Snapshot{keys, place, index}; }
+
+    void transactionEnded(bool committed) noexcept override
+    {
+        if (committed) {
+            snapshot.reset();
+            return;
+        }
+        // Rolled back: the set goes back to what it held when the transaction began.
+        cancelPending();
+        try {
+            if (snapshot) {
+                keys = std::move(snapshot->keys);
+                rows.assign(keys.size(), Row{});
+                place = snapshot->place;
+                index = snapshot->index;
+                if (place == Place::Row && index >= count())
+                    place = Place::Eof;
+            } else {
+                load();
+            }
+        } catch (...) {
+            keys.clear();
+            rows.clear();
+            place = Place::Eof;
+        }
+        snapshot.reset();
+        notify(Change::Reset, -1);
+    }
+};
+
+Recordset::Recordset(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+
+Recordset::~Recordset() = default;
+
+int Recordset::recordCount() const
+{
+    return d->count();
+}
+
+bool Recordset::bof() const
+{
+    return d->place == Impl::Place::Bof || (d->keys.empty() && d->place != Impl::Place::Deleted);
+}
+
+bool Recordset::eof() const
+{
+    return d->place == Impl::Place::Eof || (d->keys.empty() && d->place != Impl::Place::Deleted);
+}
+
+int Recordset::absolutePosition() const
+{
+    return d->place == Impl::Place::Row ? d->index : -1;
+}
+
+void Recordset::setAbsolutePosition(int position)
+{
+    if (position < 0 || position >= d->count())
+        noCurrentRow();
+    d->moveTo(Impl::Place::Row, position);
+}
+
+void Recordset::moveFirst()
+{
+    if (d->keys.empty())
+        d->moveTo(Impl::Place::Eof, 0);
+    else
+        d->moveTo(Impl::Place::Row, 0);
+}
+
+void Recordset::moveLast()
+{
+    if (d->keys.empty())
+        d->moveTo(Impl::Place::Eof, 0);
+    else
+        d->moveTo(Impl::Place::Row, d->count() - 1);
+}
+
+void Recordset::moveNext()
+{
+    const int n = d->count();
+    int next = 0;
+    switch (d->place) {
+    case Impl::Place::Eof: noCurrentRow();
+    case Impl::Place::Bof: next = 0; break;
+    case Impl::Place::Row: next = d->index + 1; break;
+    case Impl::Place::Deleted: next = d->index; break;  // the row that followed the deleted one
+    }
+    if (next < n)
+        d->moveTo(Impl::Place::Row, next);
+    else
+        d->moveTo(Impl::Place::Eof, 0);
+}
+
+void Recordset::movePrevious()
+{
+    const int n = d->count();
+    int previous = 0;
+    switch (d->place) {
+    case Impl::Place::Bof: noCurrentRow();
+    case Impl::Place::Eof: previous = n - 1; break;
+    case Impl::Place::Row:
+    case Impl::Place::Deleted: previous = d->index - 1; break;
+    }
+    if (previous >= 0 && previous < n)
+        d->moveTo(Impl::Place::Row, previous);
+    else
+        d->moveTo(Impl::Place::Bof, 0);
+}
+
+int Recordset::fieldCount() const
+{
+    return static_cast<int>(d->fields.size());
+}
+
+QString Recordset::fieldName(int index) const
+{
+    return d->fields[d->requireField(index)].name;
+}
+
+FieldDef Recordset::fieldDef(int index) const
+{
+    return d->fields[d->requireField(index)];
+}
+
+int Recordset::fieldIndex(const QString& name) const
+{
+    return d->fieldIndex(name);
+}
+
+QVariant Recordset::value(const QString& field) const
+{
+    return value(d->requireField(field));
+}
+
+QVariant Recordset::value(int index) const
+{
+    const int i = d->requireField(index);
+    if (d->mode != EditMode::None)
+        return d->pending[i];
+    d->requireCurrent();
+    return d->row(d->index).values[i];
+}
+
+QVariant Recordset::valueAt(int position, const QString& field) const
+{
+    const int i = d->requireField(field);
+    if (position < 0 || position >= d->count())
+        noCurrentRow();
+    return d->row(position).values[i];
+}
+
+void Recordset::addNew()
+{
+    d->cancelPending();
+    std::vector<QVariant> values(d->fields.size());
+    bool numbered = false;
+    for (size_t i = 0; i < d->fields.size(); ++i) {
+        const FieldDef& f = d->fields[i];
+        if (f.isAutoNumber()) {
+            numbered = true;
+        } else if (f.defaultValue.isValid()) {
+            try {
+                values[i] = detail::convertForField(f, f.defaultValue);
+            } catch (const Error&) {
+            }
+        }
+    }
+    if (numbered) {
+        // Numbers come from a counter kept in the file, so none is given twice.
+        Connection& c = d->conn();
+        WriteTransaction t(c, false);
+        for (size_t i = 0; i < d->fields.size(); ++i)
+            if (d->fields[i].isAutoNumber())
+                values[i] = static_cast<int>(detail::takeAutoNumber(c, d->table, d->fields[i].name));
+        t.commit();
+    }
+    d->pending = std::move(values);
+    d->dirty.assign(d->fields.size(), false);
+    d->mode = EditMode::AddNew;
+}
+
+void Recordset::edit()
+{
+    d->requireCurrent();
+    d->cancelPending();
+    const qint64 key = d->keys[d->index];
+    auto fresh = d->readFresh(key);
+    if (!fresh)
+        throw Error(ErrorKind::NoCurrentRow, QStringLiteral("El registro ya no existe: otro usuario lo eliminó"));
+    d->sync();
+    d->rows[d->index] = Impl::Row{fresh->first, true};  // what the row holds now shows in the grid too
+    d->pending = std::move(fresh->first);
+    d->editVersion = fresh->second;
+    d->dirty.assign(d->fields.size(), false);
+    d->editKey = key;
+    d->mode = EditMode::Edit;
+}
+
+void Recordset::setValue(const QString& field, const QVariant& value)
+{
+    const int i = d->requireField(field);
+    if (d->mode == EditMode::None)
+        throw Error(ErrorKind::InvalidState,
+                    QStringLiteral("No se puede asignar %1 sin AddNew o Edit").arg(d->fields[i].name));
+    const FieldDef& f = d->fields[i];
+    if (f.isAutoNumber())
+        throw Error(ErrorKind::InvalidState, QStringLiteral("El campo %1 no se puede modificar").arg(f.name));
+    d->pending[i] = detail::convertForField(f, value);
+    d->dirty[i] = true;
+}
+
+void Recordset::update()
+{
+    switch (d->mode) {
+    case EditMode::None:
+        throw Error(ErrorKind::InvalidState, QStringLiteral("Update sin AddNew o Edit"));
+    case EditMode::AddNew: d->insertPending(); break;
+    case EditMode::Edit: d->updateEdited(); break;
+    }
+}
+
+void Recordset::cancelUpdate()
+{
+    d->cancelPending();
+}
+
+Recordset::EditMode Recordset::editMode() const
+{
+    return d->mode;
+}
+
+void Recordset::deleteCurrent()
+{
+    d->requireCurrent();
+    d->cancelPending();
+    d->sync();
+    const qint64 key = d->keys[d->index];
+    Connection& c = d->conn();
+    c.guard([&] {
+        WriteTransaction t(c);
+        auto st = c.statement("DELETE FROM " + detail::quoted(d->table) + " WHERE \"" + detail::kRowKey + "\" = ?");
+        st->bind(1, static_cast<int64_t>(key));
+        st->exec();  // a row another connection deleted first is gone all the same
+        t.commit();
+    });
+    d->cacheGeneration = c.generation();
+    d->keys.erase(d->keys.begin() + d->index);
+    d->rows.erase(d->rows.begin() + d->index);
+    d->place = Impl::Place::Deleted;
+    d->notify(Change::RowRemoved, d->index);
+}
+
+void Recordset::requery()
+{
+    d->cancelPending();
+    Impl& r = *d;
+    // The fields are read again (the table may have gained some); the query keeps its columns.
+    const auto oldFields = r.fields;
+    const auto oldWhere = r.whereField;
+    const auto oldOrder = r.orderField;
+    try {
+        const QString where = oldWhere ? oldFields[*oldWhere].name : QString();
+        const QString order = oldOrder ? oldFields[*oldOrder].name : QString();
+        r.fields = detail::readFields(r.conn(), r.table);
+        r.whereField.reset();
+        r.orderField.reset();
+        if (oldWhere)
+            r.whereField = r.requireField(where);
+        if (oldOrder)
+            r.orderField = r.requireField(order);
+        r.buildSql();
+        r.load();
+    } catch (...) {
+        r.fields = oldFields;
+        r.whereField = oldWhere;
+        r.orderField = oldOrder;
+        r.buildSql();
+        throw;
+    }
+    r.noMatch = false;
+    r.notify(Change::Reset, -1);
+}
+
+void Recordset::findFirst(const QString& criteria)
+{
+    std::vector<std::pair<int, qint64>> wanted;
+    for (const detail::Criterion& c : detail::parseCriteria(criteria))
+        wanted.emplace_back(d->requireField(c.field), c.value);
+    for (int p = 0; p < d->count(); ++p) {
+        const auto& values = d->row(p).values;
+        const bool all = std::all_of(wanted.begin(), wanted.end(), [&](const auto& w) {
+            return matches(values[w.first], d->fields[w.first].type, w.second);
+        });
+        if (all) {
+            d->noMatch = false;
+            d->moveTo(Impl::Place::Row, p);
+            return;
+        }
+    }
+    d->noMatch = true;  // the current row stays where it was
+}
+
+bool Recordset::noMatch() const
+{
+    return d->noMatch;
+}
+
+void Recordset::setListener(Listener listener)
+{
+    d->listener = std::move(listener);
+}
+
+std::unique_ptr<Recordset> Database::openRecordset(const QString& source)
+{
+    Connection& c = *d->connection;
+    const detail::RecordSource query = detail::parseRecordSource(source);
+    const auto table = detail::findTable(c, query.table);
+    if (!table) {
+        if (query.bare && std::any_of(query.table.begin(), query.table.end(), [](QChar ch) { return ch.isSpace(); }))
+            throw Error(ErrorKind::UnsupportedSql, QStringLiteral("Consulta no admitida: %1").arg(source));
+        throw Error(ErrorKind::NoSuchTable, QStringLiteral("No se encontró la tabla %1").arg(query.table));
+    }
+    auto impl = std::make_unique<Recordset::Impl>(d->connection);
+    impl->source = source;
+    impl->table = *table;
+    impl->fields = detail::readFields(c, *table);
+    if (query.whereField)
+        impl->whereField = impl->requireField(*query.whereField);
+    impl->whereValue = query.whereValue;
+    if (query.orderField)
+        impl->orderField = impl->requireField(*query.orderField);
+    impl->descending = query.descending;
+    impl->buildSql();
+    impl->load();
+    return std::unique_ptr<Recordset>(new Recordset(std::move(impl)));
+}
+
+}  // namespace jet

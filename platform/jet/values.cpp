@@ -1,0 +1,415 @@
+#include "values.h"
+
+#include "engine.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+namespace jet::detail {
+namespace {
+
+[[noreturn]] void refuse(const FieldDef& f)
+{
+    throw Error(ErrorKind::Conversion, QStringLiteral("El valor de %1 no es válido para un campo de tipo %2")
+                                           .arg(f.name, fieldTypeName(f.type)));
+}
+
+[[noreturn]] void outOfRange(const FieldDef& f)
+{
+    throw Error(ErrorKind::Conversion, QStringLiteral("El valor de %1 está fuera del intervalo de un campo de tipo %2")
+                                           .arg(f.name, fieldTypeName(f.type)));
+}
+
+bool isIntegral(int type)
+{
+    switch (type) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar: return true;
+    default: return false;
+    }
+}
+
+bool isText(int type)
+{
+    return type == QMetaType::QString || type == QMetaType::QChar || type == QMetaType::QByteArray;
+}
+
+QString textOf(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QByteArray)
+        return QString::fromUtf8(v.toByteArray());
+    return v.toString();
+}
+
+// A number typed as text: an integer, or a decimal in the C form or in the system's.
+std::optional<double> parseNumber(const QString& text, std::optional<qint64>* integer = nullptr)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 i = t.toLongLong(&ok, 10);
+    if (ok) {
+        if (integer)
+            *integer = i;
+        return static_cast<double>(i);
+    }
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    double d = c.toDouble(t, &ok);
+    if (!ok) {
+        QLocale sys = QLocale::system();
+        sys.setNumberOptions(QLocale::RejectGroupSeparator);
+        d = sys.toDouble(t, &ok);
+    }
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+qint64 toInteger(const FieldDef& f, const QVariant& v, qint64 min, qint64 max)
+{
+    const int type = v.typeId();
+    qint64 n = 0;
+    std::optional<double> real;
+    if (type == QMetaType::Bool) {
+        n = v.toBool() ? -1 : 0;  // Jet's True
+    } else if (isIntegral(type)) {
+        if (type == QMetaType::ULongLong || type == QMetaType::ULong) {
+            if (v.toULongLong() > static_cast<quint64>(max))
+                outOfRange(f);
+        }
+        n = v.toLongLong();
+    } else if (type == QMetaType::Double || type == QMetaType::Float) {
+        real = v.toDouble();
+        if (!std::isfinite(*real))
+            refuse(f);
+    } else if (isText(type)) {
+        std::optional<qint64> whole;
+        real = parseNumber(textOf(v), &whole);
+        if (!real)
+            refuse(f);
+        if (whole) {
+            n = *whole;
+            real.reset();
+        }
+    } else {
+        refuse(f);
+    }
+    if (real) {
+        const double r = std::nearbyint(*real);  // ties to even, as Jet rounds
+        if (r < static_cast<double>(min) || r > static_cast<double>(max))
+            outOfRange(f);
+        n = static_cast<qint64>(r);
+    }
+    if (n < min || n > max)
+        outOfRange(f);
+    return n;
+}
+
+double toReal(const FieldDef& f, const QVariant& v)
+{
+    const int type = v.typeId();
+    double d = 0;
+    if (type == QMetaType::Bool)
+        d = v.toBool() ? -1 : 0;
+    else if (isIntegral(type) || type == QMetaType::Double || type == QMetaType::Float)
+        d = v.toDouble();
+    else if (isText(type)) {
+        const auto parsed = parseNumber(textOf(v));
+        if (!parsed)
+            refuse(f);
+        d = *parsed;
+    } else
+        refuse(f);
+    if (!std::isfinite(d))
+        refuse(f);
+    return d;
+}
+
+bool toBoolean(const FieldDef& f, const QVariant& v)
+{
+    const int type = v.typeId();
+    if (type == QMetaType::Bool)
+        return v.toBool();
+    if (isIntegral(type) || type == QMetaType::Double || type == QMetaType::Float)
+        return v.toDouble() != 0;
+    if (isText(type)) {
+        const QString t = textOf(v).trimmed();
+        for (const char* yes : {"true", "yes", "on", "verdadero", "sí", "si"})
+            if (t.compare(QString::fromUtf8(yes), Qt::CaseInsensitive) == 0)
+                return true;
+        for (const char* no : {"false", "no", "off", "falso"})
+            if (t.compare(QString::fromUtf8(no), Qt::CaseInsensitive) == 0)
+                return false;
+        if (const auto n = parseNumber(t))
+            return *n != 0;
+    }
+    refuse(f);
+}
+
+QDateTime toDate(const FieldDef& f, const QVariant& v)
+{
+    QDateTime dt;
+    switch (v.typeId()) {
+    case QMetaType::QDateTime:
+        dt = v.toDateTime();
+        if (dt.timeSpec() != Qt::LocalTime)
+            dt = dt.toLocalTime();
+        break;
+    case QMetaType::QDate: dt = QDateTime(v.toDate(), QTime(0, 0)); break;
+    case QMetaType::QTime: dt = QDateTime(QDate(1899, 12, 30), v.toTime()); break;  // Jet's day zero
+    default:
+        if (!isText(v.typeId()))
+            refuse(f);
+        if (const auto parsed = parseDateText(textOf(v)))
+            dt = *parsed;
+        else
+            refuse(f);
+    }
+    if (!dt.isValid())
+        refuse(f);
+    if (dt.date().year() < 100 || dt.date().year() > 9999)
+        outOfRange(f);
+    const QTime t = dt.time();
+    return QDateTime(dt.date(), QTime(t.hour(), t.minute(), t.second()));
+}
+
+QString toText(const FieldDef& f, const QVariant& v)
+{
+    const int type = v.typeId();
+    QString s;
+    if (isText(type))
+        s = textOf(v);
+    else if (type == QMetaType::Bool)
+        s = v.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
+    else if (isIntegral(type))
+        s = QString::number(v.toLongLong());
+    else if (type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::QDateTime
+             || type == QMetaType::QDate || type == QMetaType::QTime)
+        s = displayText(v);
+    else if (v.canConvert<QString>())
+        s = v.toString();
+    else
+        refuse(f);
+    if (f.type == FieldType::Text && s.size() > f.size)
+        throw Error(ErrorKind::TooLong, QStringLiteral("El valor de %1 es demasiado largo (máximo %2 caracteres)")
+                                            .arg(f.name)
+                                            .arg(f.size));
+    if (s.isEmpty() && !f.allowZeroLength)
+        throw Error(ErrorKind::ZeroLength, QStringLiteral("El campo %1 no admite un texto vacío").arg(f.name));
+    return s;
+}
+
+// The number written in the n characters at p, or -1.
+int digits(const char* p, int n)
+{
+    int value = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return -1;
+        value = value * 10 + (p[i] - '0');
+    }
+    return value;
+}
+
+std::optional<QDateTime> fromParts(int y, int mo, int d, int h, int mi, int s)
+{
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, s);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time);
+}
+
+std::optional<QDateTime> fromMatch(const QRegularExpressionMatch& m, int yi, int moi, int di)
+{
+    const auto part = [&](int i) { return m.capturedView(i).isEmpty() ? 0 : m.capturedView(i).toInt(); };
+    return fromParts(part(yi), part(moi), part(di), part(4), part(5), part(6));
+}
+
+std::optional<QDateTime> fromSystemShortDate(const QString& text)
+{
+    const QLocale sys = QLocale::system();
+    const QString shortDate = sys.dateFormat(QLocale::ShortFormat);
+    QStringList dateFormats{shortDate};
+    const bool twoDigitYear = !shortDate.contains(QLatin1String("yyyy")) && shortDate.contains(QLatin1String("yy"));
+    if (twoDigitYear) {
+        QString four = shortDate;
+        four.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+        dateFormats << four;
+    }
+    const QStringList timeFormats{QString(), sys.timeFormat(QLocale::ShortFormat), sys.timeFormat(QLocale::LongFormat),
+                                  QStringLiteral("H:mm"), QStringLiteral("H:mm:ss")};
+    for (const QString& df : dateFormats) {
+        for (const QString& tf : timeFormats) {
+            QDateTime dt = tf.isEmpty() ? QDateTime(sys.toDate(text, df), QTime(0, 0))
+                                        : sys.toDateTime(text, df + QLatin1Char(' ') + tf);
+            if (!dt.isValid())
+                continue;
+            // Two-digit years as Jet reads them: 30 to 99 in the 1900s, 00 to 29 in the 2000s.
+            if (twoDigitYear && df == shortDate && dt.date().year() < 1930)
+                dt = dt.addYears(100);
+            return dt;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool isNullValue(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return true;
+    switch (value.typeId()) {
+    case QMetaType::QDateTime: return !value.toDateTime().isValid();
+    case QMetaType::QDate: return !value.toDate().isValid();
+    case QMetaType::QTime: return !value.toTime().isValid();
+    default: return false;
+    }
+}
+
+QVariant convertForField(const FieldDef& f, const QVariant& v)
+{
+    if (isNullValue(v)) {
+        if (f.required)
+            throw Error(ErrorKind::Required, QStringLiteral("El campo %1 requiere un valor").arg(f.name));
+        return {};
+    }
+    switch (f.type) {
+    case FieldType::Boolean: return toBoolean(f, v);
+    case FieldType::Byte: return static_cast<int>(toInteger(f, v, 0, 255));
+    case FieldType::Integer: return static_cast<int>(toInteger(f, v, -32768, 32767));
+    case FieldType::Long:
+        return static_cast<int>(
+            toInteger(f, v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+    case FieldType::Currency: {
+        const double d = std::nearbyint(toReal(f, v) * 10000.0) / 10000.0;
+        if (std::fabs(d) > 922337203685477.0)
+            outOfRange(f);
+        return d;
+    }
+    case FieldType::Single: {
+        const double d = toReal(f, v);
+        if (std::fabs(d) > FLT_MAX)
+            outOfRange(f);
+        return static_cast<float>(d);
+    }
+    case FieldType::Double: return toReal(f, v);
+    case FieldType::Date: return toDate(f, v);
+    case FieldType::Text:
+    case FieldType::Memo: return toText(f, v);
+    }
+    refuse(f);
+}
+
+std::optional<QDateTime> parseDateText(const QString& input)
+{
+    const QString text = input.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    // The module's record dates: day, month, year whatever the locale.
+    static const QRegularExpression comma(
+        QStringLiteral(R"(^(\d{1,2}),(\d{1,2}),(\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
+    static const QRegularExpression iso(
+        QStringLiteral(R"(^(\d{4})-(\d{1,2})-(\d{1,2})(?:[T ](\d{1,2}):(\d{2})(?::(\d{2})(?:\.\d+)?)?)?$)"));
+    if (const auto m = comma.match(text); m.hasMatch())
+        return fromMatch(m, 3, 2, 1);
+    if (const auto m = iso.match(text); m.hasMatch())
+        return fromMatch(m, 1, 2, 3);
+    return fromSystemShortDate(text);
+}
+
+std::string storedDate(const QDateTime& value)
+{
+    const QDate d = value.date();
+    const QTime t = value.time();
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(),
+                  t.minute(), t.second());
+    return buffer;
+}
+
+void bindStored(SQLite::Statement& st, int index, const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::UnknownType: st.bind(index); break;
+    case QMetaType::Bool: st.bind(index, v.toBool() ? -1 : 0); break;
+    case QMetaType::Int: st.bind(index, v.toInt()); break;
+    case QMetaType::Double:
+    case QMetaType::Float: st.bind(index, v.toDouble()); break;
+    case QMetaType::QDateTime: st.bind(index, storedDate(v.toDateTime())); break;
+    default: st.bind(index, v.toString().toStdString()); break;
+    }
+}
+
+QVariant readStored(const SQLite::Column& column, FieldType type)
+{
+    const int storage = column.getType();
+    if (storage == SQLite::Null)
+        return {};
+    switch (type) {
+    case FieldType::Boolean: return column.getInt64() != 0;
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long: return column.getInt();
+    case FieldType::Currency:
+    case FieldType::Double: return column.getDouble();
+    case FieldType::Single: return static_cast<float>(column.getDouble());
+    case FieldType::Date: {
+        const char* p = column.getText();
+        const int n = column.getBytes();
+        if (n == 19 && p[4] == '-' && p[7] == '-' && p[10] == ' ' && p[13] == ':' && p[16] == ':') {
+            if (auto dt = fromParts(digits(p, 4), digits(p + 5, 2), digits(p + 8, 2), digits(p + 11, 2),
+                                    digits(p + 14, 2), digits(p + 17, 2)))
+                return *dt;
+        }
+        if (auto dt = parseDateText(QString::fromUtf8(p, n)))
+            return *dt;
+        return QString::fromUtf8(p, n);  // not a date: shown as it is
+    }
+    case FieldType::Text:
+    case FieldType::Memo: return QString::fromUtf8(column.getText(), column.getBytes());
+    }
+    return {};
+}
+
+QString displayText(const QVariant& v, bool withTime)
+{
+    if (isNullValue(v))
+        return {};
+    QLocale sys = QLocale::system();
+    sys.setNumberOptions(QLocale::OmitGroupSeparator);
+    switch (v.typeId()) {
+    case QMetaType::QDateTime:
+    case QMetaType::QDate: {
+        const QDateTime dt = v.toDateTime();
+        QString s = sys.toString(dt.date(), QLocale::ShortFormat);
+        const QTime t = dt.time();
+        if (withTime && t != QTime(0, 0))
+            s += QLatin1Char(' ') + t.toString(t.second() ? QStringLiteral("hh:mm:ss") : QStringLiteral("hh:mm"));
+        return s;
+    }
+    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("hh:mm:ss"));
+    case QMetaType::Double: return sys.toString(v.toDouble(), 'g', 15);
+    case QMetaType::Float: return sys.toString(v.toDouble(), 'g', 7);
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("Sí") : QStringLiteral("No");
+    default: return v.toString();
+    }
+}
+
+}  // namespace jet::detail
