@@ -1,0 +1,200 @@
+#include "frmdiagnostico.h"
+
+#include "win/controls.h"
+#include "win/twips.h"
+
+#include <QGroupBox>
+#include <QPainter>
+#include <QStyleOptionButton>
+
+namespace {
+
+struct Group {
+    const char* caption;
+    const char* column;  // the flag; the choice column is its name followed by "2"
+    std::initializer_list<const char*> list;
+};
+
+const Group kGroupDefs[FrmDiagnostico::kGroups] = {
+    {"Amenorrea", "Amenorrea", {"Primaria", "Secundaria", "Normoestrogénica", "Hipoestrogénica"}},
+    {"Endocrinología", "Endocrinologia", {"Poliquistosis ovárica", "Hiperandrogenismo", "Hirsutismo"}},
+    {"Infección", "Infeccion",
+     {"HPV", "Infección por Mitoplasma", "Infección por Ureaplasma", "Herpes genital", "Flujo genital",
+      "EPI", "Infección por Trichmonas", "Infección por Gardnerella-vaginosis", "Infección por Cándida",
+      "Infección por Chlamydia", "ETS", "Bartholitis"}},
+    {"Metrorragias", "Metrorragias",
+     {"Pólipo", "Hiperplasia del endometrio", "Cervicitis", "Vulvovaginitis", "Amenaza de aborto",
+      "Coagulopatípia", "Patología endocrina", "Metrorragia emocional", "Enf. Trofoblástica gestacional",
+      "HMR", "Embarazo ectópico", "Miomas múltiples", "Miomas submucosos"}},
+    {"Transtornos del Ciclo", "Transtornos",
+     {"Oligomenorrea", "Polimenorrea", "Hipomenorrea", "Hipermenorrea", "Menometrorragia"}},
+    {"Anticoncepción", "Anticoncep",
+     {"Coito interrumpido", "Píldora", "Inyectactable", "Preservativo", "Óvulo vaginal", "Crema vaginal",
+      "Ligadura de trompas", "Dispositivo Intrauterino", "Diafragma"}},
+    {"Esterilidad", "Esterilidad",
+     {"ESCA", "Factor masculino", "Factor coital", "F. Cervical", "F. Uterino", "F. Tubo peritoneal",
+      "F. Ovárico", "Abortadura habitual", "F. Inmunológico "}},
+    {"Malformaciones", "Malformacion", {"Uterinas", "Genitales externos", "Intersexos", "Disgenesias gonodales"}},
+    {"Oncología", "Oncologia",
+     {"Cáncer de cuello", "Cáncer de vulva", "Cáncer de vagina", "Cáncer de endometrio", "Cáncer de trompa",
+      "Cáncer de útero", "Cáncer de ovario", "Cáncer de mama"}},
+    {"Distropias", "Distropias",
+     {"Cistocele", "Rectocele", "Histerocele", "Eritrocele", "Elongación hipertrófica del cuello",
+      "Desgarro perineal"}},
+    {"Gestacional", "Gestacional",
+     {"Amenaza de aborto", "Aborto incompleto", "Enf. Trofoblástica gestacional", "HMR", "Embarazo ectópico",
+      "FM"}},
+    {"Mamaria", "Mamaria",
+     {"Mastitis", "Mastitis puerperal", "Absceso mamario", "Nódulo palpable", "Nódulo radiológico no palpable",
+      "Quiste mamario", "Fibroadenoma", "Derrame por pezón", "Galactoforitis"}},
+    {"Tracto Genital Inferior", "TratoGenital",
+     {"Pólipo", "Lie de bajo grado", "Lie de alto grado", "Papiloma", "Candilomatosis", "Ectopía",
+      "Bartholitis recidivada", "Distrofia vulvar", "Zona de transformación", "Mucosa atrófica", "Ulceración",
+      "Condiloma", "Puntillado", "Mosaico", "Vasos anómalos", "Sospecha de cáncer", "Cáncer in Situ",
+      "Legrado endocervical"}},
+};
+
+// A box whose caption wraps onto a second line when it is wider than the room left of its combo.
+class WrappedCheckBox : public win::CheckBox {
+public:
+    WrappedCheckBox(const QString& caption, QWidget* parent) : win::CheckBox(caption, parent)
+    {
+        // The captions were laid out for an 8 point font.
+        QFont small = font();
+        if (small.pointSizeF() > 8)
+            small.setPointSizeF(8);
+        setFont(small);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        const QRect indicator = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+        option.rect = indicator;
+        style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, this);
+        const QRect label = rect().adjusted(indicator.right() + 4, 0, 0, 0);
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        painter.drawText(label, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text());
+        if (hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = painter.boundingRect(label, Qt::AlignVCenter | Qt::TextWordWrap, text()).adjusted(-1, 0, 1, 0);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        }
+    }
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+ListDetailForm::Params diagnosticoParams()
+{
+    using C = ListDetailForm::Container;
+    ListDetailForm::Params p;
+    p.queryHead = QStringLiteral("Select * from Diagnostico WHERE ID = ");
+    p.queryTail = QStringLiteral(" order by Fecha asc");
+    p.rowAfterLoad = ListDetailForm::RowAfterLoad::Last;
+    p.detail = {10155, 5025, 1000, 1000, false};
+    p.newRowDateFormat = QStringLiteral("dd,MM,yyyy");
+    p.editRewritesFecha = true;
+    p.reread = ListDetailForm::Reread::Refresh;
+    p.deleteQuestion = QStringLiteral("¿Realmente desea eliminar esta auscultación?");
+    p.listFrameName = QStringLiteral("Frame1");
+    p.listFrame = {120, 0, 3855, 7455};
+    p.detailFrameName = win::arrayName(QStringLiteral("FraDiag"), 0);
+    p.detailFrame = {120, 0, 9855, 4455};
+    p.grid = {QStringLiteral("DBGrid1"), {600, 360, 2535, 5295}, QStringLiteral("Diagnósticos Previos"),
+              QStringLiteral("Fecha Diagnóstico"), jet::RecordsetModel::DateFormat::Default};
+    p.agregar = {QStringLiteral("cmdNue"), QStringLiteral("Agregar"), {1080, 5880, 1575, 375}, C::ListFrame};
+    p.eliminar = {QStringLiteral("cmdEliminar"), QStringLiteral("Eliminar"), {1080, 6360, 1575, 375}, C::ListFrame};
+    p.listSalir = {win::arrayName(QStringLiteral("cmdsalir"), 0), QStringLiteral("Salir"),
+                   {1080, 6840, 1575, 375}, C::ListFrame};
+    p.newGuardar = {win::arrayName(QStringLiteral("cmdsalir"), 1), QStringLiteral("Guardar"),
+                    {6840, 3720, 1215, 375}, C::Window};
+    p.editGuardar = {QStringLiteral("cmdguardar"), QStringLiteral("Guardar"), {6720, 3720, 1215, 375},
+                     C::DetailFrame};
+    p.detailSalir = {QStringLiteral("cmdCancel"), QStringLiteral("Salir"), {8400, 3720, 1215, 375}, C::Window};
+    return p;
+}
+
+}  // namespace
+
+FrmDiagnostico::FrmDiagnostico()
+    : ListDetailForm(QStringLiteral("FrmDiagnostico"), QStringLiteral("Diagnóstico"), 10065, 6510, diagnosticoParams())
+{
+    constexpr double kRowTop[] = {360, 840, 1320, 1800, 2280, 2760, 3240};
+    for (int i = 0; i < kGroups; ++i) {
+        const Group& g = kGroupDefs[i];
+        const bool left = i < 7;
+        const double top = kRowTop[left ? i : i - 7];
+        const double boxLeft = left ? 240 : 5040;
+        const double comboLeft = left ? 1800 : 6600;
+
+        auto* box = new WrappedCheckBox(QString::fromUtf8(g.caption), detailFrame());
+        box->setObjectName(win::arrayName(QStringLiteral("ChkDiag"), i));
+        // Two lines high, centred on the combo's row.
+        twips::setGeometry(box, boxLeft, top - 68, comboLeft - boxLeft - 15, 450);
+        auto* combo = new win::ComboBox(true, detailFrame());
+        combo->setObjectName(win::arrayName(QStringLiteral("CmbDiag"), i));
+        QStringList list;
+        for (const char* item : g.list)
+            list << QString::fromUtf8(item);
+        combo->setList(list);
+        combo->setEnabled(false);
+        twips::setGeometry(combo, comboLeft, top, 2895, 315);
+        m_chk[i] = box;
+        m_cmb[i] = combo;
+        connect(box, &win::CheckBox::Click, this, &FrmDiagnostico::groupRule);
+
+        // Group by group: the box first (which may run the group rule), then its combo.
+        const QString flag = QString::fromUtf8(g.column);
+        Input tick;
+        tick.control = box;
+        tick.column = flag;
+        tick.show = [box](const QVariant& v) {
+            box->setValue(boolaint(columnTick(v) != 0 ? std::int16_t(-1) : std::int16_t(0)));
+        };
+        tick.value = [box] { return QVariant(int(box->value())); };
+        addInput(tick);
+        Input choice;
+        choice.control = combo;
+        choice.column = flag + u'2';
+        choice.clearedText = QStringLiteral(" ");
+        addInput(choice);
+    }
+}
+
+std::int16_t FrmDiagnostico::boolaint(std::int16_t truth)
+{
+    return truth == -1 ? 1 : 0;
+}
+
+// Every group, whichever box changed: a ticked box enables its combo, an unticked one disables
+// and empties it.
+void FrmDiagnostico::groupRule()
+{
+    for (int i = 0; i < kGroups; ++i) {
+        if (m_chk[i]->value() == 1) {
+            m_cmb[i]->setEnabled(true);
+        } else {
+            m_cmb[i]->setEnabled(false);
+            m_cmb[i]->setText(QString());
+        }
+    }
+}
+
+void FrmDiagnostico::prepareNewEntry(bool noRows)
+{
+    if (!noRows) {
+        ListDetailForm::prepareNewEntry(false);
+        return;
+    }
+    for (int i = 0; i < kGroups; ++i) {
+        m_chk[i]->setValue(0);
+        m_chk[i]->setEnabled(true);
+        m_cmb[i]->setEnabled(false);
+        m_cmb[i]->setText(QString());
+    }
+}

@@ -1,0 +1,439 @@
+#include "listdetailform.h"
+
+#include "shell/state.h"
+#include "win/controls.h"
+#include "win/msgbox.h"
+#include "win/settings.h"
+#include "win/timers.h"
+#include "win/twips.h"
+
+#include <QDateTime>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace {
+
+constexpr double kListWidth = 4155;
+constexpr double kListHeight = 8040;
+
+QString textOf(const QWidget* control)
+{
+    if (auto* combo = qobject_cast<const win::ComboBox*>(control))
+        return combo->text();
+    if (auto* line = qobject_cast<const QLineEdit*>(control))
+        return line->text();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(control))
+        return plain->toPlainText();
+    if (auto* rich = qobject_cast<const QTextEdit*>(control))
+        return rich->toPlainText();
+    return {};
+}
+
+// False for controls without a text (check boxes, option groups).
+bool setTextOf(QWidget* control, const QString& text)
+{
+    if (auto* combo = qobject_cast<win::ComboBox*>(control))
+        combo->setText(text);
+    else if (auto* line = qobject_cast<QLineEdit*>(control))
+        line->setText(text);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
+        plain->setPlainText(text);
+    else if (auto* rich = qobject_cast<QTextEdit*>(control))
+        rich->setPlainText(text);
+    else
+        return false;
+    return true;
+}
+
+}  // namespace
+
+ListDetailForm::ListDetailForm(const QString& name, const QString& caption, double widthTw,
+                               double heightTw, Params params, Style style)
+    : ChildWindow(name, caption, widthTw, heightTw, style), m_params(std::move(params))
+{
+    const Params& p = m_params;
+    m_listFrame = new QGroupBox(client());
+    m_listFrame->setObjectName(p.listFrameName);
+    twips::setGeometry(m_listFrame, p.listFrame.left, p.listFrame.top, p.listFrame.width,
+                       p.listFrame.height);
+
+    m_detailFrame = new QGroupBox(p.detailFrameCaption, client());
+    m_detailFrame->setObjectName(p.detailFrameName);
+    twips::setGeometry(m_detailFrame, p.detailFrame.left, p.detailFrame.top, p.detailFrame.width,
+                       p.detailFrame.height);
+    m_detailFrame->hide();
+
+    m_grid = new DateGrid(m_data, {{QStringLiteral("Fecha"), p.grid.columnCaption, p.grid.dateFormat}},
+                          m_listFrame);
+    m_grid->setObjectName(p.grid.name);
+    m_grid->setCaption(p.grid.caption);
+    twips::setGeometry(m_grid, p.grid.place.left, p.grid.place.top, p.grid.place.width,
+                       p.grid.place.height);
+    connect(m_grid, &DateGrid::RowPick, this, [this] { rowPick(); });
+
+    // Buttons on the window come after the frames, so they lie above them.
+    m_agregar = makeButton(p.agregar);
+    m_eliminar = makeButton(p.eliminar);
+    m_listSalir = makeButton(p.listSalir);
+    m_editGuardar = makeButton(p.editGuardar);
+    m_newGuardar = makeButton(p.newGuardar);
+    m_detailSalir = makeButton(p.detailSalir);
+    m_editGuardar->hide();
+    m_newGuardar->hide();
+    m_detailSalir->hide();
+
+    connect(m_agregar, &QPushButton::clicked, this, [this] { agregar(); });
+    connect(m_eliminar, &QPushButton::clicked, this, [this] { eliminar(); });
+    connect(m_listSalir, &QPushButton::clicked, this, [this] { salir(); });
+    connect(m_newGuardar, &QPushButton::clicked, this, [this] { newGuardar(); });
+    connect(m_editGuardar, &QPushButton::clicked, this, [this] { editGuardar(); });
+    connect(m_detailSalir, &QPushButton::clicked, this, [this] { detailSalir(); });
+
+    if (p.rowPickTimerMs > 0) {
+        m_rowPickTimer = new win::OneShotTimer(p.rowPickTimerMs, this);
+        m_rowPickTimer->setObjectName(p.rowPickTimerName);
+        connect(m_rowPickTimer, &win::OneShotTimer::fired, this, [this] { showCurrentRow(); });
+    }
+}
+
+// The grid's model listens to the data control, so it goes first.
+ListDetailForm::~ListDetailForm()
+{
+    delete m_grid;
+}
+
+QWidget* ListDetailForm::container(Container c) const
+{
+    switch (c) {
+    case Container::ListFrame: return m_listFrame;
+    case Container::DetailFrame: return m_detailFrame;
+    case Container::Window: break;
+    }
+    return client();
+}
+
+QPushButton* ListDetailForm::makeButton(const Button& def)
+{
+    auto* button = new QPushButton(def.caption, container(def.container));
+    button->setObjectName(def.name);
+    twips::setGeometry(button, def.place.left, def.place.top, def.place.width, def.place.height);
+    return button;
+}
+
+void ListDetailForm::addInput(Input input)
+{
+    QWidget* control = input.control;
+    if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        if (!input.show)
+            input.show = [box](const QVariant& v) { box->setChecked(columnTick(v) != 0); };
+        if (!input.value)
+            input.value = [box] { return QVariant(box->isChecked() ? 1 : 0); };
+    } else {
+        if (!input.show)
+            input.show = [control](const QVariant& v) { setTextOf(control, columnText(v)); };
+        if (!input.value)
+            input.value = [control] { return QVariant(textOf(control)); };
+    }
+    m_inputs.push_back(std::move(input));
+}
+
+QString ListDetailForm::columnText(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    const QLocale locale;
+    switch (value.typeId()) {
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        QString text = locale.toString(dt.date(), QLocale::ShortFormat);
+        if (dt.time() != QTime(0, 0))
+            text += u' ' + locale.toString(dt.time(), QLocale::LongFormat);
+        return text;
+    }
+    case QMetaType::QDate:
+        return locale.toString(value.toDate(), QLocale::ShortFormat);
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return locale.toString(value.toDouble(), 'g', 15);
+    default:
+        return value.toString();
+    }
+}
+
+int ListDetailForm::columnTick(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return 0;
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? 1 : 0;
+    return value.toDouble() != 0 ? 1 : 0;
+}
+
+int ListDetailForm::recordCount()
+{
+    return m_data.isOpen() ? m_data.recordset().recordCount() : 0;
+}
+
+bool ListDetailForm::hasCurrentRow()
+{
+    if (!m_data.isOpen())
+        return false;
+    const jet::Recordset& rs = m_data.recordset();
+    return !rs.bof() && !rs.eof() && rs.absolutePosition() >= 0;
+}
+
+bool ListDetailForm::tryDatabase(const QString& failure, const std::function<void()>& action)
+{
+    QString reason;
+    try {
+        action();
+        return true;
+    } catch (const jet::Error& e) {
+        reason = e.message();
+    } catch (const std::exception& e) {
+        reason = QString::fromUtf8(e.what());
+    }
+    try {
+        if (m_data.isOpen() && m_data.recordset().editMode() != jet::Recordset::EditMode::None)
+            m_data.recordset().cancelUpdate();
+    } catch (const std::exception&) {
+        // Nothing pending after all.
+    }
+    win::MsgBox(QStringLiteral("¡%1. %2!").arg(failure, reason.trimmed()), win::vbCritical);
+    return false;
+}
+
+void ListDetailForm::setListView(std::optional<double> top)
+{
+    setSizeTw(kListWidth, kListHeight);
+    if (top)
+        setTopTw(*top);
+    centre();
+}
+
+void ListDetailForm::setDetailView()
+{
+    const DetailGeometry& g = m_params.detail;
+    setSizeTw(g.width, g.height);
+    if (g.top)
+        setTopTw(*g.top);
+    if (g.keepLeft)
+        return;
+    if (g.left)
+        setLeftTw(*g.left);
+    else
+        centre();
+}
+
+void ListDetailForm::setDetailShown(bool shown)
+{
+    m_detailFrame->setVisible(shown);
+}
+
+void ListDetailForm::load()
+{
+    if (style().disableTreeOnLoad)
+        disableTree();
+    bindData();
+    setListView(std::nullopt);
+    if (recordCount() > 0 && m_params.rowAfterLoad == RowAfterLoad::Last)
+        tryDatabase(QStringLiteral("No se pudo leer la lista"), [this] { m_data.recordset().moveLast(); });
+    if (recordCount() <= 0) {
+        disableInputs();
+        m_eliminar->setEnabled(false);
+        m_grid->setEnabled(false);
+    }
+}
+
+void ListDetailForm::bindData()
+{
+    m_data.setDatabaseName(state::rutabase);
+    m_data.setConnect(QStringLiteral("Access 2000;"));
+    m_data.setPassword(settings::databasePassword());
+    m_data.setRecordSource(m_params.queryHead + QString::number(state::numpaciente) + m_params.queryTail);
+    tryDatabase(QStringLiteral("No se pudo abrir la base de datos"), [this] { m_data.refresh(); });
+    m_grid->reload();
+}
+
+void ListDetailForm::rowPick()
+{
+    if (m_rowPickTimer)
+        m_rowPickTimer->switchOn();
+    else
+        showCurrentRow();
+}
+
+void ListDetailForm::showCurrentRow()
+{
+    if (!hasCurrentRow())
+        return;
+    if (!tryDatabase(QStringLiteral("No se pudo leer el registro"),
+                     [this] { showInputs(m_data.recordset()); }))
+        return;
+    setDetailView();
+    m_listFrame->hide();
+    setDetailShown(true);
+    m_newGuardar->hide();
+    m_detailSalir->show();
+    m_editGuardar->show();
+}
+
+void ListDetailForm::agregar()
+{
+    setDetailView();
+    m_listFrame->hide();
+    setDetailShown(true);
+    m_editGuardar->hide();
+    prepareNewEntry(recordCount() == 0);
+    m_newGuardar->show();
+    m_detailSalir->show();
+    m_agregar->hide();
+}
+
+void ListDetailForm::newGuardar()
+{
+    const bool saved = tryDatabase(QStringLiteral("No se pudo guardar el registro"), [this] {
+        jet::Recordset& rs = m_data.recordset();
+        rs.addNew();
+        rs.setValue(QStringLiteral("ID"), int(state::numpaciente));
+        writeInputs(rs);
+        rs.setValue(QStringLiteral("Fecha"),
+                    QDateTime::currentDateTime().toString(m_params.newRowDateFormat));
+        rs.update();
+    });
+    if (!saved)
+        return;
+    reread();
+    returnToListView();
+}
+
+void ListDetailForm::reread()
+{
+    tryDatabase(QStringLiteral("No se pudo leer la lista"), [this] {
+        if (m_params.reread == Reread::Refresh) {
+            m_data.refresh();
+            m_grid->reload();
+        } else {
+            m_data.recordset().requery();
+        }
+    });
+}
+
+void ListDetailForm::editGuardar()
+{
+    const bool saved = tryDatabase(QStringLiteral("No se pudo guardar el registro"), [this] {
+        jet::Recordset& rs = m_data.recordset();
+        rs.edit();
+        writeInputs(rs);
+        if (m_params.editRewritesFecha)
+            rs.setValue(QStringLiteral("Fecha"), QDate::currentDate().toString(QStringLiteral("dd,MM,yyyy")));
+        rs.update();
+    });
+    if (saved)
+        returnToListView();
+}
+
+void ListDetailForm::detailSalir()
+{
+    setListView(0);
+    setDetailShown(false);
+    if (recordCount() > 0) {
+        m_detailSalir->hide();
+        m_agregar->show();
+        m_newGuardar->hide();
+        m_listFrame->show();
+        return;
+    }
+    blankInputs();
+    m_listFrame->show();
+    m_detailSalir->hide();
+    m_agregar->show();
+    m_newGuardar->hide();
+    m_eliminar->setEnabled(false);
+    m_grid->setEnabled(false);
+}
+
+void ListDetailForm::eliminar()
+{
+    if (recordCount() > 0
+        && win::MsgBox(m_params.deleteQuestion, win::vbYesNo | win::vbQuestion) == win::vbYes) {
+        tryDatabase(QStringLiteral("No se pudo eliminar el registro"), [this] {
+            jet::Recordset& rs = m_data.recordset();
+            rs.deleteCurrent();
+            rs.moveNext();
+            if (rs.eof()) {
+                if (rs.recordCount() > 0)
+                    rs.moveLast();
+                else
+                    enterEmptyState();
+            }
+        });
+    }
+    m_newGuardar->hide();
+    m_detailSalir->hide();
+}
+
+void ListDetailForm::enterEmptyState()
+{
+    blankInputs();
+    m_eliminar->setEnabled(false);
+    m_grid->setEnabled(false);
+}
+
+void ListDetailForm::returnToListView()
+{
+    m_newGuardar->hide();
+    m_agregar->show();
+    m_detailSalir->hide();
+    m_eliminar->setEnabled(true);
+    setDetailShown(false);
+    m_listFrame->show();
+    setListView(0);
+    m_grid->setEnabled(true);
+}
+
+void ListDetailForm::showInputs(jet::Recordset& rs)
+{
+    for (const Input& input : m_inputs) {
+        if (!input.column.isEmpty())
+            input.show(rs.value(input.column));
+    }
+}
+
+void ListDetailForm::prepareNewEntry(bool noRows)
+{
+    for (const Input& input : m_inputs) {
+        if (noRows) {
+            input.control->setEnabled(true);
+        } else if (!setTextOf(input.control, input.clearedText)) {
+            if (auto* box = qobject_cast<QCheckBox*>(input.control))
+                box->setChecked(false);
+        }
+    }
+}
+
+void ListDetailForm::writeInputs(jet::Recordset& rs)
+{
+    for (const Input& input : m_inputs) {
+        if (input.stored && !input.column.isEmpty())
+            rs.setValue(input.column, input.value());
+    }
+}
+
+void ListDetailForm::disableInputs()
+{
+    for (const Input& input : m_inputs)
+        input.control->setEnabled(false);
+}
+
+void ListDetailForm::blankInputs()
+{
+    for (const Input& input : m_inputs) {
+        input.control->setEnabled(false);
+        setTextOf(input.control, input.blankText);
+    }
+}

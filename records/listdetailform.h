@@ -1,0 +1,165 @@
+// The list/detail record form: a narrow list of the patient's entry dates (the list view) or one
+// entry's fields (the detail view) of one table. A member window gives its parameters and its
+// inputs, and overrides only the steps in which it departs from the form's.
+#pragma once
+
+#include "records/dategrid.h"
+#include "shell/childwindow.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QGroupBox;
+class QPushButton;
+namespace win {
+class OneShotTimer;
+}
+
+class ListDetailForm : public ChildWindow {
+    Q_OBJECT
+public:
+    // A place in twips within the control's container.
+    struct Place {
+        double left = 0, top = 0, width = 0, height = 0;
+    };
+    enum class Container { Window, ListFrame, DetailFrame };
+    struct Button {
+        QString name;
+        QString caption;
+        Place place;
+        Container container = Container::Window;
+    };
+    struct Grid {
+        QString name = QStringLiteral("DBGrid1");
+        Place place;
+        QString caption;
+        QString columnCaption;
+        jet::RecordsetModel::DateFormat dateFormat = jet::RecordsetModel::DateFormat::Default;
+    };
+    enum class RowAfterLoad { First, Last };
+    enum class Reread { Requery, Refresh };
+    struct DetailGeometry {
+        double width = 0, height = 0;
+        std::optional<double> top;   // none: the top edge stays
+        std::optional<double> left;  // none: by the centring rule
+        bool keepLeft = false;       // the left edge stays (overrides left)
+    };
+
+    struct Params {
+        // The list query: head + the patient identifier in decimal + tail.
+        QString queryHead;
+        QString queryTail;
+        RowAfterLoad rowAfterLoad = RowAfterLoad::First;
+        int rowPickTimerMs = 0;  // 0: a pick shows the row at once
+        QString rowPickTimerName = QStringLiteral("Timer1");
+        DetailGeometry detail;
+        QString newRowDateFormat = QStringLiteral("dd,MM,yyyy");
+        bool editRewritesFecha = false;
+        Reread reread = Reread::Requery;
+        QString deleteQuestion;
+
+        QString listFrameName = QStringLiteral("Frame1");
+        Place listFrame{120, 0, 3855, 7455};
+        QString detailFrameName;
+        QString detailFrameCaption;
+        Place detailFrame;
+        Grid grid;
+        Button agregar, eliminar, listSalir, newGuardar, editGuardar, detailSalir;
+    };
+
+    // One input of the detail view and the column it shows and saves. The conversions default by
+    // the kind of control: texts (line edit, text box, combo) as text, check boxes as 0 or 1.
+    struct Input {
+        QWidget* control = nullptr;
+        QString column;          // empty: neither read nor stored
+        bool stored = true;      // false: shown from its column but never written
+        QString clearedText;     // what "Agregar" with rows puts in a text input
+        QString blankText = QStringLiteral(" ");  // what the empty state puts in a text input
+        std::function<void(const QVariant&)> show;  // column value into the control
+        std::function<QVariant()> value;            // control into the column value
+    };
+
+    ListDetailForm(const QString& name, const QString& caption, double widthTw, double heightTw,
+                   Params params, Style style = {});
+    ~ListDetailForm() override;
+
+    void load() override;
+
+    jet::DataControl& data() { return m_data; }
+    DateGrid* grid() const { return m_grid; }
+    QGroupBox* listFrame() const { return m_listFrame; }
+    QGroupBox* detailFrame() const { return m_detailFrame; }
+    QPushButton* agregarButton() const { return m_agregar; }
+    QPushButton* eliminarButton() const { return m_eliminar; }
+    QPushButton* listSalirButton() const { return m_listSalir; }
+    QPushButton* newGuardarButton() const { return m_newGuardar; }
+    QPushButton* editGuardarButton() const { return m_editGuardar; }
+    QPushButton* detailSalirButton() const { return m_detailSalir; }
+    win::OneShotTimer* rowPickTimer() const { return m_rowPickTimer; }
+    const Params& params() const { return m_params; }
+    const std::vector<Input>& inputs() const { return m_inputs; }
+
+    // The list's record count; 0 when the data source could not be opened.
+    int recordCount();
+
+    // The conversions of a column's value for a text input (the default conversion to text) and
+    // for a check box (ticked when not zero; no value: unticked).
+    static QString columnText(const QVariant& value);
+    static int columnTick(const QVariant& value);
+
+protected:
+    void addInput(Input input);
+    QWidget* container(Container c) const;
+
+    // The form's steps, in the order of their numbers.
+    virtual void bindData();               // 1: the data source opened on the list query
+    virtual void rowPick();                // RowPick: at once, or the timer switched on
+    virtual void showCurrentRow();         // 2
+    virtual void agregar();                // 3
+    virtual void newGuardar();             // 4
+    virtual void editGuardar();            // 5
+    virtual void detailSalir();            // 6
+    virtual void eliminar();               // 7
+    virtual void returnToListView();       // 8
+
+    // The parts of the steps that touch the inputs.
+    virtual void showInputs(jet::Recordset& rs);      // 2.1
+    virtual void prepareNewEntry(bool noRows);        // 3.2
+    virtual void writeInputs(jet::Recordset& rs);     // 4.1 and 5.1
+    virtual void disableInputs();                     // the empty state at load
+    virtual void blankInputs();                       // the empty state after a delete or Salir
+    // The detail frame shown or hidden (a member with more than one frame shows them together).
+    virtual void setDetailShown(bool shown);
+
+    // The list view's size, the top edge when given, the centring rule; the member's detail view.
+    virtual void setListView(std::optional<double> top);
+    virtual void setDetailView();
+    // The empty state of a delete or a detail Salir: inputs blank and disabled, no delete, no grid.
+    void enterEmptyState();
+    void reread();
+
+    // Runs one database action; a refusal cancels a pending add or edit, shows why and returns
+    // false, so the step stops with the view and the inputs as they were.
+    bool tryDatabase(const QString& failure, const std::function<void()>& action);
+    bool hasCurrentRow();
+
+private:
+    QPushButton* makeButton(const Button& def);
+
+    Params m_params;
+    jet::DataControl m_data;
+    std::vector<Input> m_inputs;
+    QGroupBox* m_listFrame = nullptr;
+    QGroupBox* m_detailFrame = nullptr;
+    DateGrid* m_grid = nullptr;
+    QPushButton* m_agregar = nullptr;
+    QPushButton* m_eliminar = nullptr;
+    QPushButton* m_listSalir = nullptr;
+    QPushButton* m_newGuardar = nullptr;
+    QPushButton* m_editGuardar = nullptr;
+    QPushButton* m_detailSalir = nullptr;
+    win::OneShotTimer* m_rowPickTimer = nullptr;
+};

@@ -1,0 +1,432 @@
+#include "records/listdetailform.h"
+
+#include "shell/frmmenu.h"
+#include "shell/frmmenuopt.h"
+#include "shell/state.h"
+#include "shell/windows.h"
+#include "win/msgbox.h"
+#include "win/timers.h"
+
+#include "demo_host.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+// A member of the form over AscultaEx with two findings: a deferred pick, the first row after
+// load, a centred detail view, dates with the time, no re-dating, a requery after a new row, and
+// the new Guardar and the detail Salir on the window.
+class FrmProbe : public ListDetailForm {
+public:
+    static Params probeParams()
+    {
+        using C = ListDetailForm::Container;
+        Params p;
+        p.queryHead = "Select * FROM AscultaEx WHERE ID = ";
+        p.queryTail = " order by Fecha asc";
+        p.rowPickTimerMs = 100;
+        p.detail = {7770, 4050, 500, std::nullopt, false};
+        p.newRowDateFormat = "dd,MM,yyyy hh:mm";
+        p.deleteQuestion = "¿Borrar?";
+        p.detailFrameName = "FraAusExt";
+        p.detailFrameCaption = "Auscultación Externa ";
+        p.detailFrame = {120, 0, 7455, 3495};
+        p.grid = {"DBGrid1", {600, 360, 2535, 5292}, "Probe", "Fecha Auscult.",
+                  jet::RecordsetModel::DateFormat::ShortDate};
+        p.agregar = {"Command1", "Agregar", {1080, 5880, 1575, 375}, C::ListFrame};
+        p.eliminar = {"CmdEliminar", "Eliminar", {1080, 6360, 1575, 375}, C::ListFrame};
+        p.listSalir = {"CmdAusExt_0", "Salir", {1080, 6840, 1575, 375}, C::ListFrame};
+        p.newGuardar = {"CmdAusExt_1", "Guardar", {6120, 2640, 1215, 495}, C::Window};
+        p.editGuardar = {"cmdguardar", "Guardar", {6000, 2640, 1215, 495}, C::DetailFrame};
+        p.detailSalir = {"CmdCancel", "Salir", {4560, 2640, 1215, 495}, C::Window};
+        return p;
+    }
+
+    explicit FrmProbe(Params p = probeParams()) : ListDetailForm("FrmProbe", "Probe", 7680, 7005, std::move(p))
+    {
+        for (int i = 0; i < 2; ++i) {
+            auto* edit = new QLineEdit(detailFrame());
+            edit->setObjectName(QString("TxtAusExt_%1").arg(i));
+            edit->setGeometry(110, 30 + 30 * i, 130, 20);
+            Input input;
+            input.control = edit;
+            input.column = i == 0 ? "Pilosidad" : "Labios";
+            addInput(input);
+            texts[i] = edit;
+        }
+    }
+    QLineEdit* texts[2] = {};
+};
+
+// What the user can see of the form's state.
+struct Look {
+    bool list, detail, agregar, newGuardar, editGuardar, detailSalir, eliminar, grid, inputs;
+    int width, height;
+    bool operator==(const Look&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Look& l)
+{
+    return os << "list " << l.list << " detail " << l.detail << " agregar " << l.agregar << " new " << l.newGuardar
+              << " edit " << l.editGuardar << " salir " << l.detailSalir << " eliminar " << l.eliminar << " grid "
+              << l.grid << " inputs " << l.inputs << " " << l.width << "x" << l.height;
+}
+
+const Look kListView{true, false, true, false, false, false, true, true, true, 4155, 8040};
+const Look kEmptyState{true, false, true, false, false, false, false, false, false, 4155, 8040};
+const Look kDetailStored{false, true, false, false, true, true, true, true, true, 7770, 4050};
+const Look kDetailNew{false, true, false, true, false, true, true, true, true, 7770, 4050};
+const Look kDetailNewEmpty{false, true, false, true, false, true, false, false, true, 7770, 4050};
+
+class Form : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
+        ASSERT_TRUE(menu->start());
+        db = jet::Database::open(host.layout().database(), DemoHost::password());
+    }
+    void TearDown() override
+    {
+        if (w)
+            w->unload();
+    }
+
+    void seed(const QString& fecha, const QVariant& pilosidad, const QVariant& labios)
+    {
+        auto rs = db->openRecordset("SELECT * FROM AscultaEx WHERE ID = 1");
+        rs->addNew();
+        rs->setValue("ID", 1);
+        rs->setValue("Fecha", fecha);
+        rs->setValue("Pilosidad", pilosidad);
+        rs->setValue("Labios", labios);
+        rs->update();
+    }
+    void seedRows(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            seed(QString("0%1,02,2024 10:00").arg(i + 1), QString("p%1").arg(i), QString("l%1").arg(i));
+    }
+    void clearRows()
+    {
+        auto rs = db->openRecordset("SELECT * FROM AscultaEx WHERE ID = 1");
+        while (rs->recordCount() > 0) {
+            rs->moveFirst();
+            rs->deleteCurrent();
+        }
+    }
+    // Stored rows in list order: Fecha and the two findings.
+    std::vector<std::tuple<QDateTime, QString, QString>> stored()
+    {
+        std::vector<std::tuple<QDateTime, QString, QString>> rows;
+        auto rs = db->openRecordset("SELECT * FROM AscultaEx WHERE ID = 1 ORDER BY Fecha");
+        for (; !rs->eof(); rs->moveNext())
+            rows.emplace_back(rs->value("Fecha").toDateTime(), rs->value("Pilosidad").toString(),
+                              rs->value("Labios").toString());
+        return rows;
+    }
+
+    FrmProbe* open(ListDetailForm::Params p = FrmProbe::probeParams())
+    {
+        windows::registerWindow("FrmProbe", [p] { return new FrmProbe(p); });
+        w = windows::load<FrmProbe>("FrmProbe");
+        w->setTopTw(0);  // as the tree does, before showing
+        w->show();
+        return w;
+    }
+    void click(QPushButton* b)
+    {
+        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    void pick(int row, bool wait = true)
+    {
+        QTableView* view = w->grid()->view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(row, 0)).center());
+        if (wait) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return w->detailFrame()->isVisible(); }));
+        }
+    }
+    int currentRow()
+    {
+        const int row = w->grid()->model()->currentRow();
+        const QModelIndexList marked = w->grid()->view()->selectionModel()->selectedRows();
+        EXPECT_EQ(marked.size(), row >= 0 ? 1 : 0);
+        if (row >= 0 && !marked.isEmpty()) {
+            EXPECT_EQ(marked.first().row(), row);
+        }
+        return row;
+    }
+    Look look()
+    {
+        return {w->listFrame()->isVisible(), w->detailFrame()->isVisible(), w->agregarButton()->isVisible(),
+                w->newGuardarButton()->isVisible(), w->editGuardarButton()->isVisible(),
+                w->detailSalirButton()->isVisible(), w->eliminarButton()->isEnabled(), w->grid()->isEnabled(),
+                w->texts[0]->isEnabled() && w->texts[1]->isEnabled(), w->widthTw(), w->heightTw()};
+    }
+
+    DemoHost host;
+    win::ScriptedMessageBoxes boxes;
+    std::unique_ptr<FrmMenu> menu;
+    std::shared_ptr<jet::Database> db;
+    FrmProbe* w = nullptr;
+};
+
+TEST_F(Form, StateTransitions)
+{
+    struct Case {
+        int rows;
+        std::vector<const char*> steps;
+        Look expected;
+        int storedAfter;
+    };
+    const Case cases[] = {
+        {0, {}, kEmptyState, 0},
+        {2, {}, kListView, 2},
+        {2, {"pick"}, kDetailStored, 2},
+        {2, {"agregar"}, kDetailNew, 2},
+        {0, {"agregar"}, kDetailNewEmpty, 0},
+        {2, {"agregar", "nuevo"}, kListView, 3},
+        {0, {"agregar", "nuevo"}, kListView, 1},
+        {2, {"pick", "editar"}, kListView, 2},
+        {2, {"pick", "salir"}, kListView, 2},
+        {2, {"agregar", "salir"}, kListView, 2},
+        {0, {"agregar", "salir"}, kEmptyState, 0},
+        {2, {"agregar", "salir", "pick"}, kDetailStored, 2},
+        {2, {"eliminar-si"}, kListView, 1},
+        {1, {"eliminar-si"}, kEmptyState, 0},
+        {2, {"eliminar-no"}, kListView, 2},
+    };
+    for (const Case& c : cases) {
+        std::string trace = std::to_string(c.rows) + " rows:";
+        for (const char* s : c.steps)
+            trace += std::string(" ") + s;
+        SCOPED_TRACE(trace);
+        clearRows();
+        seedRows(c.rows);
+        open();
+        for (const std::string step : c.steps) {
+            if (step == "pick")
+                pick(0);
+            else if (step == "agregar")
+                click(w->agregarButton());
+            else if (step == "nuevo")
+                click(w->newGuardarButton());
+            else if (step == "editar")
+                click(w->editGuardarButton());
+            else if (step == "salir")
+                click(w->detailSalirButton());
+            else {
+                boxes.queue(step == "eliminar-si" ? win::vbYes : win::vbNo);
+                click(w->eliminarButton());
+            }
+        }
+        EXPECT_EQ(look(), c.expected);
+        EXPECT_EQ(int(stored().size()), c.storedAfter);
+        EXPECT_FALSE(menu->tree()->isEnabled());
+        EXPECT_EQ(boxes.unexpected(), 0);
+        w->unload();
+        w = nullptr;
+        EXPECT_TRUE(menu->tree()->isEnabled());
+    }
+}
+
+TEST_F(Form, DeferredPickShowsTheRowCentredAtTop500)
+{
+    seedRows(3);
+    open();
+    EXPECT_EQ(currentRow(), 0);  // the first row after load
+    EXPECT_NEAR(w->leftTw(), menu->widthTw() / 2.0 - 4155 / 2.0, 15);
+    pick(2, false);
+    EXPECT_FALSE(w->detailFrame()->isVisible());
+    EXPECT_TRUE(w->rowPickTimer()->isActive());
+    EXPECT_EQ(w->rowPickTimer()->objectName(), "Timer1");
+    EXPECT_EQ(w->rowPickTimer()->interval(), 100);
+    EXPECT_EQ(currentRow(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->detailFrame()->isVisible(); }));
+    EXPECT_FALSE(w->rowPickTimer()->isActive());
+    EXPECT_EQ(w->texts[0]->text(), "p2");
+    EXPECT_EQ(w->texts[1]->text(), "l2");
+    EXPECT_NEAR(w->topTw(), 500, 15);  // to the pixel
+    EXPECT_NEAR(w->leftTw(), menu->widthTw() / 2.0 - 7770 / 2.0, 15);
+    // The two Guardar buttons share one place on the screen.
+    EXPECT_EQ(w->newGuardarButton()->mapTo(w, QPoint()), w->editGuardarButton()->mapTo(w, QPoint()));
+}
+
+TEST_F(Form, KeysMoveTheCurrentRowAndEnterPicksIt)
+{
+    seedRows(3);
+    open();
+    QTableView* view = w->grid()->view();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(currentRow(), 1);
+    EXPECT_FALSE(w->rowPickTimer()->isActive());  // a move is no pick
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->detailFrame()->isVisible(); }));
+    EXPECT_EQ(w->texts[0]->text(), "p1");
+
+    // The grid takes no edits in place.
+    click(w->detailSalirButton());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+    EXPECT_TRUE(view->findChildren<QLineEdit*>().isEmpty());  // no editor opened
+    EXPECT_FALSE(view->model()->flags(view->model()->index(0, 0)) & Qt::ItemIsEditable);
+}
+
+TEST_F(Form, EmptyStateTextsAreSpacesThatAgregarKeeps)
+{
+    open();
+    click(w->agregarButton());
+    EXPECT_EQ(w->texts[0]->text(), "");
+    EXPECT_TRUE(w->texts[0]->isEnabled());
+    click(w->detailSalirButton());
+    for (QLineEdit* t : w->texts) {
+        EXPECT_EQ(t->text(), " ");
+        EXPECT_FALSE(t->isEnabled());
+    }
+    click(w->agregarButton());
+    for (QLineEdit* t : w->texts) {
+        EXPECT_EQ(t->text(), " ");
+        EXPECT_TRUE(t->isEnabled());
+    }
+    const QDateTime before = QDateTime::currentDateTime();
+    click(w->newGuardarButton());
+    const QDateTime after = QDateTime::currentDateTime();
+    const auto rows = stored();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(std::get<1>(rows[0]), " ");
+    EXPECT_EQ(std::get<2>(rows[0]), " ");
+    // The new row's date carries the hour and minute.
+    const QDateTime fecha = std::get<0>(rows[0]);
+    auto minute = [](QDateTime t) { return t.addSecs(-t.time().second()).addMSecs(-t.time().msec()); };
+    EXPECT_GE(fecha, minute(before));
+    EXPECT_LE(fecha, minute(after));
+    EXPECT_EQ(currentRow(), 0);
+}
+
+TEST_F(Form, AgregarWithRowsEmptiesTheInputs)
+{
+    seedRows(2);
+    open();
+    pick(1);
+    click(w->detailSalirButton());
+    EXPECT_EQ(w->texts[0]->text(), "p1");  // the detail Salir keeps what the inputs show
+    click(w->agregarButton());
+    EXPECT_EQ(w->texts[0]->text(), "");
+    EXPECT_EQ(w->texts[1]->text(), "");
+    EXPECT_TRUE(w->newGuardarButton()->isVisible());
+    EXPECT_FALSE(w->editGuardarButton()->isVisible());
+}
+
+TEST_F(Form, NewRowRequeriesAndTheFirstRowIsCurrent)
+{
+    seed("10,01,2024 08:00", "a", "a");
+    seed("10,03,2024 08:00", "c", "c");
+    open();
+    pick(1);
+    click(w->detailSalirButton());
+    ASSERT_EQ(currentRow(), 1);
+
+    click(w->agregarButton());
+    QTest::keyClicks(w->texts[0], "nueva");
+    click(w->newGuardarButton());
+    EXPECT_EQ(w->grid()->model()->rowCount(), 3);
+    EXPECT_EQ(currentRow(), 0);
+    EXPECT_EQ(w->topTw(), 0);
+    EXPECT_FALSE(w->rowPickTimer()->isActive());
+
+    boxes.queue(win::vbYes);
+    click(w->eliminarButton());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "¿Borrar?");
+    const auto rows = stored();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(std::get<1>(rows[0]), "c");
+    EXPECT_EQ(std::get<1>(rows[1]), "nueva");
+}
+
+TEST_F(Form, EditKeepsTheDateWhenNotRedating)
+{
+    seed("10,01,2024 08:30", "a", "a");
+    open();
+    EXPECT_EQ(w->grid()->model()->index(0, 0).data().toString(),
+              QLocale().toString(QDate(2024, 1, 10), QLocale::ShortFormat));  // the date alone
+    pick(0);
+    w->texts[1]->setText("cambiado");
+    click(w->editGuardarButton());
+    const auto rows = stored();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(std::get<0>(rows[0]), QDateTime(QDate(2024, 1, 10), QTime(8, 30)));
+    EXPECT_EQ(std::get<2>(rows[0]), "cambiado");
+}
+
+TEST_F(Form, NullColumnsShowBlank)
+{
+    seed("10,01,2024 08:00", "a", "b");
+    seed("11,01,2024 08:00", QVariant(), QVariant());
+    open();
+    pick(0);
+    click(w->detailSalirButton());
+    pick(1);
+    EXPECT_EQ(w->texts[0]->text(), "");
+    EXPECT_EQ(w->texts[1]->text(), "");
+}
+
+TEST_F(Form, RefusedSaveKeepsTheDetailViewAndTheRows)
+{
+    // A date text the database cannot convert.
+    ListDetailForm::Params p = FrmProbe::probeParams();
+    p.newRowDateFormat = "'sin fecha'";
+    seedRows(1);
+    open(p);
+    click(w->agregarButton());
+    w->texts[0]->setText("hallazgo");
+    click(w->newGuardarButton());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(u'¡'));
+    EXPECT_TRUE(boxes.shown()[0].text.endsWith(u'!'));
+    EXPECT_EQ(look(), kDetailNew);
+    EXPECT_EQ(w->texts[0]->text(), "hallazgo");
+    EXPECT_EQ(stored().size(), 1u);
+    EXPECT_EQ(w->grid()->model()->rowCount(), 1);
+
+    // The window goes on: back to the list, a row can still be opened and saved.
+    click(w->detailSalirButton());
+    pick(0);
+    EXPECT_EQ(w->texts[0]->text(), "p0");  // the stored row, not the refused entry
+    w->texts[0]->setText("editado");
+    click(w->editGuardarButton());
+    EXPECT_EQ(std::get<1>(stored()[0]), "editado");
+    EXPECT_EQ(boxes.shown().size(), 1u);
+}
+
+TEST_F(Form, ADatabaseThatCannotBeOpenedLeavesTheEmptyState)
+{
+    seedRows(1);
+    state::rutabase = host.path("missing.mdb");
+    open();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(u'¡'));
+    EXPECT_FALSE(boxes.shown()[0].text.contains(DemoHost::password()));
+    EXPECT_EQ(look(), kEmptyState);
+    click(w->agregarButton());
+    click(w->newGuardarButton());
+    EXPECT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(look(), kDetailNewEmpty);
+    click(w->detailSalirButton());
+    EXPECT_EQ(look(), kEmptyState);
+    EXPECT_FALSE(QFile::exists(host.path("missing.mdb")));
+}
+
+}  // namespace
