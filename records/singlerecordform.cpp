@@ -1,0 +1,281 @@
+#include "singlerecordform.h"
+
+#include "jet/jet.h"
+#include "shell/state.h"
+#include "win/controls.h"
+#include "win/msgbox.h"
+#include "win/settings.h"
+#include "win/system.h"
+#include "win/twips.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+
+namespace {
+
+// Dates carry no time zone in the database: compare and store them as plain local clock values.
+QDateTime clockValue(const QDate& date, const QTime& time)
+{
+    return QDateTime(date, time.isValid() ? time : QTime(0, 0));
+}
+
+}  // namespace
+
+namespace bind {
+
+Binding text(const QString& column, QLineEdit* box)
+{
+    return {column, [box](const QVariant& v) { box->setText(v.toString()); },
+            [box]() -> std::optional<QVariant> { return box->text(); }, std::nullopt};
+}
+
+Binding text(const QString& column, QPlainTextEdit* box)
+{
+    return {column,
+            [box](const QVariant& v) {
+                QString text = v.toString();
+                text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+                box->setPlainText(text);
+            },
+            [box]() -> std::optional<QVariant> { return box->toPlainText(); }, std::nullopt};
+}
+
+Binding comboText(const QString& column, win::ComboBox* combo)
+{
+    return {column, [combo](const QVariant& v) { combo->setText(v.toString()); },
+            [combo]() -> std::optional<QVariant> { return combo->text(); }, std::nullopt};
+}
+
+Binding date(const QString& column, QDateEdit* picker)
+{
+    return {column,
+            [picker](const QVariant& v) {
+                const QDateTime stored = v.toDateTime();
+                if (stored.isValid())
+                    picker->setDateTime(clockValue(stored.date(), stored.time()));
+            },
+            [picker]() -> std::optional<QVariant> {
+                return clockValue(picker->date(), picker->time());
+            },
+            std::nullopt};
+}
+
+Binding options(const QString& column, std::vector<Option> group, win::OptionButton* otherwise,
+                std::optional<int> whenNone)
+{
+    return {column,
+            [group, otherwise](const QVariant& v) {
+                bool isNumber = false;
+                const int stored = v.toInt(&isNumber);
+                for (const Option& option : group) {
+                    if (isNumber && option.value == stored) {
+                        option.button->setValue(true);
+                        return;
+                    }
+                }
+                if (otherwise)
+                    otherwise->setValue(true);
+                else
+                    for (const Option& option : group)
+                        option.button->setValue(false);
+            },
+            [group, whenNone]() -> std::optional<QVariant> {
+                for (const Option& option : group) {
+                    if (option.button->value())
+                        return option.value;
+                }
+                if (whenNone)
+                    return *whenNone;
+                return std::nullopt;
+            },
+            std::nullopt};
+}
+
+Binding checkBox(const QString& column, win::CheckBox* box, bool asBoolean)
+{
+    return {column, [box](const QVariant& v) { box->setValue(v.toBool() ? 1 : 0); },
+            [box, asBoolean]() -> std::optional<QVariant> {
+                if (asBoolean)
+                    return box->value() != 0;
+                return box->value();
+            },
+            std::nullopt};
+}
+
+Binding value(const QString& column, std::function<void(const QVariant&)> read,
+              std::function<std::optional<QVariant>()> write)
+{
+    return {column, std::move(read), std::move(write), std::nullopt};
+}
+
+}  // namespace bind
+
+SingleRecordForm::SingleRecordForm(const QString& name, const QString& caption, double widthTw,
+                                   double heightTw, Params params, Style style)
+    : ChildWindow(name, caption, widthTw, heightTw, style), m_params(std::move(params))
+{
+    // The twips layouts were drawn for an 8-point face.
+    QFont font = client()->font();
+    font.setPointSize(8);
+    client()->setFont(font);
+}
+
+SingleRecordForm::~SingleRecordForm() = default;
+
+QString SingleRecordForm::rowSql() const
+{
+    return m_params.rowQuery + QString::number(state::numpaciente);
+}
+
+QDateEdit* SingleRecordForm::datePicker(QWidget* parent, const QString& name)
+{
+    auto* picker = new QDateEdit(parent);
+    picker->setObjectName(name);
+    picker->setCalendarPopup(true);
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QStringLiteral("yyyy")))
+        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    picker->setDisplayFormat(format);
+    picker->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
+    picker->setDate(QDate::currentDate());
+    return picker;
+}
+
+void SingleRecordForm::placeLabel(QLabel* label, double leftTw, double topTw, double roomTw)
+{
+    const int room = twips::toPixels(roomTw);
+    QFont font = label->font();
+    for (label->adjustSize(); label->width() > room && font.pointSizeF() > 6.5; label->adjustSize()) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        label->setFont(font);
+    }
+    twips::move(label, leftTw, topTw);
+}
+
+void SingleRecordForm::setBindings(std::vector<Binding> bindings, QStringList loadOrder)
+{
+    m_bindings = std::move(bindings);
+    m_loadOrder = std::move(loadOrder);
+}
+
+bool SingleRecordForm::rowPresent() const
+{
+    return m_recordset && m_recordset->recordCount() >= 1 && m_recordset->absolutePosition() >= 0;
+}
+
+void SingleRecordForm::load()
+{
+    if (style().disableTreeOnLoad)
+        disableTree();
+    openRow();
+    if (style().centreOnLoad)
+        centre();
+    if (m_loadFailure.isEmpty())
+        copyRow();
+    if (!m_loadFailure.isEmpty())
+        win::MsgBox(QStringLiteral("¡No se pudo leer el registro del paciente!\n") + m_loadFailure,
+                    win::vbOKOnly | win::vbExclamation);
+    ownLoadSteps();
+}
+
+void SingleRecordForm::openRow()
+{
+    try {
+        m_database = jet::Database::open(win::nativePath(state::rutabase),
+                                         settings::databasePassword());
+        m_recordset = m_database->openRecordset(rowSql());
+        if (m_params.shownRow == ShownRow::Last && m_recordset->recordCount() >= 1)
+            m_recordset->moveLast();
+    } catch (const jet::Error& e) {
+        m_recordset.reset();
+        m_database.reset();
+        m_loadFailure = e.message();
+    }
+}
+
+void SingleRecordForm::copyRow()
+{
+    const bool guarded = m_params.rowTest == RowTest::None;
+    if (!guarded && !rowPresent())
+        return;
+    auto readColumn = [&](const Binding& b) {
+        try {
+            QVariant stored = m_recordset->value(b.column);
+            if (!stored.isValid() || stored.isNull()) {
+                if (!b.nullValue)
+                    return true;
+                stored = *b.nullValue;
+            }
+            b.read(stored);
+        } catch (const jet::Error& e) {
+            if (!guarded) {
+                m_loadFailure = e.message();
+                return false;
+            }
+        }
+        return true;
+    };
+    if (m_loadOrder.isEmpty()) {
+        for (const Binding& b : m_bindings)
+            if (!readColumn(b))
+                return;
+        return;
+    }
+    for (const QString& column : m_loadOrder) {
+        for (const Binding& b : m_bindings)
+            if (b.column == column && !readColumn(b))
+                return;
+    }
+}
+
+void SingleRecordForm::guardar()
+{
+    const QString check = saveCheck();
+    if (!check.isEmpty()) {
+        state::respuesta = QString::number(win::MsgBox(check, win::vbOKOnly));
+        return;
+    }
+    if (!m_loadFailure.isEmpty()) {
+        reportSaveFailure(m_loadFailure);
+        return;
+    }
+    // The one place a refused save is caught: the pending row is dropped, the stored row stays as
+    // it was and the window keeps the user's input.
+    try {
+        writeRow();
+        ownSaveSteps();
+    } catch (const std::exception& e) {
+        try {
+            if (m_recordset && m_recordset->editMode() != jet::Recordset::EditMode::None)
+                m_recordset->cancelUpdate();
+        } catch (const std::exception&) {
+        }
+        reportSaveFailure(QString::fromUtf8(e.what()));  // the engine's texts never hold the password
+        return;
+    }
+    salir();
+}
+
+void SingleRecordForm::writeRow()
+{
+    if (m_params.addRule == AddRule::AddWhenNoRow && !rowPresent()) {
+        m_recordset->addNew();
+        m_recordset->setValue(QStringLiteral("ID"), static_cast<int>(state::numpaciente));
+    } else {
+        m_recordset->edit();
+    }
+    for (const Binding& b : m_bindings) {
+        if (const std::optional<QVariant> v = b.write())
+            m_recordset->setValue(b.column, *v);
+    }
+    m_recordset->update();
+}
+
+void SingleRecordForm::reportSaveFailure(const QString& reason)
+{
+    win::MsgBox(QStringLiteral("¡No se pudo guardar el registro!\n") + reason,
+                win::vbOKOnly | win::vbExclamation);
+}
