@@ -1,6 +1,12 @@
 #include "shell/registry.h"
 
-// Each layer adds its windows here as they are built.
+#include "gynecology/frmdiagnostico.h"
+#include "gynecology/frmgeneral.h"
+#include "shell/windows.h"
+
+// Every window the tree opens, by the name of the node-to-window table.
 void registerModuleWindows()
 {
+    windows::registerWindow(QStringLiteral("FrmGeneral"), [] { return new FrmGeneral; });
+    windows::registerWindow(QStringLiteral("FrmDiagnostico"), [] { return new FrmDiagnostico; });
 }

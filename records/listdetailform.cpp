@@ -203,7 +203,7 @@ bool ListDetailForm::tryDatabase(const QString& failure, const std::function<voi
     } catch (const std::exception&) {
         // Nothing pending after all.
     }
-    win::MsgBox(QStringLiteral("¡%1. %2!").arg(failure, reason.trimmed()), win::vbCritical);
+    reportFailure(failure, reason);
     return false;
 }
 

@@ -117,10 +117,6 @@ SingleRecordForm::SingleRecordForm(const QString& name, const QString& caption, 
                                    double heightTw, Params params, Style style)
     : ChildWindow(name, caption, widthTw, heightTw, style), m_params(std::move(params))
 {
-    // The twips layouts were drawn for an 8-point face.
-    QFont font = client()->font();
-    font.setPointSize(8);
-    client()->setFont(font);
 }
 
 SingleRecordForm::~SingleRecordForm() = default;
@@ -176,8 +172,7 @@ void SingleRecordForm::load()
     if (m_loadFailure.isEmpty())
         copyRow();
     if (!m_loadFailure.isEmpty())
-        win::MsgBox(QStringLiteral("¡No se pudo leer el registro del paciente!\n") + m_loadFailure,
-                    win::vbOKOnly | win::vbExclamation);
+        reportFailure(QStringLiteral("No se pudo leer el registro del paciente"), m_loadFailure);
     ownLoadSteps();
 }
 
@@ -276,6 +271,5 @@ void SingleRecordForm::writeRow()
 
 void SingleRecordForm::reportSaveFailure(const QString& reason)
 {
-    win::MsgBox(QStringLiteral("¡No se pudo guardar el registro!\n") + reason,
-                win::vbOKOnly | win::vbExclamation);
+    reportFailure(QStringLiteral("No se pudo guardar el registro"), reason);
 }

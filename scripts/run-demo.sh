@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)"
+cmake --build --preset default -j "$(nproc)" --target vazari velmora
 demo="${VAZARI_DEMO_DIR:-$PWD/build/demo}"
 exec build/default/bin/velmora --install "$demo" --start "${1:-1}"

@@ -2,6 +2,7 @@
 
 #include "frmmenu.h"
 #include "frmmenuopt.h"
+#include "win/msgbox.h"
 #include "win/twips.h"
 
 #include <QCloseEvent>
@@ -22,6 +23,10 @@ ChildWindow::ChildWindow(const QString& name, const QString& caption, double wid
     setObjectName(name);
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
+    // The twips layouts were drawn for an 8-point face.
+    QFont font = m_client->font();
+    font.setPointSize(8);
+    m_client->setFont(font);
     setWidget(m_client);
     applyStyle();
     if (FrmMenu* menu = FrmMenu::current())
@@ -100,6 +105,12 @@ void ChildWindow::centre()
     const FrmMenu* menu = FrmMenu::current();
     const float mainWidth = menu ? static_cast<float>(menu->widthTw()) : 0.0f;
     setLeftTw(twips::centredLeft(mainWidth, static_cast<float>(widthTw())));
+}
+
+void ChildWindow::reportFailure(const QString& what, const QString& reason)
+{
+    win::MsgBox(QStringLiteral("¡") + what + QStringLiteral("!\n") + reason.trimmed(),
+                win::vbOKOnly | win::vbExclamation);
 }
 
 void ChildWindow::disableTree()

@@ -52,6 +52,10 @@ public:
 
     const Style& style() const { return m_style; }
 
+    // The one report of a database operation that failed: "¡<what>!" and the reason, in the
+    // system's style, without a title of its own.
+    static void reportFailure(const QString& what, const QString& reason);
+
     static void disableTree();
     static void enableTree();
     static void showTree();

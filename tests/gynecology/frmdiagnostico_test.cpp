@@ -498,7 +498,7 @@ TEST_F(Diagnostico, RefusedSavesLeaveTheRowsAndTheView)
     click("cmdsalir_1");
     ASSERT_EQ(boxes.shown().size(), 1u);
     const QString message = boxes.shown()[0].text;
-    EXPECT_TRUE(message.startsWith(u'¡') && message.endsWith(u'!')) << message.toStdString();
+    EXPECT_TRUE(message.startsWith(u'¡') && message.contains("!\n")) << message.toStdString();
     EXPECT_TRUE(message.contains("Amenorrea2")) << message.toStdString();
     EXPECT_FALSE(message.contains(DemoHost::password()));
     EXPECT_EQ(boxes.shown()[0].title, "");

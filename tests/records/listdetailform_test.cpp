@@ -395,7 +395,7 @@ TEST_F(Form, RefusedSaveKeepsTheDetailViewAndTheRows)
     click(w->newGuardarButton());
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(boxes.shown()[0].text.startsWith(u'¡'));
-    EXPECT_TRUE(boxes.shown()[0].text.endsWith(u'!'));
+    EXPECT_TRUE(boxes.shown()[0].text.contains("!\n"));
     EXPECT_EQ(look(), kDetailNew);
     EXPECT_EQ(w->texts[0]->text(), "hallazgo");
     EXPECT_EQ(stored().size(), 1u);
