@@ -83,7 +83,9 @@ std::string openName(const QString& path)
 
 Connection::Connection(const QString& path, bool create, int busyTimeoutMs)
     : m_path(path),
-      m_db(openName(path), SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0), busyTimeoutMs)
+      // NOMUTEX: a connection is only ever used by the thread that opened it.
+      m_db(openName(path), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0),
+           busyTimeoutMs)
 {
     configure();
 }
@@ -248,6 +250,43 @@ void Connection::attach(TransactionObserver* observer)
 void Connection::detach(TransactionObserver* observer) noexcept
 {
     m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
+}
+
+RawStatement::RawStatement(const Connection& connection, const std::string& sql) : m_connection(connection)
+{
+    const int rc = sqlite3_prepare_v2(connection.handle(), sql.c_str(), static_cast<int>(sql.size()), &m_stmt, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+RawStatement::~RawStatement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+void RawStatement::bind(int index, qint64 value)
+{
+    const int rc = sqlite3_bind_int64(m_stmt, index, value);
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+bool RawStatement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE) {
+        sqlite3_reset(m_stmt);
+        return false;
+    }
+    sqlite3_reset(m_stmt);
+    fail(rc);
+}
+
+void RawStatement::fail(int code) const
+{
+    raise(SQLite::Exception(m_connection.handle(), code), m_connection.path());
 }
 
 WriteTransaction::WriteTransaction(Connection& connection, bool rowsChange)

@@ -13,6 +13,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace jet::detail {
 
@@ -123,6 +124,25 @@ private:
     bool m_userTransaction = false;
     quint64 m_generation = 0;
     std::vector<TransactionObserver*> m_observers;
+};
+
+// A statement of SQLite's C interface for the recordsets' reads, where SQLiteCpp's per-column
+// objects would cost more than the read itself. Finalized by its destructor; holds no lock once
+// the last row was stepped or the destructor ran.
+class RawStatement {
+public:
+    RawStatement(const Connection& connection, const std::string& sql);
+    ~RawStatement();
+    RawStatement(const RawStatement&) = delete;
+    RawStatement& operator=(const RawStatement&) = delete;
+    sqlite3_stmt* get() const { return m_stmt; }
+    void bind(int index, qint64 value);
+    bool step();  // true with a row; throws jet::Error
+
+private:
+    [[noreturn]] void fail(int code) const;
+    const Connection& m_connection;
+    sqlite3_stmt* m_stmt = nullptr;
 };
 
 // A short write transaction: BEGIN IMMEDIATE (or a savepoint inside the caller's transaction);

@@ -76,6 +76,8 @@ struct FieldDef {
 // against the type and throws PropertyRefused when refused; the field stays usable either way.
 class Field {
 public:
+    // InvalidName for a name the engine cannot take. A Text of size 0 gets 50, as under Jet; a size
+    // outside 1..255 is PropertyRefused. Other types ignore the size and get their fixed one.
     Field(QString name, FieldType type, int size = 0);
     const FieldDef& def() const { return m_def; }
     void setAllowZeroLength(bool allow);
@@ -131,16 +133,21 @@ public:
     FieldDef fieldDef(int index) const;
     int fieldIndex(const QString& name) const;  // without regard to case; -1 when none
     // The current row's value (or the pending one during AddNew/Edit). Null is an invalid QVariant.
-    // Dates come back as QDateTime, Booleans as bool, numbers as int/double, texts as QString.
+    // Dates come back as QDateTime (local time), Booleans as bool, Byte/Integer/Long as int,
+    // Single as float, Double and Currency as double, texts as QString. A row another connection
+    // deleted reads as Null; others' changes show at the next Edit of the row or requery.
     QVariant value(const QString& field) const;
     QVariant value(int index) const;
     // The value of any row of the set, by position, for grids.
     QVariant valueAt(int position, const QString& field) const;
 
+    // AddNew and Edit drop an edit already pending, and so does any move.
     void addNew();  // an auto number is assigned now and readable through value()
-    void edit();
+    void edit();    // reads the row as the file holds it now
     void setValue(const QString& field, const QVariant& value);  // converts now; refusals throw
-    void update();        // atomic: a refused write changes nothing and leaves the edit pending
+    // Atomic: a refused write changes nothing and leaves the edit pending. An Edit's Update writes
+    // the fields set, and fails with WriteConflict when the row changed since Edit.
+    void update();
     void cancelUpdate();
     EditMode editMode() const;
     void deleteCurrent(); // the row leaves the set at once; no current row until a move
@@ -151,7 +158,8 @@ public:
     void findFirst(const QString& criteria);
     bool noMatch() const;
 
-    // One listener, told after every change of rows or of the current row.
+    // One listener, told after every change of rows or of the current row. A data control's
+    // recordset has the control's; set listeners on the control.
     void setListener(Listener listener);
 
 private:
@@ -161,6 +169,8 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// One connection to a database file. A database and its recordsets belong to the thread that
+// opened it; recordsets keep the connection alive after the Database is gone.
 class Database {
 public:
     // Opens an existing database. A protected database needs its password; one without a password
@@ -193,7 +203,9 @@ public:
     // or a bare table name. Anything else is UnsupportedSql.
     std::unique_ptr<Recordset> openRecordset(const QString& source);
 
-    // Groups several updates into one transaction (nesting is not supported).
+    // Groups several updates into one transaction (nesting is not supported). A rollback puts every
+    // recordset of this database back as it was at beginTrans (told Reset) and cancels pending
+    // edits; auto numbers taken inside it may be given again, since no row kept them.
     void beginTrans();
     void commitTrans();
     void rollback();

@@ -48,12 +48,69 @@ bool matches(const QVariant& value, FieldType type, qint64 literal)
 
 }  // namespace
 
+// The values of a set's rows, a fixed number of fields per row, in the set's order. A row that is
+// not loaded is read again from the file when asked for. Rows live in chunks, so that a growing set
+// never moves the values it holds.
+class RowCache {
+public:
+    void reset(size_t width)
+    {
+        m_width = std::max<size_t>(width, 1);
+        m_chunks.clear();
+        m_loaded.clear();
+    }
+    int size() const { return static_cast<int>(m_loaded.size()); }
+    // Appends a loaded row whose values value(i) gives, built in place.
+    template <typename Value>
+    void append(Value&& value)
+    {
+        if (m_loaded.size() % kChunkRows == 0) {
+            m_chunks.emplace_back();
+            m_chunks.back().reserve(kChunkRows * m_width);
+        }
+        std::vector<QVariant>& chunk = m_chunks.back();
+        for (size_t i = 0; i < m_width; ++i)
+            chunk.emplace_back(value(i));
+        m_loaded.push_back(1);
+    }
+    QVariant* row(int position)
+    {
+        const auto p = static_cast<size_t>(position);
+        return m_chunks[p / kChunkRows].data() + (p % kChunkRows) * m_width;
+    }
+    bool loaded(int position) const { return m_loaded[static_cast<size_t>(position)] != 0; }
+    void setLoaded(int position, bool loaded) { m_loaded[static_cast<size_t>(position)] = loaded ? 1 : 0; }
+    void unloadAll() { std::fill(m_loaded.begin(), m_loaded.end(), 0); }
+    void erase(int position)
+    {
+        const int last = size() - 1;
+        for (int p = position; p < last; ++p) {
+            std::move(row(p + 1), row(p + 1) + m_width, row(p));
+            m_loaded[static_cast<size_t>(p)] = m_loaded[static_cast<size_t>(p) + 1];
+        }
+        std::vector<QVariant>& chunk = m_chunks.back();
+        chunk.resize(chunk.size() - m_width);
+        m_loaded.pop_back();
+        if (chunk.empty())
+            m_chunks.pop_back();
+    }
+    void resizeUnloaded(int rows)
+    {
+        reset(m_width);
+        for (int i = 0; i < rows; ++i)
+            append([](size_t) { return QVariant(); });
+        unloadAll();
+    }
+
+private:
+    static constexpr size_t kChunkRows = 256;
+    size_t m_width = 1;
+    std::vector<std::vector<QVariant>> m_chunks;
+    std::vector<char> m_loaded;
+};
+
 struct Recordset::Impl final : detail::TransactionObserver {
     enum class Place { Bof, Eof, Row, Deleted };
-    struct Row {
-        std::vector<QVariant> values;
-        bool loaded = false;
-    };
     struct Snapshot {
         std::vector<qint64> keys;
         Place place;
@@ -69,13 +126,13 @@ struct Recordset::Impl final : detail::TransactionObserver {
     std::optional<int> orderField;
     bool descending = false;
 
-    std::string columnList;  // the key, the row's version, then every field
+    std::string columnList;  // the key, then every field
     std::string keysetSql;
     std::string rowSql;
     std::string blockSql;
 
     std::vector<qint64> keys;
-    std::vector<Row> rows;
+    RowCache rows;
     quint64 cacheGeneration = 0;
 
     Place place = Place::Eof;
@@ -110,9 +167,13 @@ struct Recordset::Impl final : detail::TransactionObserver {
 
     int fieldIndex(const QString& name) const
     {
-        for (size_t i = 0; i < fields.size(); ++i)
-            if (fields[i].name == name)
+        // Windows read fields by name over and over: the exact name first, cheaply rejected.
+        const qsizetype n = name.size();
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const QString& f = fields[i].name;
+            if (f.size() == n && n > 0 && f.front() == name.front() && f == name)
                 return static_cast<int>(i);
+        }
         for (size_t i = 0; i < fields.size(); ++i)
             if (detail::sameName(fields[i].name, name))
                 return static_cast<int>(i);
@@ -138,7 +199,7 @@ struct Recordset::Impl final : detail::TransactionObserver {
     void buildSql()
     {
         const std::string key = std::string("\"") + detail::kRowKey + "\"";
-        columnList = key + ", \"" + detail::kRowVersion + "\"";
+        columnList = key;
         for (const FieldDef& f : fields)
             columnList += ", " + detail::quoted(f.name);
         const std::string from = " FROM " + detail::quoted(table);
@@ -155,35 +216,37 @@ struct Recordset::Impl final : detail::TransactionObserver {
         }
         // Equal sort keys, and no ORDER BY at all, keep the order in which rows were added.
         keysetSql += key;
-        rowSql = "SELECT " + columnList + from + " WHERE " + key + " = ?";
+        rowSql = "SELECT " + columnList + ", \"" + detail::kRowVersion + "\"" + from + " WHERE " + key + " = ?";
         blockSql = "SELECT " + columnList + from + " WHERE " + key + " IN (?";
         for (int i = 1; i < kBlock; ++i)
             blockSql += ",?";
         blockSql += ")";
     }
 
-    std::vector<QVariant> readValues(SQLite::Statement& st) const
+    // Column i + 1 of the statement's row: the value of field i.
+    QVariant readValue(const detail::RawStatement& st, size_t i) const
     {
-        std::vector<QVariant> values(fields.size());
+        return detail::readStored(st.get(), static_cast<int>(i) + 1, fields[i].type);
+    }
+    void readValues(const detail::RawStatement& st, QVariant* values) const
+    {
         for (size_t i = 0; i < fields.size(); ++i)
-            values[i] = detail::readStored(st.getColumn(static_cast<int>(i) + 2), fields[i].type);
-        return values;
+            values[i] = readValue(st, i);
     }
 
     // Runs the query: the keys in its order, with the rows' values as a first cache.
     void load()
     {
         std::vector<qint64> newKeys;
-        std::vector<Row> newRows;
-        conn().guard([&] {
-            auto st = conn().statement(keysetSql);
-            if (whereField)
-                st->bind(1, static_cast<int64_t>(whereValue));
-            while (st->executeStep()) {
-                newKeys.push_back(st->getColumn(0).getInt64());
-                newRows.push_back(Row{readValues(*st), true});
-            }
-        });
+        RowCache newRows;
+        newRows.reset(fields.size());
+        detail::RawStatement st(conn(), keysetSql);
+        if (whereField)
+            st.bind(1, whereValue);
+        while (st.step()) {
+            newKeys.push_back(sqlite3_column_int64(st.get(), 0));
+            newRows.append([&](size_t i) { return readValue(st, i); });
+        }
         keys = std::move(newKeys);
         rows = std::move(newRows);
         cacheGeneration = conn().generation();
@@ -196,49 +259,53 @@ struct Recordset::Impl final : detail::TransactionObserver {
     {
         if (cacheGeneration == conn().generation())
             return;
-        for (Row& r : rows)
-            r.loaded = false;
+        rows.unloadAll();
         cacheGeneration = conn().generation();
     }
 
-    const Row& row(int position)
+    // The values of the row at position, fields.size() of them; valid until the set changes.
+    const QVariant* row(int position)
     {
         sync();
-        Row& r = rows[position];
-        if (r.loaded)
-            return r;
+        if (rows.loaded(position))
+            return rows.row(position);
         std::vector<int> wanted;
         for (int p = position; p < count() && static_cast<int>(wanted.size()) < kBlock; ++p)
-            if (!rows[p].loaded)
+            if (!rows.loaded(p))
                 wanted.push_back(p);
-        conn().guard([&] {
-            auto st = conn().statement(blockSql);
+        {
+            detail::RawStatement st(conn(), blockSql);
             for (size_t i = 0; i < wanted.size(); ++i)
-                st->bind(static_cast<int>(i) + 1, static_cast<int64_t>(keys[wanted[i]]));
-            while (st->executeStep()) {
-                const qint64 key = st->getColumn(0).getInt64();
+                st.bind(static_cast<int>(i) + 1, keys[wanted[i]]);
+            while (st.step()) {
+                const qint64 key = sqlite3_column_int64(st.get(), 0);
                 for (int p : wanted)
-                    if (keys[p] == key)
-                        rows[p] = Row{readValues(*st), true};
+                    if (keys[p] == key) {
+                        readValues(st, rows.row(p));
+                        rows.setLoaded(p, true);
+                    }
             }
-        });
+        }
         // A row that another connection deleted reads as Null in every field.
-        for (int p : wanted)
-            if (!rows[p].loaded)
-                rows[p] = Row{std::vector<QVariant>(fields.size()), true};
-        return r;
+        for (int p : wanted) {
+            if (rows.loaded(p))
+                continue;
+            std::fill(rows.row(p), rows.row(p) + fields.size(), QVariant());
+            rows.setLoaded(p, true);
+        }
+        return rows.row(position);
     }
 
     // The row as the file holds it now, with its version.
     std::optional<std::pair<std::vector<QVariant>, qint64>> readFresh(qint64 key)
     {
-        return conn().guard([&]() -> std::optional<std::pair<std::vector<QVariant>, qint64>> {
-            auto st = conn().statement(rowSql);
-            st->bind(1, static_cast<int64_t>(key));
-            if (!st->executeStep())
-                return std::nullopt;
-            return std::pair(readValues(*st), st->getColumn(1).getInt64());
-        });
+        detail::RawStatement st(conn(), rowSql);
+        st.bind(1, key);
+        if (!st.step())
+            return std::nullopt;
+        std::vector<QVariant> values(fields.size());
+        readValues(st, values.data());
+        return std::pair(std::move(values), qint64(sqlite3_column_int64(st.get(), static_cast<int>(fields.size()) + 1)));
     }
 
     void cancelPending()
@@ -286,7 +353,7 @@ struct Recordset::Impl final : detail::TransactionObserver {
             t.commit();
         });
         keys.push_back(key);
-        rows.push_back(Row{std::move(pending), true});
+        rows.append([&](size_t i) { return std::move(pending[i]); });
         cacheGeneration = conn().generation();
         cancelPending();
         // The current row stays the one that was current before AddNew.
@@ -330,7 +397,7 @@ struct Recordset::Impl final : detail::TransactionObserver {
             });
             cacheGeneration = conn().generation();
             if (position >= 0)
-                rows[position].loaded = false;  // re-read with what others may have changed meanwhile
+                rows.setLoaded(position, false);  // re-read with what others may have changed meanwhile
         }
         cancelPending();
         if (position >= 0 && !changed.empty())
@@ -350,7 +417,7 @@ struct Recordset::Impl final : detail::TransactionObserver {
         try {
             if (snapshot) {
                 keys = std::move(snapshot->keys);
-                rows.assign(keys.size(), Row{});
+                rows.resizeUnloaded(count());
                 place = snapshot->place;
                 index = snapshot->index;
                 if (place == Place::Row && index >= count())
@@ -360,7 +427,7 @@ struct Recordset::Impl final : detail::TransactionObserver {
             }
         } catch (...) {
             keys.clear();
-            rows.clear();
+            rows.reset(fields.size());
             place = Place::Eof;
         }
         snapshot.reset();
@@ -478,7 +545,7 @@ QVariant Recordset::value(int index) const
     if (d->mode != EditMode::None)
         return d->pending[i];
     d->requireCurrent();
-    return d->row(d->index).values[i];
+    return d->row(d->index)[i];
 }
 
 QVariant Recordset::valueAt(int position, const QString& field) const
@@ -486,7 +553,7 @@ QVariant Recordset::valueAt(int position, const QString& field) const
     const int i = d->requireField(field);
     if (position < 0 || position >= d->count())
         noCurrentRow();
-    return d->row(position).values[i];
+    return d->row(position)[i];
 }
 
 void Recordset::addNew()
@@ -528,7 +595,9 @@ void Recordset::edit()
     if (!fresh)
         throw Error(ErrorKind::NoCurrentRow, QStringLiteral("El registro ya no existe: otro usuario lo eliminó"));
     d->sync();
-    d->rows[d->index] = Impl::Row{fresh->first, true};  // what the row holds now shows in the grid too
+    // What the row holds now shows in the grid too.
+    std::copy(fresh->first.begin(), fresh->first.end(), d->rows.row(d->index));
+    d->rows.setLoaded(d->index, true);
     d->pending = std::move(fresh->first);
     d->editVersion = fresh->second;
     d->dirty.assign(d->fields.size(), false);
@@ -585,7 +654,7 @@ void Recordset::deleteCurrent()
     });
     d->cacheGeneration = c.generation();
     d->keys.erase(d->keys.begin() + d->index);
-    d->rows.erase(d->rows.begin() + d->index);
+    d->rows.erase(d->index);
     d->place = Impl::Place::Deleted;
     d->notify(Change::RowRemoved, d->index);
 }
@@ -627,7 +696,7 @@ void Recordset::findFirst(const QString& criteria)
     for (const detail::Criterion& c : detail::parseCriteria(criteria))
         wanted.emplace_back(d->requireField(c.field), c.value);
     for (int p = 0; p < d->count(); ++p) {
-        const auto& values = d->row(p).values;
+        const QVariant* values = d->row(p);
         const bool all = std::all_of(wanted.begin(), wanted.end(), [&](const auto& w) {
             return matches(values[w.first], d->fields[w.first].type, w.second);
         });

@@ -357,33 +357,36 @@ void bindStored(SQLite::Statement& st, int index, const QVariant& v)
     }
 }
 
-QVariant readStored(const SQLite::Column& column, FieldType type)
+QVariant readStored(sqlite3_stmt* st, int i, FieldType type)
 {
-    const int storage = column.getType();
-    if (storage == SQLite::Null)
+    if (sqlite3_column_type(st, i) == SQLITE_NULL)
         return {};
     switch (type) {
-    case FieldType::Boolean: return column.getInt64() != 0;
+    case FieldType::Boolean: return sqlite3_column_int64(st, i) != 0;
     case FieldType::Byte:
     case FieldType::Integer:
-    case FieldType::Long: return column.getInt();
+    case FieldType::Long: return sqlite3_column_int(st, i);
     case FieldType::Currency:
-    case FieldType::Double: return column.getDouble();
-    case FieldType::Single: return static_cast<float>(column.getDouble());
+    case FieldType::Double: return sqlite3_column_double(st, i);
+    case FieldType::Single: return static_cast<float>(sqlite3_column_double(st, i));
     case FieldType::Date: {
-        const char* p = column.getText();
-        const int n = column.getBytes();
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        const int n = sqlite3_column_bytes(st, i);
         if (n == 19 && p[4] == '-' && p[7] == '-' && p[10] == ' ' && p[13] == ':' && p[16] == ':') {
             if (auto dt = fromParts(digits(p, 4), digits(p + 5, 2), digits(p + 8, 2), digits(p + 11, 2),
                                     digits(p + 14, 2), digits(p + 17, 2)))
                 return *dt;
         }
-        if (auto dt = parseDateText(QString::fromUtf8(p, n)))
+        const QString text = QString::fromUtf8(p, n);
+        if (auto dt = parseDateText(text))
             return *dt;
-        return QString::fromUtf8(p, n);  // not a date: shown as it is
+        return text;  // not a date: shown as it is
     }
     case FieldType::Text:
-    case FieldType::Memo: return QString::fromUtf8(column.getText(), column.getBytes());
+    case FieldType::Memo: {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        return QString::fromUtf8(p, sqlite3_column_bytes(st, i));
+    }
     }
     return {};
 }

@@ -5,8 +5,8 @@
 
 #include <QDateTime>
 
-#include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
 
 #include <optional>
 
@@ -28,7 +28,8 @@ std::optional<QDateTime> parseDateText(const QString& text);
 std::string storedDate(const QDateTime& value);
 
 void bindStored(SQLite::Statement& statement, int index, const QVariant& converted);
-QVariant readStored(const SQLite::Column& column, FieldType type);
+// The value of column i of the statement's current row.
+QVariant readStored(sqlite3_stmt* statement, int i, FieldType type);
 
 // The default conversion of a value to text: the system's short date (with the time when it is
 // not midnight and withTime is set), numbers in the system's locale.
