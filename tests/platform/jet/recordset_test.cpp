@@ -303,6 +303,49 @@ TEST_F(Rows, ARecordsetOutlivesItsDatabaseObject)
     EXPECT_EQ(stored(5), (QStringList{"tarde", "a", "b", "b2"}));
 }
 
+using LargeSets = TempDatabase;
+
+TEST_F(LargeSets, KeepEveryRowsValuesThroughDeletesAndRereads)
+{
+    db().appendTable(datedTable());
+    {
+        auto rs = db().openRecordset("Diagnostico");
+        db().beginTrans();
+        for (int i = 0; i < 700; ++i) {
+            rs->addNew();
+            rs->setValue("ID", 1);
+            rs->setValue("Marca", i);
+            rs->update();
+        }
+        db().commitTrans();
+    }
+    auto rs = db().openRecordset("SELECT * FROM Diagnostico WHERE ID = 1 ORDER BY Marca DESC");
+    QList<int> expected;
+    for (int i = 699; i >= 0; --i)
+        expected << i;
+    for (int position : {600, 300, 256, 255, 0}) {  // across the cache's chunks
+        rs->setAbsolutePosition(position);
+        rs->deleteCurrent();
+        expected.removeAt(position);
+    }
+    // A write through another set of this connection, and a delete through another connection,
+    // make the rows be read again.
+    auto other = db().openRecordset("SELECT * FROM Diagnostico WHERE ID = 1 ORDER BY Marca");
+    other->edit();
+    other->setValue("Nota", "cero");
+    other->update();
+    Database::open(path())->openRecordset("SELECT * FROM Diagnostico WHERE Marca = 500")->deleteCurrent();
+
+    ASSERT_EQ(rs->recordCount(), expected.size());
+    QList<int> read;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+        read << (rs->value("Marca").isValid() ? rs->value("Marca").toInt() : -1);
+    expected[expected.indexOf(500)] = -1;  // gone from the file: its fields read as Null
+    EXPECT_EQ(read, expected);
+    rs->moveLast();
+    EXPECT_EQ(rs->value("Nota").toString(), "cero");
+}
+
 // ---- Refused writes ----
 
 TEST_F(Rows, ARefusedUpdateLeavesTheStoredRowAsItWasAndTheEditPending)
