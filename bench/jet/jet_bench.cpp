@@ -1,0 +1,325 @@
+// The engine against plain SQLite doing the same work: open a database, query 10,000 rows and
+// read every field of each; and add 1,000 rows one Update at a time. Prints both times and the
+// ratio of each pair at the end.
+#include "jet/jet.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kRows = 10000;
+constexpr int kAdds = 1000;
+constexpr char kQuery[] = "SELECT * FROM Diagnostico WHERE ID = 5 ORDER BY Fecha";
+
+QTemporaryDir& folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+jet::TableDef diagnostico(const QString& name)
+{
+    jet::TableDef t(name);
+    t.appendField(jet::Field("ID", jet::FieldType::Integer));
+    t.appendField(jet::Field("Fecha", jet::FieldType::Date));
+    jet::Field nota("Nota", jet::FieldType::Text, 255);
+    nota.setAllowZeroLength(true);
+    t.appendField(nota);
+    t.appendField(jet::Field("Marca", jet::FieldType::Integer));
+    t.appendField(jet::Field("Peso", jet::FieldType::Double));
+    return t;
+}
+
+// A database holding kRows rows of one patient, made once.
+const QString& walkDatabase()
+{
+    static const QString path = [] {
+        const QString p = folder().filePath("walk.mdb");
+        jet::Database::create(p);
+        auto db = jet::Database::open(p);
+        db->appendTable(diagnostico("Diagnostico"));
+        auto rs = db->openRecordset("Diagnostico");
+        db->beginTrans();
+        for (int i = 0; i < kRows; ++i) {
+            rs->addNew();
+            rs->setValue("ID", 5);
+            rs->setValue("Fecha", QDateTime(QDate(2020, 1, 1).addDays(i % 2000), QTime(i % 24, 0)));
+            rs->setValue("Nota", QStringLiteral("Hallazgo número %1 del examen").arg(i));
+            rs->setValue("Marca", i % 2);
+            rs->setValue("Peso", i * 0.25);
+            rs->update();
+        }
+        db->commitTrans();
+        return p;
+    }();
+    return path;
+}
+
+class Sqlite {
+public:
+    explicit Sqlite(const QString& path)
+    {
+        // The engine's flags: one thread per connection.
+        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+            != SQLITE_OK)
+            throw std::runtime_error("open");
+        sqlite3_busy_timeout(m_db, 5000);
+    }
+    ~Sqlite() { sqlite3_close(m_db); }
+    Sqlite(const Sqlite&) = delete;
+    Sqlite& operator=(const Sqlite&) = delete;
+    sqlite3* get() const { return m_db; }
+    void exec(const char* sql)
+    {
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(m_db));
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+class Statement {
+public:
+    Statement(const Sqlite& db, const char* sql)
+    {
+        if (sqlite3_prepare_v2(db.get(), sql, -1, &m_st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db.get()));
+    }
+    ~Statement() { sqlite3_finalize(m_st); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    sqlite3_stmt* get() const { return m_st; }
+    void run()
+    {
+        if (sqlite3_step(m_st) != SQLITE_DONE)
+            throw std::runtime_error("step");
+        sqlite3_reset(m_st);
+    }
+
+private:
+    sqlite3_stmt* m_st = nullptr;
+};
+
+QVariant text(sqlite3_stmt* st, int i)
+{
+    if (sqlite3_column_type(st, i) == SQLITE_NULL)
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+}
+
+int digits(const unsigned char* p, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i)
+        v = v * 10 + (p[i] - '0');
+    return v;
+}
+
+// The date text "yyyy-MM-dd hh:mm:ss" as the date a window reads.
+QVariant date(sqlite3_stmt* st, int i)
+{
+    if (sqlite3_column_type(st, i) == SQLITE_NULL || sqlite3_column_bytes(st, i) != 19)
+        return {};
+    const unsigned char* p = sqlite3_column_text(st, i);
+    return QDateTime(QDate(digits(p, 4), digits(p + 5, 2), digits(p + 8, 2)),
+                     QTime(digits(p + 11, 2), digits(p + 14, 2), digits(p + 17, 2)));
+}
+
+void WalkLayer(benchmark::State& state)
+{
+    const QString path = walkDatabase();
+    const QStringList fields{"ID", "Fecha", "Nota", "Marca", "Peso"};
+    for (auto _ : state) {
+        auto db = jet::Database::open(path);
+        auto rs = db->openRecordset(kQuery);
+        int rows = 0;
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+            for (const QString& f : fields)
+                benchmark::DoNotOptimize(rs->value(f));
+            ++rows;
+        }
+        if (rows != kRows)
+            state.SkipWithError("wrong row count");
+    }
+}
+
+// Plain SQLite producing the same values: numbers, texts, and dates as dates (range 1), or leaving
+// the dates as the text SQLite holds (range 0, for comparison only).
+void WalkSqlite(benchmark::State& state)
+{
+    const bool dates = state.range(0) != 0;
+    const QString path = walkDatabase();
+    for (auto _ : state) {
+        Sqlite db(path);
+        Statement st(db, "SELECT ID, Fecha, Nota, Marca, Peso FROM Diagnostico WHERE ID = ? ORDER BY Fecha, rowid");
+        sqlite3_bind_int(st.get(), 1, 5);
+        int rows = 0;
+        while (sqlite3_step(st.get()) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(QVariant(sqlite3_column_int(st.get(), 0)));
+            benchmark::DoNotOptimize(dates ? date(st.get(), 1) : text(st.get(), 1));
+            benchmark::DoNotOptimize(text(st.get(), 2));
+            benchmark::DoNotOptimize(QVariant(sqlite3_column_int(st.get(), 3)));
+            benchmark::DoNotOptimize(QVariant(sqlite3_column_double(st.get(), 4)));
+            ++rows;
+        }
+        if (rows != kRows)
+            state.SkipWithError("wrong row count");
+    }
+}
+
+// A fresh, empty table for each round of adds.
+QString addTable(const QString& file, bool autoNumber)
+{
+    static int round = 0;
+    const QString name = QStringLiteral("Alta%1").arg(++round);
+    auto db = jet::Database::open(file);
+    jet::TableDef t = diagnostico(name);
+    if (autoNumber) {
+        jet::Field n("NumAscult", jet::FieldType::Long);
+        n.setAttributes(jet::dbAutoIncrField);
+        t.appendField(n);
+    }
+    db->appendTable(t);
+    return name;
+}
+
+const QString& addDatabase()
+{
+    static const QString path = [] {
+        const QString p = folder().filePath("add.mdb");
+        jet::Database::create(p);
+        return p;
+    }();
+    return path;
+}
+
+void AddLayer(benchmark::State& state)
+{
+    const bool autoNumber = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString table = addTable(addDatabase(), autoNumber);
+        state.ResumeTiming();
+        auto db = jet::Database::open(addDatabase());
+        auto rs = db->openRecordset("SELECT * FROM " + table + " WHERE ID = 5");
+        for (int i = 0; i < kAdds; ++i) {
+            rs->addNew();
+            if (autoNumber)
+                benchmark::DoNotOptimize(rs->value("NumAscult"));
+            rs->setValue("ID", 5);
+            rs->setValue("Fecha", "15,12,2026 09:30");
+            rs->setValue("Nota", "Hallazgo del examen");
+            rs->setValue("Marca", i % 2);
+            rs->setValue("Peso", i * 0.25);
+            rs->update();
+        }
+    }
+}
+
+void AddSqlite(benchmark::State& state)
+{
+    const bool autoNumber = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString table = addTable(addDatabase(), autoNumber);
+        state.ResumeTiming();
+        Sqlite db(addDatabase());
+        const std::string name = table.toStdString();
+        const std::string insert = "INSERT INTO " + name + " (ID, Fecha, Nota, Marca, Peso"
+            + (autoNumber ? ", NumAscult" : "") + ") VALUES (?, ?, ?, ?, ?" + (autoNumber ? ", ?" : "") + ")";
+        Statement ins(db, insert.c_str());
+        // The same counter the engine keeps, taken in a transaction of its own before each row.
+        const std::string take = "UPDATE _jet_counters SET next = next + 1 WHERE tbl = '" + name
+            + "' AND fld = 'NumAscult' RETURNING next - 1";
+        std::unique_ptr<Statement> counter;
+        if (autoNumber)
+            counter = std::make_unique<Statement>(db, take.c_str());
+        for (int i = 0; i < kAdds; ++i) {
+            int number = 0;
+            if (autoNumber) {
+                db.exec("BEGIN IMMEDIATE");
+                if (sqlite3_step(counter->get()) == SQLITE_ROW)
+                    number = sqlite3_column_int(counter->get(), 0);
+                sqlite3_reset(counter->get());
+                db.exec("COMMIT");
+            }
+            sqlite3_bind_int(ins.get(), 1, 5);
+            sqlite3_bind_text(ins.get(), 2, "2026-12-15 09:30:00", -1, SQLITE_STATIC);
+            sqlite3_bind_text(ins.get(), 3, "Hallazgo del examen", -1, SQLITE_STATIC);
+            sqlite3_bind_int(ins.get(), 4, i % 2);
+            sqlite3_bind_double(ins.get(), 5, i * 0.25);
+            if (autoNumber)
+                sqlite3_bind_int(ins.get(), 6, number);
+            ins.run();
+        }
+    }
+}
+
+// Adds are bound by the disk's syncs, so their times are the median of three repetitions.
+BENCHMARK(WalkLayer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(WalkSqlite)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(AddLayer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(AddSqlite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// Keeps each run's time per iteration for the summary.
+class Summary : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.error_occurred)
+                continue;
+            if (r.run_type == Run::RT_Iteration)
+                times[r.benchmark_name()] = r.GetAdjustedRealTime();
+            else if (r.aggregate_name == "median")
+                times[r.run_name.str()] = r.GetAdjustedRealTime();
+        }
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    Summary summary;
+    benchmark::RunSpecifiedBenchmarks(&summary);
+    benchmark::Shutdown();
+
+    const struct {
+        const char* what;
+        const char* layer;
+        const char* plain;
+    } pairs[] = {
+        {"open + query + walk 10,000 rows", "WalkLayer/min_time:2.000", "WalkSqlite/1/min_time:2.000"},
+        {"  (SQLite leaving dates as text)", "WalkLayer/min_time:2.000", "WalkSqlite/0/min_time:2.000"},
+        {"1,000 AddNew/Update", "AddLayer/0/iterations:3/repeats:3", "AddSqlite/0/iterations:3/repeats:3"},
+        {"1,000 AddNew/Update with an auto number", "AddLayer/1/iterations:3/repeats:3",
+         "AddSqlite/1/iterations:3/repeats:3"},
+    };
+    std::printf("\n%-42s %12s %12s %8s\n", "", "engine ms", "SQLite ms", "ratio");
+    for (const auto& p : pairs) {
+        const auto layer = summary.times.find(p.layer);
+        const auto plain = summary.times.find(p.plain);
+        if (layer == summary.times.end() || plain == summary.times.end())
+            continue;
+        std::printf("%-42s %12.2f %12.2f %8.2f\n", p.what, layer->second, plain->second, layer->second / plain->second);
+    }
+    return 0;
+}
