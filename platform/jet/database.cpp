@@ -136,6 +136,11 @@ std::shared_ptr<Database> Database::open(const QString& path, const QString& pas
     auto connection = connect(info.absoluteFilePath(), false, busyTimeoutMs);
     detail::checkFormat(*connection);
     if (const auto verifier = detail::readVerifier(*connection)) {
+        // The file is untrusted: a verifier out of these bounds would only serve to hang the open.
+        if (verifier->iterations < 1 || verifier->iterations > 10'000'000 || verifier->hash.size() != 32
+            || verifier->salt.size() > 1024)
+            throw Error(ErrorKind::NotADatabase,
+                        QStringLiteral("El archivo no es una base de datos válida o está dañado: %1").arg(path));
         if (password.isEmpty())
             throw Error(ErrorKind::WrongPassword,
                         QStringLiteral("Contraseña no válida: la base de datos %1 está protegida").arg(path));

@@ -137,6 +137,18 @@ TEST_F(Passwords, TwoDatabasesWithOnePasswordKeepDifferentVerifiers)
     EXPECT_NE(verifier(a), verifier(b));
 }
 
+TEST_F(Passwords, AVerifierOutOfBoundsMakesTheFileNoDatabaseOfOurs)
+{
+    // A crafted file must not make the open spin for hours.
+    const QString path = m_dir.filePath("trampa.mdb");
+    Database::create(path, "clave");
+    {
+        SQLite::Database raw(path.toStdString(), SQLite::OPEN_READWRITE);
+        raw.exec("UPDATE _jet_meta SET value = 2000000000 WHERE key = 'password.iterations'");
+    }
+    EXPECT_EQ(errorOf([&] { Database::open(path, "clave"); }), ErrorKind::NotADatabase);
+}
+
 TEST_F(Passwords, ADatabaseWithoutPasswordOpensWithAny)
 {
     const QString path = m_dir.filePath("basegin.gio");
