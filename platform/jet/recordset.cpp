@@ -118,7 +118,6 @@ struct Recordset::Impl final : detail::TransactionObserver {
     };
 
     std::shared_ptr<Connection> connection;
-    QString source;
     QString table;
     std::vector<FieldDef> fields;
     std::optional<int> whereField;
@@ -126,7 +125,6 @@ struct Recordset::Impl final : detail::TransactionObserver {
     std::optional<int> orderField;
     bool descending = false;
 
-    std::string columnList;  // the key, then every field
     std::string keysetSql;
     std::string rowSql;
     std::string blockSql;
@@ -199,7 +197,7 @@ struct Recordset::Impl final : detail::TransactionObserver {
     void buildSql()
     {
         const std::string key = std::string("\"") + detail::kRowKey + "\"";
-        columnList = key;
+        std::string columnList = key;  // the key, then every field
         for (const FieldDef& f : fields)
             columnList += ", " + detail::quoted(f.name);
         const std::string from = " FROM " + detail::quoted(table);
@@ -730,7 +728,6 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& source)
         throw Error(ErrorKind::NoSuchTable, QStringLiteral("No se encontró la tabla %1").arg(query.table));
     }
     auto impl = std::make_unique<Recordset::Impl>(d->connection);
-    impl->source = source;
     impl->table = *table;
     impl->fields = detail::readFields(c, *table);
     if (query.whereField)
