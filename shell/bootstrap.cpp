@@ -58,6 +58,12 @@ void formatearbase(const Paths& paths)
         return;
     QStringList tables;
     passOver([&] { tables = templ->tableNames(); });
+    // One commit for the lot; each table is still whole or not at all within it.
+    bool grouped = false;
+    passOver([&] {
+        clinical->beginTrans();
+        grouped = true;
+    });
     for (const QString& name : tables) {
         std::unique_ptr<jet::Recordset> rows;
         passOver([&] { rows = templ->openRecordset(name); });
@@ -79,6 +85,8 @@ void formatearbase(const Paths& paths)
         // An existing table of that name makes this fail, which leaves that table unchanged.
         passOver([&] { clinical->appendTable(table); });
     }
+    if (grouped)
+        passOver([&] { clinical->commitTrans(); });
     passOver([&] { clinical->refresh(); });
 }
 
@@ -88,10 +96,17 @@ void checar_act1_2(const Paths& paths)
     passOver([&] { clinical = openClinical(paths); });
     if (!clinical)
         return;
+    bool grouped = false;
+    passOver([&] {
+        clinical->beginTrans();
+        grouped = true;
+    });
     for (const schema::UpgradeColumn& column : schema::version12Columns()) {
         passOver([&] { clinical->appendField(column.table, jet::Field(column.column, column.type, 50)); });
         passOver([&] { clinical->setAllowZeroLength(column.table, column.column, true); });
     }
+    if (grouped)
+        passOver([&] { clinical->commitTrans(); });
 }
 
 void run(const Paths& paths)

@@ -76,11 +76,47 @@ void BM_BootstrapFresh(benchmark::State& st)
         st.PauseTiming();
         QTemporaryDir dir;
         const host::Layout layout = makeHost(dir);
+        // The password's slow derivation runs once per process and salt; it is measured apart.
+        jet::Database::open(layout.database(), kPassword);
         st.ResumeTiming();
         bootstrap::run({layout.database(), kPassword, layout.moduleFolder() + "/basegin.gio"});
     }
 }
 BENCHMARK(BM_BootstrapFresh)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The first open of a protected database in a process derives the password's key (slow on purpose).
+void BM_FirstOpenWithPassword(benchmark::State& st)
+{
+    for (auto _ : st) {
+        st.PauseTiming();
+        QTemporaryDir dir;
+        const host::Layout layout = makeHost(dir);
+        st.ResumeTiming();
+        benchmark::DoNotOptimize(jet::Database::open(layout.database(), kPassword));
+    }
+}
+BENCHMARK(BM_FirstOpenWithPassword)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LaterOpenWithPassword(benchmark::State& st)
+{
+    QTemporaryDir dir;
+    const host::Layout layout = makeHost(dir);
+    jet::Database::open(layout.database(), kPassword);
+    for (auto _ : st)
+        benchmark::DoNotOptimize(jet::Database::open(layout.database(), kPassword));
+}
+BENCHMARK(BM_LaterOpenWithPassword)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_BootstrapComplete(benchmark::State& st)
+{
+    QTemporaryDir dir;
+    const host::Layout layout = makeHost(dir);
+    const bootstrap::Paths paths{layout.database(), kPassword, layout.moduleFolder() + "/basegin.gio"};
+    bootstrap::run(paths);
+    for (auto _ : st)
+        bootstrap::run(paths);
+}
+BENCHMARK(BM_BootstrapComplete)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 QString sqlType(jet::FieldType type)
 {

@@ -145,7 +145,8 @@ std::shared_ptr<Database> Database::open(const QString& path, const QString& pas
             throw Error(ErrorKind::WrongPassword,
                         QStringLiteral("Contraseña no válida: la base de datos %1 está protegida").arg(path));
         const QByteArray digest
-            = detail::pbkdf2Sha256(password.toUtf8(), verifier->salt, verifier->iterations, verifier->hash.size());
+            = detail::cachedPbkdf2Sha256(password.toUtf8(), verifier->salt, verifier->iterations,
+                                         static_cast<int>(verifier->hash.size()));
         if (!detail::equalDigests(digest, verifier->hash))
             throw Error(ErrorKind::WrongPassword,
                         QStringLiteral("Contraseña no válida para la base de datos %1").arg(path));

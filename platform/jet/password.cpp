@@ -1,7 +1,12 @@
 #include "password.h"
 
+#include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
+
+#include <deque>
+#include <mutex>
+#include <utility>
 
 namespace jet::detail {
 
@@ -30,6 +35,33 @@ QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int 
         key += t;
     }
     return key.left(length);
+}
+
+QByteArray cachedPbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int length)
+{
+    // Keyed by a digest of the inputs, so the cache itself holds no password.
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(salt);
+    h.addData(QByteArray::number(iterations) + ':' + QByteArray::number(length) + ':');
+    h.addData(password);
+    const QByteArray key = h.result();
+
+    static std::mutex mutex;
+    static std::deque<std::pair<QByteArray, QByteArray>> cache;
+    constexpr size_t kEntries = 16;
+    {
+        const std::lock_guard lock(mutex);
+        for (const auto& [k, v] : cache) {
+            if (k == key)
+                return v;
+        }
+    }
+    QByteArray derived = pbkdf2Sha256(password, salt, iterations, length);
+    const std::lock_guard lock(mutex);
+    cache.emplace_front(key, derived);
+    if (cache.size() > kEntries)
+        cache.pop_back();
+    return derived;
 }
 
 QByteArray randomSalt()
