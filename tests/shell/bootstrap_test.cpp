@@ -107,7 +107,7 @@ TEST_F(Bootstrap, DatabaseFromBeforeVersion12GainsTheColumns)
 {
     {
         const auto db = open();
-        for (const QString& t : {"AntVazari", "AscultaIn", "Rutina"})
+        for (const char* t : {"AntVazari", "AscultaIn", "Rutina"})
             db->appendTable(before12(t));
         const auto rutina = db->openRecordset("SELECT * from Rutina where ID=1");
         rutina->addNew();
