@@ -132,7 +132,9 @@ QDateEdit* SingleRecordForm::datePicker(QWidget* parent, const QString& name)
     picker->setObjectName(name);
     picker->setCalendarPopup(true);
     QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QStringLiteral("yyyy")))
+    if (format.contains(QStringLiteral("MMM")))
+        format = QStringLiteral("dd/MM/yyyy");  // a month name does not fit the pickers' width
+    else if (!format.contains(QStringLiteral("yyyy")))
         format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
     picker->setDisplayFormat(format);
     picker->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));

@@ -41,6 +41,16 @@ FrmMenu::FrmMenu(QString commandLine, QWidget* parent)
     m_area->addSubWindow(m_tree);
     m_fondo = new Fondo;
     m_area->addSubWindow(m_fondo);
+    // The background stays behind every window, so a click on it or a disabled tree never
+    // brings it over a record window.
+    // Queued: the area raises the window it activates after telling.
+    connect(
+        m_area, &QMdiArea::subWindowActivated, this,
+        [this](QMdiSubWindow* window) {
+            if (window == m_fondo)
+                m_fondo->lower();
+        },
+        Qt::QueuedConnection);
 }
 
 FrmMenu::~FrmMenu()

@@ -172,7 +172,8 @@ void Frmmenuopt::bringForward()
 Fondo::Fondo(QWidget* parent) : QMdiSubWindow(parent), m_image(new QLabel)
 {
     setObjectName(QStringLiteral("Fondo"));
-    setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
+    setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    setFocusPolicy(Qt::NoFocus);
     auto* client = new QWidget;
     client->setAutoFillBackground(true);
     QPalette palette = client->palette();

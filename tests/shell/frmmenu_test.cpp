@@ -221,6 +221,17 @@ TEST_F(Menu, ClosingTheMainWindowUnloadsEveryChild)
     EXPECT_TRUE(boxes.shown().empty());
 }
 
+TEST_F(Menu, BackgroundStaysBehindTheWindows)
+{
+    windows::registerWindow("FrmCalcIndice", [] { return new ProbeWindow; });
+    auto menu = startFor(1);
+    menu->tree()->nodeClick("Indice Cef");
+    menu->mdiArea()->setActiveSubWindow(menu->fondo());  // as a click on the picture does
+    QCoreApplication::processEvents();
+    const auto stack = menu->mdiArea()->subWindowList(QMdiArea::StackingOrder);
+    EXPECT_LT(stack.indexOf(menu->fondo()), stack.indexOf(windows::find("FrmCalcIndice")));
+}
+
 TEST_F(Menu, BackgroundBesideTheTree)
 {
     auto menu = startFor(1);
