@@ -86,6 +86,12 @@ Layout install(const QString& root, const InstallOptions& options)
     copyFile(bin.filePath("basegin.gio"), layout.moduleFolder() + "/basegin.gio");
     if (QFileInfo::exists(bin.filePath("datagin.gio")))
         copyFile(bin.filePath("datagin.gio"), layout.moduleFolder() + "/datagin.gio");
+    const QDir algorithms(bin.filePath("Algoritmos"));
+    if (algorithms.exists()) {
+        makeFolder(layout.moduleFolder() + "/Algoritmos");
+        for (const QString& name : algorithms.entryList(QDir::Files))
+            copyFile(algorithms.filePath(name), layout.moduleFolder() + "/Algoritmos/" + name);
+    }
     if (options.copyPrograms) {
         copyFile(bin.filePath("vazari"), layout.moduleFolder() + "/vazari");
         copyFile(bin.filePath("velmora"), layout.hostFolder() + "/velmora.exe");

@@ -102,7 +102,8 @@ TEST(Updater, MissingUpdaterOrUnwritableLogArePassedOver)
     QString time = updater::kDefaultTime;
     EXPECT_TRUE(updater::tick(time, readOnly, at(2026, 12, 15, 10, 0)));
     EXPECT_EQ(time, updater::formatTime(at(2026, 12, 15, 10, 0)));  // still set in memory
-    if (QFileInfo(readOnly + "/Parchex.log").isWritable() == false)
+    if (!QFileInfo(readOnly + "/Parchex.log").isWritable()) {
         EXPECT_EQ(updater::leerultimaact(readOnly), "01/01/2011 12:00");  // old log kept whole
+    }
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

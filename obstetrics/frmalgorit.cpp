@@ -1,0 +1,80 @@
+#include "frmalgorit.h"
+
+#include "win/controls.h"
+#include "win/shell.h"
+#include "win/system.h"
+#include "win/twips.h"
+
+#include <QLabel>
+
+namespace {
+
+struct Entry {
+    const char* title;
+    const char* file;
+};
+
+constexpr Entry kEntries[] = {
+    {"Aborto", "Aborto.jpg"},
+    {"Desprendimiento Prematuro de Placenta Normoinserta", "DPPN.jpg"},
+    {"Diagnóstico Colposcópico", "DC.htm"},
+    {"Embarazo Ectópico", "EE.jpg"},
+    {"Etiopatogenia del Síndrome X Cardiaco", "ESXC.jpg"},
+    {"Galactosemia", "Galactosemia.jpg"},
+    {"Hemorragia Obstétrica", "HO.jpg"},
+    {"Hemorragia Postparto", "HP.jpg"},
+    {"Hepatitis A", "Hepatitis.jpg"},
+    {"HIV Adultos", "hiv_a.jpg"},
+    {"HIV niños", "hiv_n.jpg"},
+    {"Metaplasia Escamosa Incipiente", "MEI.jpg"},
+    {"Síndrome Premenstrual", "spm.jpg"},
+};
+
+ChildWindow::Style viewerStyle()
+{
+    ChildWindow::Style s;
+    s.closeBox = true;
+    return s;
+}
+
+}  // namespace
+
+FrmAlgorit::FrmAlgorit()
+    : ChildWindow(QStringLiteral("frmAlgorit"), QStringLiteral("Algoritmo de Diagnóstico"), 4905, 3030,
+                  viewerStyle()),
+      m_combo(new win::ComboBox(true, client()))
+{
+    auto* label = new QLabel(QStringLiteral("Algoritmos"), client());
+    label->setObjectName(QStringLiteral("Label1"));
+    twips::setGeometry(label, 360, 720, 2295, 255);
+
+    QStringList titles;
+    for (const Entry& e : kEntries)
+        titles << QString::fromUtf8(e.title);
+    titles.sort();  // a sorted list
+    m_combo->setObjectName(QStringLiteral("Combo1"));
+    m_combo->setList(titles);
+    m_combo->setText(QStringLiteral("Seleccione uno"));
+    twips::setGeometry(m_combo, 360, 1080, 4215, 315);
+    connect(m_combo, &win::ComboBox::Click, this, &FrmAlgorit::openChosen);
+}
+
+QString FrmAlgorit::algorithmPath(const QString& moduleFolder, const QString& text)
+{
+    QString path = moduleFolder;
+    const bool root = path.endsWith(u'\\') || path.endsWith(u'/');
+    path += root ? QStringLiteral("Algoritmos\\") : QStringLiteral("\\Algoritmos\\");
+    for (const Entry& e : kEntries) {
+        if (text == QString::fromUtf8(e.title)) {
+            path += QString::fromUtf8(e.file);
+            break;
+        }
+    }
+    return path;
+}
+
+void FrmAlgorit::openChosen()
+{
+    // The desktop's answer is not looked at; the window stays open for further algorithms.
+    win::ShellExecuteOpen(algorithmPath(win::moduleFolder(), m_combo->text()));
+}

@@ -1,0 +1,93 @@
+#include "obstetrics/frmalgorit.h"
+#include "shell/frmmenu.h"
+#include "shell/frmmenuopt.h"
+#include "shell/windows.h"
+#include "win/controls.h"
+#include "win/msgbox.h"
+#include "win/shell.h"
+
+#include "demo_host.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QLabel>
+
+namespace {
+
+class Algorithms : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        windows::registerWindow("frmAlgorit", [] { return new FrmAlgorit; });
+        menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
+        ASSERT_TRUE(menu->start());
+        menu->tree()->nodeClick("Algo");
+        window = windows::find<FrmAlgorit>("frmAlgorit");
+        ASSERT_NE(window, nullptr);
+    }
+    void pick(const QString& text)
+    {
+        const int index = window->Combo1()->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        window->Combo1()->setCurrentIndex(index);
+        emit window->Combo1()->activated(index);  // the user's pick
+    }
+
+    DemoHost host;
+    win::ScriptedMessageBoxes boxes;
+    win::RecordingShell shell;
+    std::unique_ptr<FrmMenu> menu;
+    FrmAlgorit* window = nullptr;
+};
+
+TEST_F(Algorithms, OpensWithItsListAndTheTreeDisabled)
+{
+    EXPECT_EQ(window->windowTitle(), "Algoritmo de Diagnóstico");
+    EXPECT_EQ(window->Combo1()->text(), "Seleccione uno");
+    EXPECT_EQ(window->Combo1()->count(), 13);
+    EXPECT_EQ(window->Combo1()->itemText(0), "Aborto");
+    EXPECT_EQ(window->Combo1()->itemText(12), "Síndrome Premenstrual");
+    EXPECT_EQ(window->findChild<QLabel*>("Label1")->text(), "Algoritmos");
+    EXPECT_FALSE(menu->tree()->isEnabled());
+    EXPECT_NEAR(window->topTw(), 200, 15);
+    EXPECT_NEAR(window->leftTw(), 500, 15);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(shell.opened().isEmpty());
+}
+
+TEST_F(Algorithms, PickingAnEntryOpensItsFileEachTime)
+{
+    pick("Diagnóstico Colposcópico");
+    pick("Aborto");
+    pick("Aborto");
+    ASSERT_EQ(shell.opened().size(), 3);
+    const QString folder = host.layout().moduleFolder() + "/Algoritmos/";
+    EXPECT_EQ(shell.opened()[0], folder + "DC.htm");
+    EXPECT_EQ(shell.opened()[1], folder + "Aborto.jpg");
+    EXPECT_EQ(shell.opened()[2], folder + "Aborto.jpg");
+    for (const QString& path : shell.opened())
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_TRUE(window->isVisible());  // the window stays for further algorithms
+}
+
+TEST_F(Algorithms, ClosingItEnablesTheTree)
+{
+    window->close();
+    EXPECT_TRUE(menu->tree()->isEnabled());
+}
+
+TEST(AlgorithmPath, FolderRulesAndUnknownTexts)
+{
+    struct Case { QString folder, text, path; } cases[] = {
+        {"C:\\Prog\\Varoze_Raz", "HIV niños", "C:\\Prog\\Varoze_Raz\\Algoritmos\\hiv_n.jpg"},
+        {"D:\\", "Galactosemia", "D:\\Algoritmos\\Galactosemia.jpg"},
+        {"/opt/m", "Seleccione uno", "/opt/m\\Algoritmos\\"},  // no entry: the folder itself
+        {"/opt/m", "aborto", "/opt/m\\Algoritmos\\"},          // compared case-sensitively
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FrmAlgorit::algorithmPath(c.folder, c.text), c.path) << c.text.toStdString();
+}
+
+}  // namespace
