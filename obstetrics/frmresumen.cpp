@@ -1,0 +1,81 @@
+#include "frmresumen.h"
+
+#include "frmrutinaemb.h"
+#include "shell/state.h"
+#include "shell/windows.h"
+#include "win/twips.h"
+
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+// Opened by the routine, which keeps the tree disabled; placed where the main window puts a new
+// window.
+ChildWindow::Style resumenStyle()
+{
+    ChildWindow::Style style;
+    style.sizable = true;
+    style.movable = true;
+    style.captionButtons = false;
+    style.disableTreeOnLoad = false;
+    style.enableTreeOnUnload = false;
+    style.centreOnLoad = false;
+    return style;
+}
+
+constexpr double kWidth = 5370;
+constexpr double kHeight = 4710;
+
+}  // namespace
+
+FrmResumen::FrmResumen()
+    : ChildWindow(QStringLiteral("FrmResumen"), QStringLiteral("Resumen"), kWidth, kHeight, resumenStyle()),
+      m_text1(new QPlainTextEdit(client())),
+      m_command1(new QPushButton(QStringLiteral("Cerrar"), client()))
+{
+    m_text1->setObjectName(QStringLiteral("Text1"));
+    m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_text1->setTabChangesFocus(true);
+    twips::setGeometry(m_text1, 360, 360, 4455, 2775);
+
+    m_command1->setObjectName(QStringLiteral("Command1"));
+    twips::setGeometry(m_command1, 3120, 3600, 1455, 375);
+    connect(m_command1, &QPushButton::clicked, this, &FrmResumen::Command1_Click);
+}
+
+void FrmResumen::load()
+{
+    ChildWindow::load();
+    setSizeTw(kWidth, kHeight);
+}
+
+// The main window places the editor; where that place runs past the edge of its area, the editor is
+// moved back inside so that its text and "Cerrar" can be reached.
+void FrmResumen::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    const QMdiArea* area = mdiArea();
+    if (!area)
+        return;
+    const QRect room = area->viewport()->rect();
+    const int left = std::max(0, std::min(x(), room.width() - width()));
+    const int top = std::max(0, std::min(y(), room.height() - height()));
+    if (left != x() || top != y())
+        move(left, top);
+}
+
+void FrmResumen::Command1_Click()
+{
+    if (auto* rutina = windows::find<FrmRutinaEmb>(QStringLiteral("FrmRutinaEmb"))) {
+        bool isNumber = false;
+        const int row = state::indiceres.toInt(&isNumber);
+        if (isNumber && row >= 0 && row < FrmRutinaEmb::kRows)
+            rutina->txtRes(row)->setPlainText(m_text1->toPlainText());
+        rutina->setEnabled(true);
+    }
+    unload();
+}
