@@ -1,0 +1,159 @@
+#include "frmecografia1.h"
+
+#include "win/controls.h"
+#include "win/timers.h"
+#include "win/twips.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+#include <vector>
+
+QLabel* ecografia::labelLeftOf(QWidget* box, const QString& text, double roomTw, int lines,
+                               Qt::Alignment align)
+{
+    constexpr int kGap = 4;  // pixels between the text and its box
+    auto* label = new QLabel(text, box->parentWidget());
+    label->setAlignment(align | Qt::AlignVCenter);
+    label->setWordWrap(lines > 1);
+    label->setBuddy(box);
+
+    const int room = twips::toPixels(roomTw) - kGap;
+    const auto used = [&](const QFont& font) {
+        return QFontMetrics(font).boundingRect(QRect(0, 0, room, 10000),
+                                               lines > 1 ? Qt::TextWordWrap : 0, text);
+    };
+    const auto fits = [&](const QFont& font) {
+        const QFontMetrics metrics(font);
+        if (lines == 1)
+            return metrics.horizontalAdvance(text) <= room;
+        const QRect r = used(font);
+        return r.width() <= room && r.height() <= lines * metrics.lineSpacing() + 1;
+    };
+    QFont font = label->font();
+    if (!fits(font)) {
+        while (!fits(font) && font.pointSizeF() > 6.5)
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+        label->setFont(font);
+    }
+    const QRect r = used(font);
+    const int width = std::min(room, r.width() + 2);
+    const int height = std::max(r.height(), QFontMetrics(font).lineSpacing()) + 2;
+    const QRect b = box->geometry();
+    label->setGeometry(b.left() - kGap - width, b.top() + (b.height() - height) / 2, width, height);
+    return label;
+}
+
+namespace {
+
+ListDetailForm::Params ecografia1Params()
+{
+    using C = ListDetailForm::Container;
+    ListDetailForm::Params p;
+    p.queryHead = QStringLiteral("Select * FROM Ecografia1 WHERE ID = ");
+    p.queryTail = QStringLiteral(" order by Fecha");
+    p.rowAfterLoad = ListDetailForm::RowAfterLoad::First;
+    p.rowPickTimerMs = 100;
+    p.rowPickTimerName = QStringLiteral("Timer1");
+    p.detail = {8595, 5985, 500, std::nullopt, false};
+    p.newRowDateFormat = QStringLiteral("dd,MM,yyyy");
+    p.editRewritesFecha = true;
+    p.reread = ListDetailForm::Reread::Requery;
+    p.deleteQuestion = QStringLiteral("¿Realmente desea eliminar esta ecografía?");
+    p.listFrameName = QStringLiteral("Frame1");
+    p.listFrame = {120, 0, 3855, 7455};
+    p.detailFrameName = win::arrayName(QStringLiteral("FraEco1"), 0);
+    p.detailFrame = {120, 0, 8295, 5415};
+    p.grid = {QStringLiteral("DBGrid1"), {720, 360, 2415, 5292}, QStringLiteral("Ecografías"),
+              QStringLiteral("Fecha Ecografía"), jet::RecordsetModel::DateFormat::Default};
+    p.agregar = {QStringLiteral("CmdNue"), QStringLiteral("Agregar"), {1200, 5880, 1575, 375}, C::ListFrame};
+    p.eliminar = {QStringLiteral("cmdEliminar"), QStringLiteral("Eliminar"), {1200, 6360, 1575, 375},
+                  C::ListFrame};
+    p.listSalir = {win::arrayName(QStringLiteral("CmdSalir"), 0), QStringLiteral("Salir"),
+                   {1200, 6840, 1575, 375}, C::ListFrame};
+    p.newGuardar = {win::arrayName(QStringLiteral("CmdSalir"), 1), QStringLiteral("Guardar"),
+                    {5400, 4560, 1215, 375}, C::Window};
+    p.editGuardar = {QStringLiteral("cmdguardar"), QStringLiteral("Guardar"), {5280, 4560, 1215, 375},
+                     C::DetailFrame};
+    p.detailSalir = {QStringLiteral("cmdCancel"), QStringLiteral("Salir"), {6720, 4560, 1215, 375},
+                     C::DetailFrame};
+    return p;
+}
+
+struct BoxDef {
+    int frame;          // 1 biometry, 2 multiple pregnancy
+    const char* label;
+    double left, top, width;
+    double labelFrom;   // where the room for the label begins, in the frame
+    int lines;
+    const char* column;
+};
+
+const BoxDef kBoxDefs[FrmEcografia1::kBoxes] = {
+    {1, "Logitud cefalonalgas (LCN)", 2280, 360, 2055, 120, 2, "LCN"},
+    {1, "DBP", 5400, 360, 2055, 4455, 1, "DBP"},
+    {1, "Frecuencia cardiaca", 2280, 840, 2055, 120, 1, "FrecCard"},
+    {2, "Num. de fetos", 1440, 480, 615, 120, 1, "NumFetos"},
+    {2, "Num. de placentas", 3840, 480, 615, 2175, 1, "NumPla"},
+    {2, "Corionicidad", 6000, 480, 1815, 4575, 1, "Corionic"},
+    {2, "Amnionicidad", 1440, 1080, 1815, 120, 1, "Aminioc"},
+    {2, "Signo lambda", 4680, 1080, 1815, 3375, 1, "Siglamb"},
+    {2, "Signo T", 960, 1560, 1815, 120, 1, "SigT"},
+};
+
+}  // namespace
+
+FrmEcografia1::FrmEcografia1()
+    : ListDetailForm(QStringLiteral("FrmEcografia1"), QStringLiteral("1ra Ecografía fetal ó ultrasonido"),
+                     4155, 8040, ecografia1Params())
+{
+    m_fra[0] = detailFrame();
+    m_fra[1] = new QGroupBox(QStringLiteral("Biometría y vitalidad "), detailFrame());
+    twips::setGeometry(m_fra[1], 120, 480, 8055, 1455);
+    // On the window itself, above the detail frame, and shown and hidden with it.
+    m_fra[2] = new QGroupBox(QStringLiteral("Embarazo múltiple "), client());
+    twips::setGeometry(m_fra[2], 240, 2040, 8055, 2175);
+    m_fra[2]->hide();
+    for (int i = 1; i < 3; ++i)
+        m_fra[i]->setObjectName(win::arrayName(QStringLiteral("FraEco1"), i));
+
+    for (int i = 0; i < kBoxes; ++i) {
+        const BoxDef& d = kBoxDefs[i];
+        auto* box = new QLineEdit(m_fra[d.frame]);
+        box->setObjectName(win::arrayName(QStringLiteral("TxtEco1"), i));
+        twips::setGeometry(box, d.left, d.top, d.width, 285);
+        ecografia::labelLeftOf(box, QString::fromUtf8(d.label), d.left - d.labelFrom, d.lines);
+        m_txt[i] = box;
+        Input input;
+        input.control = box;
+        input.column = QString::fromUtf8(d.column);
+        addInput(input);
+    }
+
+    // From the first box to the last, then the buttons at the foot.
+    std::vector<QWidget*> order(m_txt.begin(), m_txt.end());
+    order.insert(order.end(), {editGuardarButton(), newGuardarButton(), detailSalirButton()});
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void FrmEcografia1::setDetailShown(bool shown)
+{
+    ListDetailForm::setDetailShown(shown);
+    m_fra[2]->setVisible(shown);
+}
+
+void FrmEcografia1::agregar()
+{
+    rowPickTimer()->switchOff();
+    ListDetailForm::agregar();
+}
+
+void FrmEcografia1::eliminar()
+{
+    rowPickTimer()->switchOff();
+    ListDetailForm::eliminar();
+}

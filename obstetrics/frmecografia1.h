@@ -1,0 +1,46 @@
+// The first ultrasound window: the patient's first-trimester fetal ultrasounds, one dated row of
+// Ecografia1 each, with the biometry and vitality and the findings of a multiple pregnancy, all
+// stored as typed.
+#pragma once
+
+#include "records/listdetailform.h"
+
+#include <array>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+namespace ecografia {
+
+// A label at the left of its box, in the box's container: its text ends just before the box and
+// is centred on the box's height. It takes at most roomTw twips and the given number of lines,
+// wrapping onto them and stepping its font down until the text fits.
+QLabel* labelLeftOf(QWidget* box, const QString& text, double roomTw, int lines = 1,
+                    Qt::Alignment align = Qt::AlignLeft);
+
+}  // namespace ecografia
+
+class FrmEcografia1 : public ListDetailForm {
+    Q_OBJECT
+public:
+    static constexpr int kBoxes = 9;
+
+    FrmEcografia1();
+
+    QLineEdit* TxtEco1(int i) const { return m_txt.at(i); }
+    // 0 the detail frame, 1 "Biometría y vitalidad " in it, 2 "Embarazo múltiple " on the window.
+    QGroupBox* FraEco1(int i) const { return m_fra.at(i); }
+
+protected:
+    // The detail view is the detail frame and the multiple-pregnancy frame below it.
+    void setDetailShown(bool shown) override;
+    // "Agregar" and "Eliminar" drop a row display still waiting for Timer1, so a late tick can
+    // neither turn a new entry into an edit nor show a row while it is being deleted.
+    void agregar() override;
+    void eliminar() override;
+
+private:
+    std::array<QLineEdit*, kBoxes> m_txt{};
+    std::array<QGroupBox*, 3> m_fra{};
+};

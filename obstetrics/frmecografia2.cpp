@@ -1,0 +1,342 @@
+#include "frmecografia2.h"
+
+#include "frmecografia1.h"
+#include "win/controls.h"
+#include "win/twips.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyleOptionTab>
+#include <QStylePainter>
+
+#include <algorithm>
+
+// ---- TabControl
+
+TabControl::TabControl(const QStringList& captions, int tabsPerRow, double rowHeightTw, QWidget* parent)
+    : QWidget(parent), m_captions(captions), m_perRow(std::max(1, tabsPerRow)), m_rowHeightTw(rowHeightTw)
+{
+    setFocusPolicy(Qt::TabFocus);
+    for (int i = 0; i < count(); ++i) {
+        auto* page = new QWidget(this);
+        page->setObjectName(QStringLiteral("page_%1").arg(i));
+        page->setVisible(i == m_tab);
+        m_pages.push_back(page);
+    }
+}
+
+void TabControl::setTab(int index)
+{
+    if (index < 0 || index >= count() || index == m_tab)
+        return;
+    m_pages[m_tab]->hide();
+    m_tab = index;
+    m_pages[m_tab]->show();
+    update();
+    emit tabChanged(m_tab);
+}
+
+int TabControl::rowHeight() const
+{
+    return twips::toPixels(m_rowHeightTw);
+}
+
+double TabControl::pageTopTw() const
+{
+    return rows() * m_rowHeightTw;
+}
+
+QRect TabControl::tabRect(int index) const
+{
+    const int row = index / m_perRow;
+    const int column = index % m_perRow;
+    const int left = width() * column / m_perRow;
+    const int right = width() * (column + 1) / m_perRow;
+    return QRect(left, row * rowHeight(), right - left, rowHeight());
+}
+
+void TabControl::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int top = rows() * rowHeight();
+    for (QWidget* page : m_pages)
+        page->setGeometry(0, top, width(), height() - top);
+}
+
+void TabControl::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionTabWidgetFrame frame;
+    frame.initFrom(this);
+    frame.rect = QRect(0, rows() * rowHeight(), width(), height() - rows() * rowHeight());
+    frame.shape = QTabBar::RoundedNorth;
+    frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    painter.drawPrimitive(QStyle::PE_FrameTabWidget, frame);
+
+    auto drawTab = [&](int i) {
+        QStyleOptionTab tab;
+        tab.initFrom(this);
+        tab.rect = tabRect(i);
+        tab.text = m_captions.at(i);
+        tab.shape = QTabBar::RoundedNorth;
+        const int column = i % m_perRow;
+        const bool last = column == m_perRow - 1 || i == count() - 1;
+        tab.position = column == 0 ? (last ? QStyleOptionTab::OnlyOneTab : QStyleOptionTab::Beginning)
+                                   : (last ? QStyleOptionTab::End : QStyleOptionTab::Middle);
+        tab.state &= ~QStyle::State_HasFocus;
+        if (i == m_tab)
+            tab.state |= QStyle::State_Selected;
+        // Each tab keeps to its row; only the row next to the page may merge into the frame.
+        const bool nextToPage = i / m_perRow == rows() - 1;
+        painter.save();
+        painter.setClipRect(tab.rect.adjusted(0, 0, 0, nextToPage && i == m_tab ? 2 : 0));
+        painter.drawControl(QStyle::CE_TabBarTabShape, tab);
+        painter.restore();
+        // The caption gets the tab's whole width, elided only when even that is too narrow.
+        const QRect text = tab.rect.adjusted(3, 0, -3, 0);
+        const QString shown = fontMetrics().elidedText(tab.text, Qt::ElideRight, text.width());
+        painter.drawItemText(text, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), shown,
+                             QPalette::WindowText);
+        if (i == m_tab && hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = fontMetrics().boundingRect(text, Qt::AlignCenter, shown).adjusted(-2, 0, 2, 0);
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
+    };
+    for (int i = 0; i < count(); ++i) {
+        if (i != m_tab)
+            drawTab(i);
+    }
+    drawTab(m_tab);  // over its neighbours
+}
+
+void TabControl::mousePressEvent(QMouseEvent* event)
+{
+    for (int i = 0; i < count(); ++i) {
+        if (tabRect(i).contains(event->position().toPoint())) {
+            setTab(i);
+            event->accept();
+            return;
+        }
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void TabControl::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
+        setTab(m_tab + (event->key() == Qt::Key_Left ? -1 : 1));
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// ---- FrmEcografia2
+
+namespace {
+
+constexpr double kTabRowTw = 315;
+
+ListDetailForm::Params ecografia2Params()
+{
+    using C = ListDetailForm::Container;
+    ListDetailForm::Params p;
+    p.queryHead = QStringLiteral("Select * FROM Ecografia2 WHERE ID = ");
+    p.queryTail = QStringLiteral(" order by Fecha");
+    p.rowAfterLoad = ListDetailForm::RowAfterLoad::First;
+    p.detail = {7650, 5880, 500, std::nullopt, false};
+    p.newRowDateFormat = QStringLiteral("dd,MM,yyyy");
+    p.editRewritesFecha = true;
+    p.reread = ListDetailForm::Reread::Requery;
+    p.deleteQuestion = QStringLiteral("¿Realmente desea eliminar esta ecografía?");
+    p.listFrameName = QStringLiteral("Framever");
+    p.listFrame = {120, 0, 3855, 7455};
+    p.detailFrameName = win::arrayName(QStringLiteral("FraEco2"), 2);
+    p.detailFrame = {120, 0, 7335, 5295};
+    p.grid = {QStringLiteral("DBGrid1"), {720, 480, 2415, 5295}, QStringLiteral("Ecografías"),
+              QStringLiteral("Fecha Ecografía"), jet::RecordsetModel::DateFormat::Default};
+    p.agregar = {QStringLiteral("cmdnue"), QStringLiteral("Agregar"), {1080, 6000, 1695, 375}, C::ListFrame};
+    p.eliminar = {QStringLiteral("cmdEliminar"), QStringLiteral("Eliminar"), {1080, 6480, 1695, 375},
+                  C::ListFrame};
+    p.listSalir = {win::arrayName(QStringLiteral("cmdSalir"), 0), QStringLiteral("Salir"),
+                   {1080, 6960, 1695, 375}, C::ListFrame};
+    p.newGuardar = {win::arrayName(QStringLiteral("cmdSalir"), 1), QStringLiteral("Guardar"),
+                    {4440, 4560, 1215, 375}, C::DetailFrame};
+    p.editGuardar = {QStringLiteral("cmdguardar"), QStringLiteral("Guardar"), {4440, 4560, 1215, 375},
+                     C::DetailFrame};
+    p.detailSalir = {QStringLiteral("cmdcancel"), QStringLiteral("Salir"), {5880, 4560, 1215, 375},
+                     C::DetailFrame};
+    return p;
+}
+
+const char* const kTabs[] = {"Biometría ",      "Cabeza/ Genitales", "Cara y Cuello", "Tórax y Columna",
+                             "Corazón ",        "Abdomen",           " Extremidades", "Placenta y anexos "};
+constexpr int kFirstTab = 5;  // "Abdomen"
+
+// The page 0 boxes lie in the frame "Biometría "; the sex combo in a frame of its own on page 1.
+constexpr double kBiometryFrame[] = {480, 840, 5655, 1815};
+constexpr double kSexoFrame[] = {3000, 840, 2655, 735};
+
+struct BoxDef {
+    int index;
+    int page;
+    const char* label;
+    double left, top, width;  // on the page, in the tab control's twips
+    double labelFrom;         // where the room for the label begins
+    int lines;
+    const char* column;       // the stored column, or the one a copy repeats
+};
+
+// Page by page, top to bottom: the order in which the boxes take the focus.
+const BoxDef kBoxDefs[FrmEcografia2::kBoxes - 1] = {
+    {0, 0, "Diámetro biparietal (BPD)", 1920, 1320, 1095, 540, 2, "BPD"},
+    {1, 0, "Diámetro fronto-occipital (DFO)", 4920, 1320, 1095, 3135, 2, "DFO"},
+    {2, 0, "Circunferencia abdominal (CA)", 1920, 1920, 1095, 540, 2, "CA"},
+    {3, 0, "Longitud del fémur (LF)", 4920, 1920, 1095, 3135, 2, "LF"},
+    {37, 1, "BPD", 2040, 960, 855, 120, 1, "BPD"},
+    {38, 1, "DFO", 2040, 1320, 855, 120, 1, "DFO"},
+    {4, 1, "Atrio anterior y posterior", 2040, 1800, 855, 60, 2, "AtrAntPost"},
+    {5, 1, "Cisterna magna", 2040, 2160, 855, 120, 1, "CistMagna"},
+    {6, 1, "Cerebelo", 2040, 2640, 855, 120, 1, "Cerebelo"},
+    {7, 2, "Distacia interorbitaria", 2040, 1050, 1095, 120, 1, "DistInteror"},
+    {8, 2, "Labio superior", 2040, 1440, 1095, 120, 1, "Labio"},
+    {9, 2, "Mentón", 2040, 1830, 1095, 120, 1, "Menton"},
+    {10, 2, "Cuello", 2040, 2280, 1095, 120, 1, "Cuello"},
+    {11, 3, "Tamaño", 2160, 1080, 855, 120, 1, "Tamaño"},
+    {12, 3, "Simetría", 2160, 1440, 855, 120, 1, "Simetria"},
+    {13, 3, "Campos pulmonares", 2160, 1800, 855, 120, 1, "CampoPulm"},
+    {24, 3, "Evaluación de arcos en plano sagital", 4800, 1080, 1095, 3135, 2, "EvPlanoSag"},
+    {25, 3, "Evaluación de arcos en plano transversal", 4800, 1680, 1095, 3135, 2, "EvPlanoTrans"},
+    {14, 4, "Posición", 1680, 1080, 1095, 120, 1, "PosicionCo"},
+    {15, 4, "Cuatro cámaras", 1680, 1440, 1095, 120, 1, "Camaras"},
+    {16, 4, "Tacto de salida", 1680, 1800, 1095, 120, 1, "TactoSal"},
+    {39, 5, "CA", 1920, 720, 1095, 120, 1, "CA"},
+    {17, 5, "Pared interior", 1920, 1080, 1095, 120, 1, "ParedInt"},
+    {18, 5, "Estómago", 1920, 1440, 1095, 120, 1, "Estomago"},
+    {19, 5, "Riñones", 1920, 1800, 1095, 120, 1, "Riñones"},
+    {20, 5, "Pelvis renal", 1920, 2160, 1095, 120, 1, "PelvisRen"},
+    {21, 5, "Vejiga", 1920, 2520, 1095, 120, 1, "Vejiga"},
+    {22, 5, "Arterias umbilicales", 1920, 2880, 1095, 120, 1, "ArteriaUm"},
+    {23, 5, "Inserción del cordón umbilical", 1920, 3240, 1095, 120, 2, "Insercion"},
+    {40, 6, "LF", 1800, 840, 1095, 120, 1, "LF"},
+    {26, 6, "Presencia", 1800, 1200, 1095, 120, 1, "Presencia"},
+    {27, 6, "Movimiento", 1800, 1560, 1095, 120, 1, "Movimiento"},
+    {28, 6, "Posición de manos", 1800, 1920, 1095, 120, 1, "PosiManos"},
+    {29, 6, "Posición de pies", 1800, 2280, 1095, 120, 1, "PosiPies"},
+    {30, 6, "Eje de piernas", 1800, 2640, 1095, 120, 1, "EjePiernas"},
+    {31, 7, "Ubicación", 1560, 840, 855, 120, 1, "Ubicacion"},
+    {32, 7, "Núm de vasos del cordon", 1560, 1200, 855, 120, 2, "VasosCordon"},
+    {33, 7, "Sitio de inserción", 1560, 1680, 855, 30, 1, "SitioInser"},
+    {34, 7, "Cantidad de líquido amiotico", 1560, 2040, 855, 120, 2, "CantLAmiot"},
+    {35, 7, "Ubicación", 3480, 960, 975, 2535, 1, "UbicacionP"},
+};
+// Box 36, "Características", is the multi-line box under its label on page 7.
+constexpr double kCaracteri[] = {2640, 2400, 3615, 1215};
+
+}  // namespace
+
+FrmEcografia2::FrmEcografia2()
+    : ListDetailForm(QStringLiteral("FrmEcografia2"), QStringLiteral("2da Ecografía fetal ó ultrasonido"),
+                     4155, 8040, ecografia2Params())
+{
+    QStringList captions;
+    for (const char* caption : kTabs)
+        captions << QString::fromUtf8(caption);
+    m_tabs = new TabControl(captions, 4, kTabRowTw, detailFrame());
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    twips::setGeometry(m_tabs, 240, 360, 6855, 3855);
+    m_tabs->setTab(kFirstTab);
+    m_tabs->hide();
+    const double pageTop = m_tabs->pageTopTw();
+
+    // Places on a page are in the tab control's twips.
+    auto onPage = [&](QWidget* w, double left, double top, double width, double height) {
+        twips::setGeometry(w, left, top - pageTop, width, height);
+    };
+
+    auto* biometry = new QGroupBox(QStringLiteral("Biometría "), m_tabs->page(0));
+    biometry->setObjectName(QStringLiteral("Frame1"));
+    onPage(biometry, kBiometryFrame[0], kBiometryFrame[1], kBiometryFrame[2], kBiometryFrame[3]);
+
+    for (const BoxDef& d : kBoxDefs) {
+        auto* box = new QLineEdit(d.page == 0 ? biometry : m_tabs->page(d.page));
+        box->setObjectName(win::arrayName(QStringLiteral("txtEco3"), d.index));
+        if (d.page == 0)
+            twips::setGeometry(box, d.left - kBiometryFrame[0], d.top - kBiometryFrame[1], d.width, 285);
+        else
+            onPage(box, d.left, d.top, d.width, 285);
+        ecografia::labelLeftOf(box, QString::fromUtf8(d.label), d.left - d.labelFrom, d.lines,
+                               d.index == 35 ? Qt::AlignRight : Qt::AlignLeft);
+        m_txt[d.index] = box;
+
+        if (d.index == 6) {  // the sex combo in its frame follows the last box of page 1
+            auto* frame = new QGroupBox(m_tabs->page(1));
+            frame->setObjectName(win::arrayName(QStringLiteral("FraEco2"), 9));
+            QFont bold = frame->font();
+            bold.setBold(true);
+            frame->setFont(bold);
+            onPage(frame, kSexoFrame[0], kSexoFrame[1], kSexoFrame[2], kSexoFrame[3]);
+            m_sexo = new win::ComboBox(true, frame);
+            m_sexo->setObjectName(QStringLiteral("CmbEco2"));
+            m_sexo->setList({QStringLiteral("Femenino"), QStringLiteral("Masculino")});
+            twips::setGeometry(m_sexo, 3720 - kSexoFrame[0], 1080 - kSexoFrame[1], 1695, 315);
+            ecografia::labelLeftOf(m_sexo, QStringLiteral("Sexo"), 3720 - kSexoFrame[0] - 120);
+        }
+    }
+
+    auto* caracteri = new QPlainTextEdit(m_tabs->page(7));
+    caracteri->setObjectName(win::arrayName(QStringLiteral("txtEco3"), 36));
+    caracteri->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    caracteri->setTabChangesFocus(true);
+    onPage(caracteri, kCaracteri[0], kCaracteri[1], kCaracteri[2], kCaracteri[3]);
+    auto* label = new QLabel(QStringLiteral("Características"), m_tabs->page(7));
+    label->setBuddy(caracteri);
+    label->adjustSize();
+    twips::move(label, kCaracteri[0], kCaracteri[1] - pageTop - 240);
+    m_txt[36] = caracteri;
+
+    // The stored findings in the order of their columns, then the copies of the biometry.
+    auto add = [&](QWidget* control, const char* column, bool stored, const QString& blank) {
+        Input input;
+        input.control = control;
+        input.column = QString::fromUtf8(column);
+        input.stored = stored;
+        input.blankText = blank;
+        addInput(input);
+    };
+    std::array<const char*, kBoxes> columns{};
+    for (const BoxDef& d : kBoxDefs)
+        columns[d.index] = d.column;
+    columns[36] = "Caracteri";
+    for (int i = 0; i < kStored; ++i)
+        add(m_txt[i], columns[i], true, QStringLiteral(" "));
+    add(m_sexo, "Sexo", true, QString());
+    for (int i = kStored; i < kBoxes; ++i)
+        add(m_txt[i], columns[i], false, QStringLiteral(" "));
+
+    // The pages' boxes, then the buttons at the foot.
+    setTabOrder(caracteri, editGuardarButton());
+    setTabOrder(editGuardarButton(), newGuardarButton());
+    setTabOrder(newGuardarButton(), detailSalirButton());
+}
+
+void FrmEcografia2::setDetailShown(bool shown)
+{
+    ListDetailForm::setDetailShown(shown);
+    m_tabs->setVisible(shown);
+}
+
+void FrmEcografia2::prepareNewEntry(bool noRows)
+{
+    // Emptied as with rows; without rows also enabled.
+    ListDetailForm::prepareNewEntry(false);
+    if (noRows)
+        ListDetailForm::prepareNewEntry(true);
+}

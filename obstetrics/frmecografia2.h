@@ -1,0 +1,79 @@
+// The second ultrasound window: the patient's second-trimester fetal ultrasounds, one dated row of
+// Ecografia2 each, with the biometry and the findings on eight pages of a tab control, all stored
+// as typed or chosen. Four boxes repeat the biometry on the pages where it is used; they show the
+// row's measures but are never stored.
+#pragma once
+
+#include "records/listdetailform.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+#include <vector>
+
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+namespace win {
+class ComboBox;
+}
+
+// A tab control whose tabs stand in fixed rows above one page area. Each page is a widget over
+// the page area; pageTopTw() is where it begins within the control.
+class TabControl : public QWidget {
+    Q_OBJECT
+public:
+    TabControl(const QStringList& captions, int tabsPerRow, double rowHeightTw, QWidget* parent);
+
+    int count() const { return int(m_captions.size()); }
+    int tab() const { return m_tab; }
+    void setTab(int index);
+    QString caption(int index) const { return m_captions.at(index); }
+    QWidget* page(int index) const { return m_pages.at(index); }
+    QRect tabRect(int index) const;
+    double pageTopTw() const;
+
+signals:
+    void tabChanged(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int rows() const { return (count() + m_perRow - 1) / m_perRow; }
+    int rowHeight() const;
+
+    QStringList m_captions;
+    std::vector<QWidget*> m_pages;
+    int m_perRow;
+    double m_rowHeightTw;
+    int m_tab = 0;
+};
+
+class FrmEcografia2 : public ListDetailForm {
+    Q_OBJECT
+public:
+    static constexpr int kBoxes = 41;   // 0..36 stored, 37..40 the biometry copies
+    static constexpr int kStored = 37;
+
+    FrmEcografia2();
+
+    // Box 36 is the multi-line QPlainTextEdit, the others are QLineEdits.
+    QWidget* txtEco3(int i) const { return m_txt.at(i); }
+    win::ComboBox* CmbEco2() const { return m_sexo; }
+    TabControl* SSTab1() const { return m_tabs; }
+
+protected:
+    void setDetailShown(bool shown) override;
+    // "Agregar" empties every input, with or without rows.
+    void prepareNewEntry(bool noRows) override;
+
+private:
+    std::array<QWidget*, kBoxes> m_txt{};
+    win::ComboBox* m_sexo = nullptr;
+    TabControl* m_tabs = nullptr;
+};

@@ -1,0 +1,353 @@
+#include "obstetrics/frmecografia2.h"
+
+#include "shell/frmmenu.h"
+#include "shell/frmmenuopt.h"
+#include "shell/windows.h"
+#include "win/controls.h"
+#include "win/msgbox.h"
+
+#include "demo_host.h"
+
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <map>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+// The column of each stored box, by its index.
+const char* const kColumns[FrmEcografia2::kStored] = {
+    "BPD",        "DFO",       "CA",         "LF",         "AtrAntPost", "CistMagna",  "Cerebelo",
+    "DistInteror", "Labio",    "Menton",     "Cuello",     "Tamaño",     "Simetria",   "CampoPulm",
+    "PosicionCo", "Camaras",   "TactoSal",   "ParedInt",   "Estomago",   "Riñones",    "PelvisRen",
+    "Vejiga",     "ArteriaUm", "Insercion",  "EvPlanoSag", "EvPlanoTrans", "Presencia", "Movimiento",
+    "PosiManos",  "PosiPies",  "EjePiernas", "Ubicacion",  "VasosCordon", "SitioInser", "CantLAmiot",
+    "UbicacionP", "Caracteri"};
+
+// The page of each box, by its index, and the stored box each copy repeats.
+const int kPage[FrmEcografia2::kBoxes] = {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 5,
+                                          5, 5, 5, 3, 3, 6, 6, 6, 6, 6, 7, 7, 7, 7, 7, 7, 1, 1, 5, 6};
+const int kCopyOf[] = {0, 1, 2, 3};  // boxes 37 .. 40
+
+using Row = std::map<QString, QString>;  // column -> text; "<null>" for no value
+
+QString textOf(QWidget* box)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        return line->text();
+    return qobject_cast<QPlainTextEdit*>(box)->toPlainText();
+}
+
+class Ecografia2 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        windows::registerWindow("FrmEcografia2", [] { return new FrmEcografia2; });
+        menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
+        ASSERT_TRUE(menu->start());
+        db = jet::Database::open(host.layout().database(), DemoHost::password());
+    }
+    void TearDown() override
+    {
+        if (FrmEcografia2* w = window())
+            w->unload();
+    }
+
+    void seed(QDate fecha, const Row& row = {})
+    {
+        auto rs = db->openRecordset("SELECT * FROM Ecografia2 WHERE ID = 1");
+        rs->addNew();
+        rs->setValue("ID", 1);
+        rs->setValue("Fecha", fecha.toString("dd,MM,yyyy"));
+        for (const auto& [column, text] : row)
+            rs->setValue(column, text);
+        rs->update();
+    }
+    std::vector<Row> stored()
+    {
+        std::vector<Row> rows;
+        auto rs = db->openRecordset("SELECT * FROM Ecografia2 WHERE ID = 1 ORDER BY Fecha");
+        for (; !rs->eof(); rs->moveNext()) {
+            Row r;
+            r["Fecha"] = rs->value("Fecha").toDateTime().date().toString(Qt::ISODate);
+            for (const char* column : kColumns)
+                r[column] = rs->value(column).isNull() ? "<null>" : rs->value(column).toString();
+            r["Sexo"] = rs->value("Sexo").isNull() ? "<null>" : rs->value("Sexo").toString();
+            rows.push_back(r);
+        }
+        return rows;
+    }
+
+    FrmEcografia2* open()
+    {
+        menu->tree()->nodeClick("Segunda");
+        FrmEcografia2* w = window();
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    FrmEcografia2* window() { return windows::find<FrmEcografia2>("FrmEcografia2"); }
+    QPushButton* button(const char* name) { return window()->findChild<QPushButton*>(name); }
+    void click(const char* name)
+    {
+        QPushButton* b = button(name);
+        ASSERT_NE(b, nullptr) << name;
+        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    void pick(int row)
+    {
+        QTableView* view = window()->grid()->view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(row, 0)).center());
+    }
+    void chooseTab(int tab)
+    {
+        TabControl* tabs = window()->SSTab1();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+        ASSERT_EQ(tabs->tab(), tab);
+    }
+    // Types into a box, first bringing its page forward as a user would.
+    void type(int i, const QString& text)
+    {
+        chooseTab(kPage[i]);
+        QWidget* box = window()->txtEco3(i);
+        ASSERT_TRUE(box->isVisible()) << i;
+        if (auto* line = qobject_cast<QLineEdit*>(box)) {
+            line->selectAll();
+            line->insert(text);
+        } else {
+            qobject_cast<QPlainTextEdit*>(box)->setPlainText(text);
+        }
+    }
+    bool inDetail()
+    {
+        FrmEcografia2* w = window();
+        return w->detailFrame()->isVisible() && w->SSTab1()->isVisible() && !w->listFrame()->isVisible();
+    }
+
+    DemoHost host;
+    win::ScriptedMessageBoxes boxes;
+    std::unique_ptr<FrmMenu> menu;
+    std::shared_ptr<jet::Database> db;
+};
+
+TEST_F(Ecografia2, EightTabsInTwoRowsOnTheDetailFrame)
+{
+    seed(QDate(2024, 1, 1));
+    FrmEcografia2* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "2da Ecografía fetal ó ultrasonido");
+    EXPECT_FALSE(menu->tree()->isEnabled());
+    EXPECT_EQ(w->widthTw(), 4155);
+    EXPECT_EQ(w->heightTw(), 8040);
+    EXPECT_EQ(w->topTw(), 0);
+    EXPECT_TRUE(w->findChild<QGroupBox*>("Framever")->isVisible());
+    EXPECT_EQ(w->findChild<QGroupBox*>("FraEco2_2"), w->detailFrame());
+    EXPECT_TRUE(w->SSTab1()->isHidden());
+    EXPECT_EQ(w->grid()->caption(), "Ecografías");
+    EXPECT_EQ(w->grid()->model()->headerData(0, Qt::Horizontal).toString(), "Fecha Ecografía");
+
+    TabControl* tabs = w->SSTab1();
+    const QStringList captions = {"Biometría ", "Cabeza/ Genitales", "Cara y Cuello", "Tórax y Columna",
+                                  "Corazón ", "Abdomen", " Extremidades", "Placenta y anexos "};
+    ASSERT_EQ(tabs->count(), 8);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(tabs->caption(i), captions[i]);
+        // Two rows of four, the first row above the second.
+        EXPECT_EQ(tabs->tabRect(i).top(), tabs->tabRect(i < 4 ? 0 : 4).top()) << i;
+        EXPECT_EQ(tabs->tabRect(i).left(), tabs->tabRect(i % 4).left()) << i;
+    }
+    EXPECT_LT(tabs->tabRect(0).bottom(), tabs->tabRect(4).top());
+    EXPECT_LT(tabs->tabRect(0).right(), tabs->tabRect(1).left());
+    EXPECT_LE(tabs->pageTopTw(), 720);
+    EXPECT_EQ(tabs->tab(), 5);
+
+    for (int i = 0; i < FrmEcografia2::kBoxes; ++i) {
+        EXPECT_EQ(w->txtEco3(i)->objectName(), QString("txtEco3_%1").arg(i));
+        EXPECT_TRUE(tabs->page(kPage[i])->isAncestorOf(w->txtEco3(i))) << i;
+    }
+    EXPECT_TRUE(tabs->page(1)->isAncestorOf(w->CmbEco2()));
+    EXPECT_NE(qobject_cast<QPlainTextEdit*>(w->txtEco3(36)), nullptr);
+    EXPECT_TRUE(w->CmbEco2()->isEditable());
+    ASSERT_EQ(w->CmbEco2()->count(), 2);
+    EXPECT_EQ(w->CmbEco2()->itemText(0), "Femenino");
+    EXPECT_EQ(w->CmbEco2()->itemText(1), "Masculino");
+
+    pick(0);
+    ASSERT_TRUE(inDetail());  // at once, no timer
+    EXPECT_EQ(w->widthTw(), 7650);
+    EXPECT_EQ(w->heightTw(), 5880);
+    EXPECT_NEAR(w->topTw(), 500, 15);
+    EXPECT_NEAR(w->leftTw(), menu->widthTw() / 2.0 - 7650 / 2.0, 15);
+    EXPECT_TRUE(button("cmdguardar")->isVisible());
+    EXPECT_TRUE(button("cmdcancel")->isVisible());
+    EXPECT_FALSE(button("cmdSalir_1")->isVisible());
+    EXPECT_EQ(button("cmdSalir_1")->geometry(), button("cmdguardar")->geometry());
+    EXPECT_TRUE(w->widget()->rect().contains(w->detailFrame()->geometry()));
+    // Every box lies inside its page's area.
+    for (int i = 0; i < FrmEcografia2::kBoxes; ++i) {
+        QWidget* box = w->txtEco3(i);
+        const QRect onPage(box->mapTo(tabs->page(kPage[i]), QPoint()), box->size());
+        EXPECT_TRUE(tabs->page(kPage[i])->rect().contains(onPage)) << i;
+    }
+    click("cmdcancel");
+    EXPECT_TRUE(w->SSTab1()->isHidden());
+    EXPECT_FALSE(w->detailFrame()->isVisible());
+}
+
+TEST_F(Ecografia2, TheLastTabChosenStaysForOneOpening)
+{
+    seed(QDate(2024, 1, 1));
+    seed(QDate(2024, 2, 1));
+    FrmEcografia2* w = open();
+    ASSERT_NE(w, nullptr);
+    pick(0);
+    ASSERT_TRUE(inDetail());
+    EXPECT_EQ(w->SSTab1()->tab(), 5);
+    EXPECT_TRUE(w->txtEco3(17)->isVisible());  // "Abdomen"
+    chooseTab(2);
+    EXPECT_TRUE(w->txtEco3(7)->isVisible());
+    EXPECT_FALSE(w->txtEco3(17)->isVisible());
+    click("cmdcancel");
+    pick(1);
+    EXPECT_EQ(w->SSTab1()->tab(), 2);
+    click("cmdcancel");
+    click("cmdnue");
+    EXPECT_EQ(w->SSTab1()->tab(), 2);
+    click("cmdcancel");
+
+    // A new opening starts again at "Abdomen".
+    click("cmdSalir_0");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window() == nullptr; }));
+    w = open();
+    ASSERT_NE(w, nullptr);
+    pick(0);
+    EXPECT_EQ(w->SSTab1()->tab(), 5);
+}
+
+TEST_F(Ecografia2, EveryFindingRoundTripsThroughItsColumn)
+{
+    seed(QDate(2020, 1, 1));
+    FrmEcografia2* w = open();
+    ASSERT_NE(w, nullptr);
+    click("cmdnue");
+    for (int i = 0; i < FrmEcografia2::kStored; ++i)
+        type(i, QString("v%1 ").arg(i));
+    type(36, "línea uno\nlínea dos");
+    chooseTab(1);
+    w->CmbEco2()->setCurrentIndex(1);  // a pick from the list
+    click("cmdSalir_1");
+
+    EXPECT_TRUE(boxes.shown().empty());
+    auto rows = stored();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1]["Fecha"], QDate::currentDate().toString(Qt::ISODate));
+    for (int i = 0; i < 36; ++i)
+        EXPECT_EQ(rows[1][kColumns[i]], QString("v%1 ").arg(i)) << kColumns[i];
+    EXPECT_EQ(rows[1]["Caracteri"], "línea uno\nlínea dos");
+    EXPECT_EQ(rows[1]["Sexo"], "Masculino");
+
+    // Shown back, with the biometry repeated on its pages.
+    pick(1);
+    ASSERT_TRUE(inDetail());
+    for (int i = 0; i < 36; ++i)
+        EXPECT_EQ(textOf(w->txtEco3(i)), QString("v%1 ").arg(i)) << i;
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(textOf(w->txtEco3(37 + c)), QString("v%1 ").arg(kCopyOf[c])) << 37 + c;
+    EXPECT_EQ(w->CmbEco2()->text(), "Masculino");
+
+    // A row of Nulls shows every input empty.
+    click("cmdcancel");
+    pick(0);
+    for (int i = 0; i < FrmEcografia2::kBoxes; ++i)
+        EXPECT_EQ(textOf(w->txtEco3(i)), "") << i;
+    EXPECT_EQ(w->CmbEco2()->text(), "");
+}
+
+TEST_F(Ecografia2, TheBiometryCopiesAreNeverStored)
+{
+    seed(QDate(2021, 3, 3), {{"BPD", "45"}, {"DFO", "50"}, {"CA", "160"}, {"LF", "30"}, {"Sexo", "Indeterminado"}});
+    seed(QDate(2021, 9, 9), {{"BPD", "80"}});
+    FrmEcografia2* w = open();
+    ASSERT_NE(w, nullptr);
+    pick(0);
+    EXPECT_EQ(textOf(w->txtEco3(0)), "45");
+    EXPECT_EQ(textOf(w->txtEco3(37)), "45");
+    EXPECT_EQ(textOf(w->txtEco3(38)), "50");
+    EXPECT_EQ(textOf(w->txtEco3(39)), "160");
+    EXPECT_EQ(textOf(w->txtEco3(40)), "30");
+    EXPECT_EQ(w->CmbEco2()->text(), "Indeterminado");  // a typed sex shows as it stands
+
+    // Typing on page 0 does not follow into the copy; the copies' own texts are not stored.
+    type(37, "99");
+    type(39, "999");
+    type(1, "52");
+    EXPECT_EQ(textOf(w->txtEco3(38)), "50");
+    click("cmdguardar");
+    EXPECT_TRUE(boxes.shown().empty());
+
+    const auto rows = stored();
+    ASSERT_EQ(rows.size(), 2u);
+    const Row& edited = rows[1];  // re-dated to today
+    EXPECT_EQ(edited.at("Fecha"), QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_EQ(edited.at("BPD"), "45");
+    EXPECT_EQ(edited.at("DFO"), "52");
+    EXPECT_EQ(edited.at("CA"), "160");
+    EXPECT_EQ(edited.at("LF"), "30");
+    EXPECT_EQ(edited.at("Sexo"), "Indeterminado");
+    EXPECT_EQ(edited.at("Cerebelo"), "");  // every stored box is written, empty as empty
+    EXPECT_EQ(w->grid()->model()->index(0, 0).data().toString(),
+              QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+}
+
+TEST_F(Ecografia2, AgregarAfterTheLastDeleteEmptiesAndEnablesEveryInput)
+{
+    seed(QDate(2022, 2, 2), {{"BPD", "40"}, {"Sexo", "Femenino"}});
+    FrmEcografia2* w = open();
+    ASSERT_NE(w, nullptr);
+    pick(0);
+    click("cmdcancel");
+
+    boxes.queue(win::vbYes);
+    click("cmdEliminar");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "¿Realmente desea eliminar esta ecografía?");
+    EXPECT_EQ(boxes.shown()[0].style, 36);
+    EXPECT_TRUE(stored().empty());
+    EXPECT_FALSE(button("cmdEliminar")->isEnabled());
+    EXPECT_FALSE(w->grid()->isEnabled());
+    for (int i = 0; i < FrmEcografia2::kBoxes; ++i) {
+        EXPECT_FALSE(w->txtEco3(i)->isEnabled()) << i;
+        EXPECT_EQ(textOf(w->txtEco3(i)), " ") << i;
+    }
+    EXPECT_FALSE(w->CmbEco2()->isEnabled());
+    EXPECT_EQ(w->CmbEco2()->text(), "");
+
+    click("cmdnue");
+    ASSERT_TRUE(inDetail());
+    EXPECT_FALSE(button("cmdguardar")->isVisible());
+    EXPECT_TRUE(button("cmdSalir_1")->isVisible());
+    for (int i = 0; i < FrmEcografia2::kBoxes; ++i) {
+        EXPECT_TRUE(w->txtEco3(i)->isEnabled()) << i;
+        EXPECT_EQ(textOf(w->txtEco3(i)), "") << i;
+    }
+    EXPECT_TRUE(w->CmbEco2()->isEnabled());
+    EXPECT_EQ(w->CmbEco2()->text(), "");
+    click("cmdSalir_1");
+    const auto rows = stored();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("BPD"), "");
+    EXPECT_EQ(rows[0].at("Sexo"), "");
+    EXPECT_TRUE(button("cmdEliminar")->isEnabled());
+    EXPECT_TRUE(w->grid()->isEnabled());
+}
+
+}  // namespace
