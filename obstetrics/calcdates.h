@@ -1,0 +1,66 @@
+// The arithmetic of the two obstetric calculators, free of windows: the numeric test of a typed
+// cycle, the ovulation and birth dates, and the texts the result boxes show. Dates are clock
+// readings without a time zone: only their date() and time() are read, and results carry UTC so
+// that no daylight-saving rule moves them.
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace calcdates {
+
+// A typed text read as a number the way the platform's numeric test reads it, in the locale:
+// blanks around it, a leading or trailing sign or parentheses for a negative, the currency
+// symbol, group separators in the whole part, the decimal separator, an exponent with E or D,
+// and &H / &O numbers. nullopt when the text is no number.
+std::optional<double> parseNumber(const QString& text, const QLocale& locale = QLocale());
+inline bool isNumeric(const QString& text, const QLocale& locale = QLocale())
+{
+    return parseNumber(text, locale).has_value();
+}
+
+// The checks "Calcular" runs on the cycle box, in their order.
+enum class CycleCheck { Empty, NotNumeric, TooLong, Ok };
+struct Cycle {
+    CycleCheck check;
+    double days = 0;  // the cycle length when check is Ok
+};
+Cycle judgeCycle(const QString& text, const QLocale& locale = QLocale());
+
+// A date value from a picker's date and time (a time zone that changes its clock plays no part).
+QDateTime dateValue(const QDate& date, const QTime& time);
+
+// The first and last instants a date value of the program may hold.
+QDateTime firstDate();
+QDateTime lastDate();
+
+// from + days (fractions kept, to the second), or nullopt outside firstDate()..lastDate().
+std::optional<QDateTime> addDays(const QDateTime& from, double days);
+
+// The five ovulation dates: d = last + (cycle - 14) days, then d + k * cycle days for k = 0..4.
+// nullopt when one of them falls outside the dates the program holds.
+using OvulationDates = std::array<QDateTime, 5>;
+std::optional<OvulationDates> ovulationDates(const QDateTime& lastMenstruation, double cycleDays);
+
+// Days after the last menstruation of fecundation, birth and 5, 10, 11, 14, 23 and 27 weeks.
+inline constexpr std::array<int, 8> kBirthOffsets = {14, 280, 35, 70, 77, 98, 161, 189};
+using BirthDates = std::array<QDate, 8>;
+// The time of day of the last menstruation plays no part. nullopt past the last date.
+std::optional<BirthDates> birthDates(const QDate& lastMenstruation);
+
+// The system's short date format as the program shows it: the year with four digits.
+QString shortDateFormat(const QLocale& locale = QLocale());
+// The system's date separator, the one between the parts of the short date.
+QString dateSeparator(const QLocale& locale = QLocale());
+
+// The default conversion of a date value to text: the short date, then the time of day when it
+// is not midnight ("hh:mm", with seconds when there are any).
+QString dateText(const QDateTime& value, const QLocale& locale = QLocale());
+// The pattern "dd/MM/yyyy", "/" standing for the system's date separator.
+QString fixedDateText(const QDate& date, const QLocale& locale = QLocale());
+
+}  // namespace calcdates

@@ -1,0 +1,37 @@
+// "Fechas Ovulación": the next five ovulation dates from the last menstruation and the cycle,
+// one row of Fechasovulacion per patient keeping the last saved calculation.
+#pragma once
+
+#include "records/singlerecordform.h"
+
+#include <array>
+
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class FrmCalcOvulacion : public SingleRecordForm {
+    Q_OBJECT
+public:
+    FrmCalcOvulacion();
+
+protected:
+    void ownLoadSteps() override;
+
+private:
+    // 0 "Calcular", 1 "Salir".
+    void CmdOvu_Click(int index);
+    void calcular();
+
+    QFrame* FraCalcOvu0;
+    QGroupBox* FraCalcOvu1;
+    std::array<QLabel*, 7> LblOvu{};
+    QDateEdit* DTPickUlmens;
+    win::ComboBox* Cmbciclo;
+    std::array<QLineEdit*, 5> TxtOvu{};
+    QPushButton* Command1;
+    std::array<QPushButton*, 2> CmdOvu{};
+};

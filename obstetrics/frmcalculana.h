@@ -1,0 +1,42 @@
+// "Calculadora Nacimiento": the probable dates of fecundation and birth and the weeks of greatest
+// risk from the last menstruation, one row of NacimientoNIño per patient.
+#pragma once
+
+#include "records/singlerecordform.h"
+
+#include <array>
+#include <functional>
+
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class FrmCalculaNa : public SingleRecordForm {
+    Q_OBJECT
+public:
+    using Clock = std::function<QDateTime()>;
+    // now: the clock that gives the picker its date and time when nothing is stored.
+    explicit FrmCalculaNa(Clock now = [] { return QDateTime::currentDateTime(); });
+
+protected:
+    void ownLoadSteps() override;
+
+private:
+    void CmdCalc_Click();
+
+    Clock m_now;
+    QGroupBox* FraCalc0;
+    QGroupBox* FraCalc1;
+    std::array<QLabel*, 12> LblCalc{};  // 0 and 4 to 11
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QDateEdit* DTPicker1;
+    win::ComboBox* Cmbciclo;
+    std::array<QLineEdit*, 8> TxtCalc{};
+    QPushButton* CmdOK;
+    QPushButton* CmdCalc;
+    QPushButton* Command1;
+};
