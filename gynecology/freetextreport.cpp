@@ -1,0 +1,161 @@
+#include "freetextreport.h"
+
+#include "shell/state.h"
+#include "win/msgbox.h"
+#include "win/twips.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kListWidth = 4155;
+constexpr double kListHeight = 8040;
+
+ListDetailForm::Params reportParams(const QString& caption, const QString& table)
+{
+    using C = ListDetailForm::Container;
+    ListDetailForm::Params p;
+    p.queryHead = QStringLiteral("Select * from ") + table + QStringLiteral(" WHERE ID = ");
+    p.queryTail = QStringLiteral(" order by Fecha ");
+    p.rowAfterLoad = ListDetailForm::RowAfterLoad::Last;
+    p.rowPickTimerMs = 350;
+    p.rowPickTimerName = QStringLiteral("Timer1");
+    // Only the size changes: the detail view grows to the right of where the list stands.
+    p.detail = {6240, 7845, std::nullopt, std::nullopt, true};
+    p.newRowDateFormat = QStringLiteral("dd,MM,yyyy");
+    p.editRewritesFecha = false;
+    p.reread = ListDetailForm::Reread::Requery;
+    p.deleteQuestion = QStringLiteral("¿Realmente desea eliminar este registro?");
+    p.listFrameName = QStringLiteral("Frame2");
+    p.listFrame = {120, 0, 3855, 7455};
+    p.detailFrameName = QStringLiteral("Frame1");
+    p.detailFrameCaption = caption;
+    p.detailFrame = {120, 0, 5895, 7215};
+    p.grid = {QStringLiteral("DBGrid1"), {480, 360, 2535, 5295}, caption, QStringLiteral("Fecha"),
+              jet::RecordsetModel::DateFormat::Default};
+    p.agregar = {QStringLiteral("cmdnue"), QStringLiteral("Agregar"), {960, 5880, 1815, 375}, C::ListFrame};
+    p.eliminar = {QStringLiteral("cmdeliminar"), QStringLiteral("Eliminar"), {960, 6360, 1815, 375}, C::ListFrame};
+    p.listSalir = {QStringLiteral("cmdexit"), QStringLiteral("Salir"), {960, 6840, 1815, 375}, C::ListFrame};
+    p.newGuardar = {QStringLiteral("cmdaceptar"), QStringLiteral("Guardar"), {3000, 6720, 1215, 375},
+                    C::DetailFrame};
+    p.editGuardar = {QStringLiteral("cmdguardar"), QStringLiteral("Guardar"), {3000, 6720, 1215, 375},
+                     C::DetailFrame};
+    p.detailSalir = {QStringLiteral("cmdcancel"), QStringLiteral("Cancelar"), {4440, 6720, 1215, 375},
+                     C::DetailFrame};
+    return p;
+}
+
+ChildWindow::Style reportStyle()
+{
+    ChildWindow::Style style;
+    style.sizable = true;
+    style.captionButtons = false;
+    return style;
+}
+
+}  // namespace
+
+FreeTextReport::FreeTextReport(const QString& name, const QString& caption, const QString& table)
+    : ListDetailForm(name, caption, kListWidth, kListHeight, reportParams(caption, table), reportStyle())
+{
+    m_label = new QLabel(QStringLiteral("Diagnóstico :"), detailFrame());
+    m_label->setObjectName(QStringLiteral("Label1"));
+    twips::setGeometry(m_label, 240, 360, 1455, 255);
+
+    m_text = new QPlainTextEdit(detailFrame());
+    m_text->setObjectName(QStringLiteral("Text1"));
+    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    twips::setGeometry(m_text, 360, 720, 5295, 5775);
+
+    Input report;
+    report.control = m_text;
+    report.column = QStringLiteral("Diagnos");
+    addInput(report);
+
+    // Both Guardar buttons and "Cancelar" lie in the detail frame; only the edit Guardar starts
+    // hidden, and "Cancelar" is never hidden.
+    newGuardarButton()->show();
+    detailSalirButton()->show();
+}
+
+void FreeTextReport::setListSize()
+{
+    setSizeTw(kListWidth, kListHeight);
+}
+
+// Nothing is disabled, with or without rows.
+void FreeTextReport::load()
+{
+    setListSize();
+    disableTree();
+    centre();
+    bindData();
+    if (recordCount() <= 0)
+        m_text->clear();
+    else
+        tryDatabase(QStringLiteral("No se pudo leer la lista"), [this] { data().recordset().moveLast(); });
+}
+
+void FreeTextReport::ultimo()
+{
+    if (recordCount() > 0)
+        tryDatabase(QStringLiteral("No se pudo leer la lista"), [this] { data().recordset().moveLast(); });
+}
+
+// The report box is emptied whether or not rows exist.
+void FreeTextReport::agregar()
+{
+    setDetailView();
+    editGuardarButton()->hide();
+    newGuardarButton()->show();
+    listFrame()->hide();
+    setDetailShown(true);
+    m_text->clear();
+}
+
+void FreeTextReport::newGuardar()
+{
+    ListDetailForm::newGuardar();
+    // The form leaves the detail view only once the row is stored.
+    if (detailFrame()->isHidden())
+        ultimo();
+}
+
+void FreeTextReport::detailSalir()
+{
+    setListSize();
+    listFrame()->show();
+    setDetailShown(false);
+}
+
+void FreeTextReport::eliminar()
+{
+    if (recordCount() <= 0)
+        return;
+    state::respuesta = QString::number(win::MsgBox(params().deleteQuestion, win::vbYesNo | win::vbQuestion));
+    if (state::respuesta.toInt() != win::vbYes)
+        return;
+    tryDatabase(QStringLiteral("No se pudo eliminar el registro"), [this] {
+        jet::Recordset& rs = data().recordset();
+        const int position = rs.absolutePosition();
+        rs.deleteCurrent();
+        // The row that followed the deleted one; past the end, the new last row. With none left
+        // the list simply stays empty.
+        const int left = rs.recordCount();
+        if (left > 0)
+            rs.setAbsolutePosition(std::min(position, left - 1));
+    });
+}
+
+// Only the size and the frames change: no move, no centring, nothing enabled.
+void FreeTextReport::returnToListView()
+{
+    setListSize();
+    setDetailShown(false);
+    listFrame()->show();
+}

@@ -1,0 +1,28 @@
+// The external examination window: the patient's dated external gynecological examinations, each
+// nine free-text findings.
+#pragma once
+
+#include "records/listdetailform.h"
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+
+class FrmAusExterna : public ListDetailForm {
+    Q_OBJECT
+public:
+    static constexpr int kFindings = 9;
+
+    FrmAusExterna();
+
+    QLineEdit* TxtAusExt(int i) const { return m_txt.at(i); }
+    QLabel* LblAusExt(int i) const { return m_lbl.at(i); }
+
+protected:
+    void eliminar() override;
+
+private:
+    std::array<QLineEdit*, kFindings> m_txt{};
+    std::array<QLabel*, kFindings> m_lbl{};
+};

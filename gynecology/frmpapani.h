@@ -1,0 +1,16 @@
+// The two free-text report windows: Pap smear reports and gynecological ultrasound reports.
+#pragma once
+
+#include "gynecology/freetextreport.h"
+
+class frmpapani : public FreeTextReport {
+    Q_OBJECT
+public:
+    frmpapani();
+};
+
+class frmecosg : public FreeTextReport {
+    Q_OBJECT
+public:
+    frmecosg();
+};

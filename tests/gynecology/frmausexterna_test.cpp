@@ -1,0 +1,403 @@
+#include "gynecology/frmausexterna.h"
+
+#include "shell/frmmenu.h"
+#include "shell/frmmenuopt.h"
+#include "shell/state.h"
+#include "shell/windows.h"
+#include "win/msgbox.h"
+#include "win/timers.h"
+
+#include "demo_host.h"
+
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <array>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+constexpr int kN = FrmAusExterna::kFindings;
+const char* const kColumns[kN] = {"Pilosidad", "Labios", "Clitoris", "Meato Uretral", "GIBartholin",
+                                  "Himen", "EstaticaPelvica", "IncontUrinaria", "Abdomen"};
+
+using Findings = std::array<QString, kN>;
+
+Findings findings(const QString& prefix)
+{
+    Findings f;
+    for (int i = 0; i < kN; ++i)
+        f[i] = QString("%1 %2").arg(prefix).arg(i);
+    return f;
+}
+
+struct Stored {
+    QDateTime fecha;
+    Findings texts;
+    std::array<bool, kN> nulls{};
+};
+
+class AusExterna : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        windows::registerWindow("FrmAusExterna", [] { return new FrmAusExterna; });
+        menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
+        ASSERT_TRUE(menu->start());
+        db = jet::Database::open(host.layout().database(), DemoHost::password());
+    }
+    void TearDown() override
+    {
+        if (FrmAusExterna* w = window())
+            w->unload();
+    }
+
+    // A row for patient 1, its date as the window writes it; no findings: every column Null.
+    void seed(const QString& fecha, const std::optional<Findings>& texts = std::nullopt)
+    {
+        auto rs = db->openRecordset("SELECT * FROM AscultaEx WHERE ID = 1");
+        rs->addNew();
+        rs->setValue("ID", 1);
+        rs->setValue("Fecha", fecha);
+        if (texts) {
+            for (int i = 0; i < kN; ++i)
+                rs->setValue(kColumns[i], (*texts)[i]);
+        }
+        rs->update();
+    }
+    std::vector<Stored> stored()
+    {
+        std::vector<Stored> rows;
+        auto rs = db->openRecordset("SELECT * FROM AscultaEx WHERE ID = 1 ORDER BY Fecha");
+        for (; !rs->eof(); rs->moveNext()) {
+            Stored s;
+            s.fecha = rs->value("Fecha").toDateTime();
+            for (int i = 0; i < kN; ++i) {
+                const QVariant v = rs->value(kColumns[i]);
+                s.nulls[i] = !v.isValid();
+                s.texts[i] = v.toString();
+            }
+            rows.push_back(s);
+        }
+        return rows;
+    }
+
+    FrmAusExterna* open()
+    {
+        menu->tree()->nodeClick("Externa");
+        FrmAusExterna* w = window();
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    FrmAusExterna* window() { return windows::find<FrmAusExterna>("FrmAusExterna"); }
+    QPushButton* button(const char* name) { return window()->findChild<QPushButton*>(name); }
+    void click(const char* name)
+    {
+        QPushButton* b = button(name);
+        ASSERT_NE(b, nullptr) << name;
+        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // A click on the row, then the wait for the deferred display.
+    void pick(int row)
+    {
+        QTableView* view = window()->grid()->view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(row, 0)).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return inDetail(); }));
+    }
+    int currentRow() { return window()->grid()->model()->currentRow(); }
+    QString gridText(int row) { return window()->grid()->model()->index(row, 0).data().toString(); }
+    void typeAll(const Findings& f)
+    {
+        for (int i = 0; i < kN; ++i) {
+            QLineEdit* box = window()->TxtAusExt(i);
+            box->selectAll();
+            box->insert(f[i]);
+        }
+    }
+    Findings shownTexts()
+    {
+        Findings f;
+        for (int i = 0; i < kN; ++i)
+            f[i] = window()->TxtAusExt(i)->text();
+        return f;
+    }
+    bool inDetail() { return window()->detailFrame()->isVisible() && !window()->listFrame()->isVisible(); }
+    void expectListView()
+    {
+        FrmAusExterna* w = window();
+        EXPECT_TRUE(w->listFrame()->isVisible());
+        EXPECT_FALSE(w->detailFrame()->isVisible());
+        EXPECT_EQ(w->widthTw(), 4155);
+        EXPECT_EQ(w->heightTw(), 8040);
+        EXPECT_EQ(w->topTw(), 0);
+        EXPECT_NEAR(w->leftTw(), menu->widthTw() / 2.0 - 4155 / 2.0, 15);
+        for (const char* name : {"Command1", "CmdEliminar", "CmdAusExt_0"})
+            EXPECT_TRUE(button(name)->isVisible()) << name;
+        for (const char* name : {"CmdAusExt_1", "CmdCancel"})
+            EXPECT_FALSE(button(name)->isVisible()) << name;
+    }
+
+    DemoHost host;
+    win::ScriptedMessageBoxes boxes;
+    std::unique_ptr<FrmMenu> menu;
+    std::shared_ptr<jet::Database> db;
+};
+
+TEST_F(AusExterna, OpensAtTheFirstRowAndAnImmediateDeleteTakesIt)
+{
+    seed("05,03,2024 10:30", findings("b"));
+    seed("20,01,2023 08:05", findings("a"));
+    seed("02,11,2024 17:45", findings("c"));
+    FrmAusExterna* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Auscultación Externa");
+    EXPECT_FALSE(menu->tree()->isEnabled());
+    expectListView();
+    EXPECT_EQ(w->detailFrame()->objectName(), "FraAusExt");
+    EXPECT_EQ(w->detailFrame()->title(), "Auscultación Externa ");
+    EXPECT_EQ(w->listFrame()->objectName(), "Frame1");
+    EXPECT_EQ(w->grid()->caption(), "Auscultaciones Externa");
+    EXPECT_EQ(w->grid()->model()->headerData(0, Qt::Horizontal).toString(), "Fecha Auscult.");
+    // The date alone, although the rows carry the time.
+    ASSERT_EQ(w->grid()->model()->rowCount(), 3);
+    EXPECT_EQ(gridText(0), QLocale().toString(QDate(2023, 1, 20), QLocale::ShortFormat));
+    EXPECT_EQ(currentRow(), 0);
+    for (int i = 0; i < kN; ++i)
+        EXPECT_TRUE(w->TxtAusExt(i)->isEnabled()) << i;
+
+    boxes.queue(win::vbYes);
+    click("CmdEliminar");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "¿Realmente desea eliminar esta auscultación?");
+    EXPECT_EQ(boxes.shown()[0].style, 36);
+    EXPECT_EQ(boxes.shown()[0].title, "");
+    const auto rows = stored();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].texts[0], "b 0");
+    EXPECT_EQ(rows[1].texts[0], "c 0");
+    EXPECT_EQ(currentRow(), 0);
+}
+
+TEST_F(AusExterna, LabelsAndBoxes)
+{
+    FrmAusExterna* w = open();
+    ASSERT_NE(w, nullptr);
+    const char* const labels[kN] = {"Pilosidad", "Labios", "Clítoris", "Meato Uretral", "GI. Bartholin",
+                                    "Himen", "Estática Pélvica", "Incontinencia urinaria", "Abdomen"};
+    for (int i = 0; i < kN; ++i) {
+        EXPECT_EQ(w->LblAusExt(i)->text(), QString::fromUtf8(labels[i]));
+        EXPECT_EQ(w->findChild<QLineEdit*>(QString("TxtAusExt_%1").arg(i)), w->TxtAusExt(i));
+        EXPECT_EQ(w->findChild<QLabel*>(QString("LblAusExt_%1").arg(i)), w->LblAusExt(i));
+    }
+    EXPECT_EQ(button("CmdAusExt_1")->mapTo(w, QPoint()), button("cmdguardar")->mapTo(w, QPoint()));
+    EXPECT_EQ(button("CmdAusExt_0")->text(), "Salir");
+    EXPECT_EQ(button("CmdCancel")->text(), "Salir");
+}
+
+TEST_F(AusExterna, EmptyStateKeepsItsSpacesThroughAgregarAndStoresThem)
+{
+    FrmAusExterna* w = open();
+    ASSERT_NE(w, nullptr);
+    auto expectEmptyState = [&](const QString& text) {
+        EXPECT_FALSE(button("CmdEliminar")->isEnabled());
+        EXPECT_FALSE(w->grid()->isEnabled());
+        EXPECT_TRUE(button("Command1")->isEnabled());
+        for (int i = 0; i < kN; ++i) {
+            EXPECT_FALSE(w->TxtAusExt(i)->isEnabled()) << i;
+            EXPECT_EQ(w->TxtAusExt(i)->text(), text) << i;
+        }
+    };
+    expectEmptyState("");
+
+    click("Command1");
+    EXPECT_TRUE(inDetail());
+    for (int i = 0; i < kN; ++i)
+        EXPECT_TRUE(w->TxtAusExt(i)->isEnabled()) << i;
+    EXPECT_FALSE(button("cmdguardar")->isVisible());
+    EXPECT_TRUE(button("CmdAusExt_1")->isVisible());
+    click("CmdCancel");
+    expectListView();
+    expectEmptyState(" ");
+
+    click("Command1");
+    for (int i = 0; i < kN; ++i) {
+        EXPECT_TRUE(w->TxtAusExt(i)->isEnabled()) << i;
+        EXPECT_EQ(w->TxtAusExt(i)->text(), " ") << i;
+    }
+    click("CmdAusExt_1");
+    const auto rows = stored();
+    ASSERT_EQ(rows.size(), 1u);
+    for (int i = 0; i < kN; ++i)
+        EXPECT_EQ(rows[0].texts[i], " ") << kColumns[i];
+    expectListView();
+    EXPECT_TRUE(button("CmdEliminar")->isEnabled());
+    EXPECT_TRUE(w->grid()->isEnabled());
+
+    // Deleting the only row is the empty state again.
+    boxes.queue(win::vbYes);
+    click("CmdEliminar");
+    EXPECT_TRUE(stored().empty());
+    expectEmptyState(" ");
+    EXPECT_EQ(boxes.shown().size(), 1u);
+}
+
+TEST_F(AusExterna, APickShowsTheRowAfterTheTimerCentredAtTop500)
+{
+    seed("01,02,2024 09:00", findings("uno"));
+    seed("01,03,2024 09:00");  // every finding Null
+    FrmAusExterna* w = open();
+    ASSERT_NE(w, nullptr);
+    win::OneShotTimer* timer = w->rowPickTimer();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->objectName(), "Timer1");
+    EXPECT_EQ(timer->interval(), 100);
+    EXPECT_FALSE(timer->isActive());
+
+    QTableView* view = w->grid()->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_FALSE(inDetail());  // not before the tick
+    QTRY_VERIFY(inDetail());
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(w->widthTw(), 7770);
+    EXPECT_EQ(w->heightTw(), 4050);
+    EXPECT_NEAR(w->topTw(), 500, 15);
+    EXPECT_NEAR(w->leftTw(), menu->widthTw() / 2.0 - 7770 / 2.0, 15);
+    EXPECT_TRUE(button("cmdguardar")->isVisible());
+    EXPECT_TRUE(button("CmdCancel")->isVisible());
+    EXPECT_FALSE(button("CmdAusExt_1")->isVisible());
+    EXPECT_EQ(shownTexts(), findings("uno"));
+
+    click("CmdCancel");
+    expectListView();
+    pick(1);
+    EXPECT_EQ(shownTexts(), Findings{});
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(AusExterna, NewExaminationStoresTheNineFindingsWithTheTime)
+{
+    seed("10,06,2022 12:00", findings("viejo"));
+    FrmAusExterna* w = open();
+    ASSERT_NE(w, nullptr);
+    pick(0);
+    click("CmdCancel");
+
+    click("Command1");
+    EXPECT_EQ(shownTexts(), Findings{});
+    EXPECT_FALSE(button("cmdguardar")->isVisible());
+    EXPECT_TRUE(button("CmdAusExt_1")->isVisible());
+    EXPECT_FALSE(button("Command1")->isVisible());
+    Findings typed = findings("nuevo");
+    typed[3] = "Meato sin lesiones, ñandú";  // the column whose name holds a blank
+    typed[5] = "";
+    typeAll(typed);
+    const QDateTime before = QDateTime::currentDateTime();
+    click("CmdAusExt_1");
+    const QDateTime after = QDateTime::currentDateTime();
+
+    EXPECT_TRUE(boxes.shown().empty());
+    const auto rows = stored();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].texts, typed);
+    // Stored to the minute.
+    const QDateTime fecha = rows[1].fecha;
+    const auto minute = [](QDateTime t) { t.setTime(QTime(t.time().hour(), t.time().minute())); return t; };
+    EXPECT_GE(fecha, minute(before));
+    EXPECT_LE(fecha, minute(after));
+    EXPECT_EQ(fecha.time().second(), 0);
+
+    expectListView();
+    EXPECT_EQ(w->grid()->model()->rowCount(), 2);
+    EXPECT_EQ(currentRow(), 0);  // the first row, not the new one
+    EXPECT_FALSE(inDetail());
+}
+
+TEST_F(AusExterna, ExaminationsOfOneDayInTheOrderOfTheirTimes)
+{
+    seed("05,03,2024 16:40", findings("tarde"));
+    seed("05,03,2024 09:15", findings("manana"));
+    seed("04,03,2024 23:59", findings("antes"));
+    FrmAusExterna* w = open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->grid()->model()->rowCount(), 3);
+    EXPECT_EQ(gridText(1), gridText(2));
+    pick(1);
+    EXPECT_EQ(shownTexts(), findings("manana"));
+    click("CmdCancel");
+    pick(2);
+    EXPECT_EQ(shownTexts(), findings("tarde"));
+}
+
+TEST_F(AusExterna, EditKeepsTheDateTimeAndThePlace)
+{
+    seed("01,01,2021 08:30", findings("a"));
+    seed("01,01,2022 08:30", findings("b"));
+    FrmAusExterna* w = open();
+    ASSERT_NE(w, nullptr);
+    pick(0);
+    typeAll(findings("editado"));
+    click("cmdguardar");
+    expectListView();
+    const auto rows = stored();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].fecha, QDateTime(QDate(2021, 1, 1), QTime(8, 30)));
+    EXPECT_EQ(rows[0].texts, findings("editado"));
+    EXPECT_EQ(rows[1].texts, findings("b"));
+    EXPECT_EQ(gridText(0), QLocale().toString(QDate(2021, 1, 1), QLocale::ShortFormat));
+    EXPECT_EQ(currentRow(), 0);
+}
+
+TEST_F(AusExterna, RefusedSavesKeepTheRowsTheInputAndTheView)
+{
+    seed("01,01,2021 08:30", findings("a"));
+    FrmAusExterna* w = open();
+    ASSERT_NE(w, nullptr);
+    const QString tooLong(300, u'x');
+
+    click("Command1");
+    Findings typed = findings("n");
+    typed[8] = tooLong;
+    typeAll(typed);
+    click("CmdAusExt_1");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const QString message = boxes.shown()[0].text;
+    EXPECT_TRUE(message.startsWith(u'¡')) << message.toStdString();
+    EXPECT_TRUE(message.contains("Abdomen")) << message.toStdString();
+    EXPECT_EQ(boxes.shown()[0].title, "");
+    EXPECT_TRUE(inDetail());
+    EXPECT_TRUE(button("CmdAusExt_1")->isVisible());
+    EXPECT_EQ(shownTexts(), typed);
+    EXPECT_EQ(stored().size(), 1u);
+
+    // Nothing half-added lingers: the corrected save adds exactly one row.
+    w->TxtAusExt(8)->setText("blando");
+    click("CmdAusExt_1");
+    EXPECT_EQ(stored().size(), 2u);
+
+    pick(0);
+    w->TxtAusExt(0)->setText(tooLong);
+    click("cmdguardar");
+    EXPECT_EQ(boxes.shown().size(), 2u);
+    EXPECT_TRUE(inDetail());
+    EXPECT_EQ(stored()[0].texts, findings("a"));
+}
+
+TEST_F(AusExterna, SalirClosesAndEnablesTheTree)
+{
+    open();
+    click("CmdAusExt_0");
+    EXPECT_TRUE(menu->tree()->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window() == nullptr; }));
+}
+
+}  // namespace

@@ -1,0 +1,426 @@
+#include "gynecology/frmpapani.h"
+
+#include "shell/frmmenu.h"
+#include "shell/frmmenuopt.h"
+#include "shell/state.h"
+#include "shell/windows.h"
+#include "win/msgbox.h"
+#include "win/timers.h"
+
+#include "demo_host.h"
+
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+// The two windows of the form.
+struct Config {
+    const char* window;
+    const char* node;
+    const char* caption;
+    const char* table;
+};
+void PrintTo(const Config& c, std::ostream* os) { *os << c.window; }
+const Config kConfigs[] = {
+    {"frmpapani", "Papani", "Papanicolaou", "Papani"},
+    {"frmecosg", "Ecografia", "Ecografía", "ecosg"},
+};
+
+struct Report {
+    QDate fecha;
+    QString text;
+    bool operator==(const Report&) const = default;
+};
+void PrintTo(const Report& r, std::ostream* os)
+{
+    *os << r.fecha.toString("yyyy-MM-dd").toStdString() << " \"" << r.text.toStdString() << '"';
+}
+
+class FreeText : public ::testing::TestWithParam<Config> {
+protected:
+    void SetUp() override
+    {
+        windows::registerWindow("frmpapani", [] { return new frmpapani; });
+        windows::registerWindow("frmecosg", [] { return new frmecosg; });
+        state::respuesta.clear();
+        menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
+        ASSERT_TRUE(menu->start());
+        db = jet::Database::open(host.layout().database(), DemoHost::password());
+    }
+    void TearDown() override
+    {
+        if (FreeTextReport* w = window())
+            w->unload();
+    }
+
+    QString table() const { return QString::fromUtf8(GetParam().table); }
+    // A report of patient 1 (of patient 2 when asked); a null text leaves Diagnos Null.
+    void seed(QDate fecha, const QString& text, int patient = 1)
+    {
+        auto rs = db->openRecordset("SELECT * FROM " + table() + " WHERE ID = 1");
+        rs->addNew();
+        rs->setValue("ID", patient);
+        rs->setValue("Fecha", fecha.toString("dd,MM,yyyy"));
+        if (!text.isNull())
+            rs->setValue("Diagnos", text);
+        rs->update();
+    }
+    std::vector<Report> stored()
+    {
+        std::vector<Report> rows;
+        auto rs = db->openRecordset("SELECT * FROM " + table() + " WHERE ID = 1 ORDER BY Fecha");
+        for (; !rs->eof(); rs->moveNext())
+            rows.push_back({rs->value("Fecha").toDateTime().date(), rs->value("Diagnos").toString()});
+        return rows;
+    }
+
+    FreeTextReport* open()
+    {
+        menu->tree()->nodeClick(GetParam().node);
+        FreeTextReport* w = window();
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    FreeTextReport* window() { return windows::find<FreeTextReport>(GetParam().window); }
+    QPushButton* button(const char* name) { return window()->findChild<QPushButton*>(name); }
+    void click(const char* name)
+    {
+        QPushButton* b = button(name);
+        ASSERT_NE(b, nullptr) << name;
+        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    void pick(int row)
+    {
+        QTableView* view = window()->grid()->view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(row, 0)).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return inDetail(); }));
+    }
+    // The data source's current row, checked against the grid's marker.
+    int currentRow()
+    {
+        DateGrid* grid = window()->grid();
+        const int row = grid->model()->currentRow();
+        const QModelIndexList marked = grid->view()->selectionModel()->selectedRows();
+        EXPECT_EQ(marked.size(), row >= 0 ? 1 : 0);
+        if (row >= 0 && !marked.isEmpty()) {
+            EXPECT_EQ(marked.first().row(), row);
+        }
+        return row;
+    }
+    void type(const QString& text)
+    {
+        QPlainTextEdit* box = window()->Text1();
+        box->selectAll();
+        box->insertPlainText(text);
+    }
+    bool inDetail() { return window()->detailFrame()->isVisible() && !window()->listFrame()->isVisible(); }
+    // The list view: its size, wherever the window stands, every control enabled.
+    void expectListView()
+    {
+        FreeTextReport* w = window();
+        EXPECT_TRUE(w->listFrame()->isVisible());
+        EXPECT_FALSE(w->detailFrame()->isVisible());
+        EXPECT_EQ(w->widthTw(), 4155);
+        EXPECT_EQ(w->heightTw(), 8040);
+        for (const char* name : {"cmdnue", "cmdeliminar", "cmdexit"})
+            EXPECT_TRUE(button(name)->isVisible() && button(name)->isEnabled()) << name;
+        EXPECT_TRUE(w->grid()->isEnabled());
+        EXPECT_TRUE(w->Text1()->isEnabled());
+    }
+    void expectDetailView(bool stored)
+    {
+        FreeTextReport* w = window();
+        EXPECT_TRUE(inDetail());
+        EXPECT_EQ(w->widthTw(), 6240);
+        EXPECT_EQ(w->heightTw(), 7845);
+        EXPECT_EQ(button("cmdguardar")->isVisible(), stored);
+        EXPECT_EQ(button("cmdaceptar")->isVisible(), !stored);
+        EXPECT_TRUE(button("cmdcancel")->isVisible());
+    }
+
+    DemoHost host;
+    win::ScriptedMessageBoxes boxes;
+    std::unique_ptr<FrmMenu> menu;
+    std::shared_ptr<jet::Database> db;
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, FreeText, ::testing::ValuesIn(kConfigs),
+                         [](const auto& info) { return std::string(info.param.window); });
+
+TEST_P(FreeText, OpensFromItsNodeAtTheLastRow)
+{
+    seed(QDate(2024, 3, 5), "b");
+    seed(QDate(2023, 1, 20), "a");
+    seed(QDate(2024, 11, 2), "c");
+    seed(QDate(2025, 1, 1), "otra paciente", 2);
+    FreeTextReport* w = open();
+    ASSERT_NE(w, nullptr);
+    const QString caption = QString::fromUtf8(GetParam().caption);
+    EXPECT_EQ(w->objectName(), GetParam().window);
+    EXPECT_EQ(w->windowTitle(), caption);
+    EXPECT_EQ(w->detailFrame()->title(), caption);
+    EXPECT_EQ(w->detailFrame()->objectName(), "Frame1");
+    EXPECT_EQ(w->listFrame()->objectName(), "Frame2");
+    EXPECT_EQ(w->grid()->caption(), caption);
+    EXPECT_EQ(w->grid()->model()->headerData(0, Qt::Horizontal).toString(), "Fecha");
+    EXPECT_EQ(w->data().recordSource(), "Select * from " + table() + " WHERE ID = 1 order by Fecha ");
+    EXPECT_EQ(w->Label1()->text(), "Diagnóstico :");
+    EXPECT_EQ(button("cmdcancel")->text(), "Cancelar");
+    EXPECT_EQ(button("cmdaceptar")->mapTo(w, QPoint()), button("cmdguardar")->mapTo(w, QPoint()));
+    EXPECT_EQ(w->Text1()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    // Sizable, not movable, no caption buttons.
+    EXPECT_TRUE(w->style().sizable);
+    EXPECT_FALSE(w->style().movable);
+    EXPECT_FALSE(w->style().closeBox);
+    EXPECT_FALSE(w->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint));
+
+    EXPECT_FALSE(menu->tree()->isEnabled());
+    expectListView();
+    EXPECT_EQ(w->topTw(), 0);
+    EXPECT_NEAR(w->leftTw(), menu->widthTw() / 2.0 - 4155 / 2.0, 15);
+    ASSERT_EQ(w->grid()->model()->rowCount(), 3);
+    EXPECT_EQ(w->grid()->model()->index(0, 0).data().toString(),
+              QLocale().toString(QDate(2023, 1, 20), QLocale::ShortFormat));
+    EXPECT_EQ(currentRow(), 2);
+
+    boxes.queue(win::vbYes);
+    click("cmdeliminar");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "¿Realmente desea eliminar este registro?");
+    EXPECT_EQ(boxes.shown()[0].style, 36);
+    EXPECT_EQ(boxes.shown()[0].title, "");
+    EXPECT_EQ(state::respuesta, "6");
+    EXPECT_EQ(stored(), (std::vector<Report>{{QDate(2023, 1, 20), "a"}, {QDate(2024, 3, 5), "b"}}));
+    EXPECT_EQ(currentRow(), 1);
+}
+
+TEST_P(FreeText, EmptyTableHasNoEmptyState)
+{
+    FreeTextReport* w = open();
+    ASSERT_NE(w, nullptr);
+    expectListView();
+    EXPECT_EQ(w->Text1()->toPlainText(), "");
+
+    // "Eliminar" asks nothing; a pick on the empty list only lets the timer tick.
+    click("cmdeliminar");
+    EXPECT_TRUE(boxes.shown().empty());
+    win::OneShotTimer* timer = w->rowPickTimer();
+    ASSERT_NE(timer, nullptr);
+    emit w->grid()->RowPick();
+    EXPECT_TRUE(timer->isActive());
+    QTRY_VERIFY(!timer->isActive());
+    expectListView();
+
+    click("cmdnue");
+    expectDetailView(false);
+    type("Primer informe\ncon dos líneas");
+    click("cmdaceptar");
+    EXPECT_EQ(stored(), (std::vector<Report>{{QDate::currentDate(), "Primer informe\ncon dos líneas"}}));
+    expectListView();
+    EXPECT_EQ(currentRow(), 0);
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_P(FreeText, APickShowsTheReportAfter350msWhereTheListStands)
+{
+    seed(QDate(2024, 2, 1), "informe uno");
+    seed(QDate(2024, 3, 1), QString());  // Diagnos Null
+    FreeTextReport* w = open();
+    ASSERT_NE(w, nullptr);
+    // Wherever the tree or the user put it: the views change only the size.
+    w->setLeftTw(1200);
+    w->setTopTw(300);
+    win::OneShotTimer* timer = w->rowPickTimer();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->objectName(), "Timer1");
+    EXPECT_EQ(timer->interval(), 350);
+
+    QTableView* view = w->grid()->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_FALSE(inDetail());
+    QTRY_VERIFY(inDetail());
+    expectDetailView(true);
+    EXPECT_NEAR(w->leftTw(), 1200, 15);
+    EXPECT_NEAR(w->topTw(), 300, 15);
+    EXPECT_EQ(w->Text1()->toPlainText(), "informe uno");
+
+    click("cmdcancel");
+    expectListView();
+    EXPECT_NEAR(w->leftTw(), 1200, 15);
+    EXPECT_NEAR(w->topTw(), 300, 15);
+    pick(1);
+    EXPECT_EQ(w->Text1()->toPlainText(), "");
+}
+
+TEST_P(FreeText, EditKeepsTheDateAndThePlace)
+{
+    seed(QDate(2021, 5, 5), "uno");
+    seed(QDate(2022, 5, 5), "dos");
+    seed(QDate(2023, 5, 5), "tres");
+    FreeTextReport* w = open();
+    ASSERT_NE(w, nullptr);
+    pick(1);
+    type("dos, corregido");
+    click("cmdguardar");
+    expectListView();
+    EXPECT_EQ(stored(), (std::vector<Report>{{QDate(2021, 5, 5), "uno"},
+                                             {QDate(2022, 5, 5), "dos, corregido"},
+                                             {QDate(2023, 5, 5), "tres"}}));
+    EXPECT_EQ(currentRow(), 1);
+    EXPECT_EQ(w->grid()->model()->index(1, 0).data().toString(),
+              QLocale().toString(QDate(2022, 5, 5), QLocale::ShortFormat));
+}
+
+TEST_P(FreeText, ANewReportIsTheLastRowAndAnImmediateDeleteTakesIt)
+{
+    seed(QDate(2020, 1, 1), "viejo");
+    seed(QDate(2021, 1, 1), "menos viejo");
+    FreeTextReport* w = open();
+    ASSERT_NE(w, nullptr);
+    pick(0);
+    click("cmdcancel");
+
+    click("cmdnue");
+    expectDetailView(false);
+    EXPECT_EQ(w->Text1()->toPlainText(), "");
+    type("nuevo");
+    click("cmdaceptar");
+    expectListView();
+    ASSERT_EQ(w->grid()->model()->rowCount(), 3);
+    EXPECT_EQ(currentRow(), 2);
+    EXPECT_FALSE(inDetail());  // the re-read is no pick
+
+    boxes.queue(win::vbYes);
+    click("cmdeliminar");
+    EXPECT_EQ(stored(), (std::vector<Report>{{QDate(2020, 1, 1), "viejo"}, {QDate(2021, 1, 1), "menos viejo"}}));
+    EXPECT_EQ(currentRow(), 1);
+}
+
+// Which row is current after a delete, from the row picked before it.
+TEST_P(FreeText, CurrentRowAfterDeletes)
+{
+    struct Case { int rows; int picked; int currentAfter; };  // -1: the only row went
+    const Case cases[] = {{3, 1, 1}, {3, 2, 1}, {3, 0, 0}, {1, 0, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows << " rows, deleting row " << c.picked);
+        std::vector<Report> expected;
+        for (int i = 0; i < c.rows; ++i) {
+            seed(QDate(2020 + i, 1, 1), QString::number(i));
+            if (i != c.picked)
+                expected.push_back({QDate(2020 + i, 1, 1), QString::number(i)});
+        }
+        FreeTextReport* w = open();
+        ASSERT_NE(w, nullptr);
+        pick(c.picked);
+        click("cmdcancel");
+        boxes.queue(win::vbYes);
+        click("cmdeliminar");
+        EXPECT_EQ(stored(), expected);
+        EXPECT_EQ(w->grid()->model()->rowCount(), c.rows - 1);
+        EXPECT_EQ(currentRow(), c.currentAfter);
+        // No empty state, whatever remains.
+        expectListView();
+        if (c.currentAfter < 0) {
+            click("cmdnue");
+            EXPECT_EQ(w->Text1()->toPlainText(), "");
+            type("otra vez");
+            click("cmdaceptar");
+            EXPECT_EQ(stored(), (std::vector<Report>{{QDate::currentDate(), "otra vez"}}));
+            EXPECT_EQ(currentRow(), 0);
+        }
+        w->unload();
+        auto rs = db->openRecordset("SELECT * FROM " + table() + " WHERE ID = 1");
+        while (rs->recordCount() > 0) {
+            rs->moveFirst();
+            rs->deleteCurrent();
+        }
+    }
+}
+
+TEST_P(FreeText, NoToTheQuestionKeepsTheRow)
+{
+    seed(QDate(2020, 1, 1), "a");
+    seed(QDate(2021, 1, 1), "b");
+    FreeTextReport* w = open();
+    ASSERT_NE(w, nullptr);
+    boxes.queue(win::vbNo);
+    click("cmdeliminar");
+    EXPECT_EQ(state::respuesta, "7");
+    EXPECT_EQ(stored().size(), 2u);
+    EXPECT_EQ(w->grid()->model()->rowCount(), 2);
+    EXPECT_EQ(currentRow(), 1);
+    expectListView();
+}
+
+TEST_P(FreeText, CancelarAddsNothingAndTheTextStaysUntilTheNextAgregar)
+{
+    seed(QDate(2020, 1, 1), "guardado");
+    FreeTextReport* w = open();
+    ASSERT_NE(w, nullptr);
+    click("cmdnue");
+    type("a medio escribir");
+    click("cmdcancel");
+    expectListView();
+    EXPECT_EQ(stored().size(), 1u);
+    EXPECT_EQ(w->Text1()->toPlainText(), "a medio escribir");
+
+    click("cmdnue");
+    expectDetailView(false);
+    EXPECT_EQ(w->Text1()->toPlainText(), "");
+    click("cmdcancel");
+    pick(0);
+    expectDetailView(true);
+    EXPECT_EQ(w->Text1()->toPlainText(), "guardado");
+}
+
+TEST_P(FreeText, RefusedSaveOfALockedFileKeepsTheReportAndTheView)
+{
+    seed(QDate(2020, 1, 1), "a");
+    FreeTextReport* w = open();
+    ASSERT_NE(w, nullptr);
+    w->data().database()->setBusyTimeout(50);
+    click("cmdnue");
+    type("no se pierde");
+
+    db->beginTrans();  // another connection holds a write lock
+    seed(QDate(2022, 1, 1), "ajeno");
+    click("cmdaceptar");
+    db->rollback();
+
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(u'¡'));
+    EXPECT_FALSE(boxes.shown()[0].text.contains(DemoHost::password()));
+    EXPECT_EQ(boxes.shown()[0].title, "");
+    expectDetailView(false);
+    EXPECT_EQ(w->Text1()->toPlainText(), "no se pierde");
+    EXPECT_EQ(stored(), (std::vector<Report>{{QDate(2020, 1, 1), "a"}}));
+
+    click("cmdaceptar");
+    EXPECT_EQ(stored().size(), 2u);
+    expectListView();
+    EXPECT_EQ(currentRow(), 1);
+}
+
+TEST_P(FreeText, SalirClosesAndEnablesTheTree)
+{
+    open();
+    click("cmdexit");
+    EXPECT_TRUE(menu->tree()->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window() == nullptr; }));
+}
+
+}  // namespace
