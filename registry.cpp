@@ -3,12 +3,32 @@
 #include "gynecology/frmdiagnostico.h"
 #include "gynecology/frmgeneral.h"
 #include "obstetrics/frmalgorit.h"
+#include "obstetrics/frmecografia1.h"
+#include "obstetrics/frmecografia2.h"
+#include "obstetrics/frmecografia3.h"
+#include "obstetrics/frmresumen.h"
+#include "obstetrics/frmrutinaemb.h"
 #include "shell/windows.h"
 
-// Every window the tree opens, by the name of the node-to-window table.
+namespace {
+
+template <typename Window>
+void add(const char* name)
+{
+    windows::registerWindow(QString::fromLatin1(name), [] { return new Window; });
+}
+
+}  // namespace
+
+// Every window of the module, by its name in the node-to-window table or as its opener loads it.
 void registerModuleWindows()
 {
-    windows::registerWindow(QStringLiteral("FrmGeneral"), [] { return new FrmGeneral; });
-    windows::registerWindow(QStringLiteral("FrmDiagnostico"), [] { return new FrmDiagnostico; });
-    windows::registerWindow(QStringLiteral("frmAlgorit"), [] { return new FrmAlgorit; });
+    add<FrmGeneral>("FrmGeneral");
+    add<FrmDiagnostico>("FrmDiagnostico");
+    add<FrmRutinaEmb>("FrmRutinaEmb");
+    add<FrmResumen>("FrmResumen");
+    add<FrmEcografia1>("FrmEcografia1");
+    add<FrmEcografia2>("FrmEcografia2");
+    add<FrmEcografia3>("FrmEcografia3");
+    add<FrmAlgorit>("frmAlgorit");
 }
