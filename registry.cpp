@@ -3,6 +3,8 @@
 #include "gynecology/frmdiagnostico.h"
 #include "gynecology/frmgeneral.h"
 #include "obstetrics/frmalgorit.h"
+#include "obstetrics/frmcalcovulacion.h"
+#include "obstetrics/frmcalculana.h"
 #include "obstetrics/frmecografia1.h"
 #include "obstetrics/frmecografia2.h"
 #include "obstetrics/frmecografia3.h"
@@ -30,5 +32,7 @@ void registerModuleWindows()
     add<FrmEcografia1>("FrmEcografia1");
     add<FrmEcografia2>("FrmEcografia2");
     add<FrmEcografia3>("FrmEcografia3");
+    add<FrmCalcOvulacion>("FrmCalcOvulacion");
+    add<FrmCalculaNa>("FrmCalculaNa");
     add<FrmAlgorit>("frmAlgorit");
 }
