@@ -1,7 +1,10 @@
 #include "shell/registry.h"
 
+#include "gynecology/frmausexterna.h"
 #include "gynecology/frmdiagnostico.h"
 #include "gynecology/frmgeneral.h"
+#include "gynecology/frmpapani.h"
+#include "gynecology/frmvazarilogicos.h"
 #include "obstetrics/frmalgorit.h"
 #include "obstetrics/frmcalcovulacion.h"
 #include "obstetrics/frmcalculana.h"
@@ -26,7 +29,11 @@ void add(const char* name)
 void registerModuleWindows()
 {
     add<FrmGeneral>("FrmGeneral");
+    add<FrmVazarilogicos>("FrmVazarilogicos");
     add<FrmDiagnostico>("FrmDiagnostico");
+    add<FrmAusExterna>("FrmAusExterna");
+    add<frmpapani>("frmpapani");
+    add<frmecosg>("frmecosg");
     add<FrmRutinaEmb>("FrmRutinaEmb");
     add<FrmResumen>("FrmResumen");
     add<FrmEcografia1>("FrmEcografia1");

@@ -91,18 +91,3 @@ FrmAusExterna::FrmAusExterna()
         addInput(finding);
     }
 }
-
-// While a row leaves the grid, the grid moves its marker and the data source follows it, which can
-// skip the row that followed the deleted one. Settle the current row where the delete puts it: the
-// row that followed, or the new last row.
-void FrmAusExterna::eliminar()
-{
-    const int position = hasCurrentRow() ? data().recordset().absolutePosition() : -1;
-    const int before = recordCount();
-    ListDetailForm::eliminar();
-    const int left = recordCount();
-    if (position < 0 || left != before - 1 || left == 0)
-        return;
-    tryDatabase(QStringLiteral("No se pudo leer la lista"),
-                [&] { data().recordset().setAbsolutePosition(std::min(position, left - 1)); });
-}

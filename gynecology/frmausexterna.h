@@ -19,9 +19,6 @@ public:
     QLineEdit* TxtAusExt(int i) const { return m_txt.at(i); }
     QLabel* LblAusExt(int i) const { return m_lbl.at(i); }
 
-protected:
-    void eliminar() override;
-
 private:
     std::array<QLineEdit*, kFindings> m_txt{};
     std::array<QLabel*, kFindings> m_lbl{};

@@ -43,6 +43,10 @@ DateGrid::DateGrid(jet::DataControl& data, std::vector<jet::RecordsetModel::Colu
     view->onPick = [this] { m_model->pickRow(m_view->currentIndex().row()); };
     m_view = view;
     m_view->setObjectName(QStringLiteral("rows"));
+    // While rows leave, the view moves its own marker; the data source must not follow it there
+    // (these run before the view's own handling of the removal).
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { m_marking = true; });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { m_marking = false; });
     m_view->setModel(m_model);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -429,7 +429,7 @@ TEST_F(Diagnostico, EditRedatesTheEntryInItsOldPlace)
 TEST_F(Diagnostico, CurrentRowAfterDeletes)
 {
     struct Case { int rows; int picked; int currentAfter; };  // -1: the only row went
-    const Case cases[] = {{3, 1, 1}, {3, 2, 1}, {1, 0, -1}};
+    const Case cases[] = {{3, 0, 0}, {3, 1, 1}, {3, 2, 1}, {1, 0, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rows << " rows, deleting row " << c.picked);
         for (int i = 0; i < c.rows; ++i)
