@@ -1,0 +1,55 @@
+// "Índice Cefálico": the fetal cephalic index DBP × 100 / DFO and its class. A calculator; it
+// reads and writes no database.
+#pragma once
+
+#include "shell/childwindow.h"
+
+#include <QLocale>
+
+#include <array>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace cephalic {
+
+// What "Calcular" does with the two texts: a message to show, or the index text and its class.
+struct Outcome {
+    QString message;  // not empty: show it and keep the earlier result
+    QString index;
+    QString clase;
+};
+
+Outcome calcular(const QString& dbp, const QString& dfo, const QLocale& locale = QLocale());
+
+// The class of the index as its text reads back: " Normal" from 70 up to below 86, otherwise
+// " Anormal"; empty when the value is beyond a decimal.
+QString clase(const QString& indexText, const QLocale& locale = QLocale());
+
+}  // namespace cephalic
+
+class FrmCalcIndice : public ChildWindow {
+    Q_OBJECT
+public:
+    FrmCalcIndice();
+
+    QLineEdit* Text1(int i) const { return m_text1[i]; }
+    QLineEdit* txtIndc() const { return m_txtIndc; }
+    QLabel* LblIndc() const { return m_lblIndc; }
+
+private:
+    void Command1_Click();
+
+    QGroupBox* m_frame1;
+    std::array<QLabel*, 2> m_label1{};
+    std::array<QLineEdit*, 2> m_text1{};
+    QPushButton* m_command1;
+    QPushButton* m_command2;
+    QFrame* m_line1;
+    QLabel* m_label2;
+    QLineEdit* m_txtIndc;
+    QLabel* m_lblIndc;
+};

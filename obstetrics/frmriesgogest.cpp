@@ -1,0 +1,241 @@
+#include "frmriesgogest.h"
+
+#include "vbnumbers.h"
+#include "win/controls.h"
+#include "win/twips.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace riesgo {
+
+QString nextScore(const QString& scoreText, bool ticked, const QLocale& locale)
+{
+    const double t = vb::toDouble(scoreText, locale).value_or(0);
+    return vb::formatFixed(ticked ? t + kPeso : t - kPeso, 2, locale);
+}
+
+int sliderValue(const QString& scoreText, const QLocale& locale)
+{
+    return vb::toLong(vb::toDouble(scoreText, locale).value_or(0)).value_or(0);
+}
+
+}  // namespace riesgo
+
+namespace {
+
+// The factors of each group in reading order, by their index in the array.
+struct Factor {
+    int index;
+    const char* caption;
+};
+
+constexpr Factor kGroupA[] = {
+    {0, "Primípara menor de 15 años"}, {4, "Altura menor a 1.50 mts."}, {6, "Deficiencia renal crónica"},
+    {16, "Cardiopatía asintomática"}, {48, "Diabetes controlado c/dieta"}, {28, "Antecedente macrosomal"},
+    {2, "Peso mayor a 90 kg."}, {1, "Primípara mayor de 35 años"}, {7, "Gran multiparidad (>5partos)"},
+    {17, "Cardiopatía sintomática"}, {47, "Diabetes controlado c/macrob."}, {44, "Infertilidad"},
+    {8, "Muerte neonatal"}, {10, "Aborto provocado"}, {11, "Aborto habitual"},
+    {21, "Bajo peso de nacimiento"}, {46, "Insulina"}, {19, "RH Inmunizado"},
+    {9, "Muerte natal"}, {14, "Cesárea previa"}, {12, "PMT 33-36 s"},
+    {45, "Ant. CIR"}, {15, "Retinopatía"}, {18, "Otras Enfermedades herediatrias"},
+    {5, "Presión > 140-90 mm Hg"}, {3, "Bajo peso materno"}, {20, "Anomalía congénita"},
+    {13, "PMT 20-32 s"},
+};
+constexpr Factor kGroupB[] = {
+    {25, "Activ. laboral inadecuada"}, {23, "Extrema pobreza"}, {26, "Ruralidad"},
+    {27, "Fuma durante el embarazo"}, {22, "Consume drogas"}, {24, "Alcoholismo"},
+    {49, "Enfermedades psiquiátricas"},
+};
+constexpr Factor kGroupC[] = {
+    {29, "GIG"}, {32, "Embarazo Gemelar"}, {35, "Hemorragia <20 s."}, {39, "Diabetes gestacional"},
+    {41, "Anemia"}, {51, "Pelvis estrecha"}, {30, "CIR"}, {33, "HA Presente"},
+    {36, "Hemorragia >20 s."}, {38, "Proteína >1+"}, {42, "IG >42 s."}, {50, "Patología cervical"},
+    {31, "Polidramnio"}, {34, "Prom <37s"}, {37, "Toxemia"}, {40, "Coombs indirecto +"},
+    {43, "< G Ponderal"}, {59, "Enf. Hemolítica perinatal"}, {52, "Cicatriz uterina previa"},
+    {53, "Amenaza de parto prematuro"}, {55, "Metrorragia primeras 20 sem."},
+    {56, "Metrorragia segundas 20 sem."}, {57, "Embarazo prolongado"}, {58, "SHE"}, {54, "CIE"},
+    {61, "EGD"}, {60, "RPM"},
+};
+
+struct Group {
+    const Factor* factors;
+    int count;
+    const char* heading;
+    int headingTop;
+    int lineY;
+    int lineLeft;
+    int lineRight;
+};
+
+const Group kGroups[] = {
+    {kGroupA, std::size(kGroupA), "Grupo A (Antecedentes Obstétricos)", 0, 2280, 120, 11400},
+    {kGroupB, std::size(kGroupB), "Grupo B (Antecedentes Socioeconómicos)", 2400, 3600, 0, 11400},
+    {kGroupC, std::size(kGroupC), "Grupo C", 3720, 6120, 120, 11280},
+};
+
+// Six boxes to a row, rows 360 twips apart below the group's heading; each box fills its cell.
+constexpr int kColumns[] = {120, 1800, 3720, 5520, 7440, 9360};
+constexpr int kColumnRight = 11085;
+constexpr int kRowStep = 360;
+
+// A check box whose caption wraps onto a second line, as the narrow columns need; a click
+// anywhere on it toggles it.
+class WrappedCheckBox : public win::CheckBox {
+public:
+    using win::CheckBox::CheckBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        QStyleOptionButton indicator = option;
+        indicator.rect = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+        painter.drawPrimitive(QStyle::PE_IndicatorCheckBox, indicator);
+
+        const int spacing = style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, this);
+        const QRect textRect = option.rect.adjusted(indicator.rect.right() + 1 + spacing, 0, 0, 0);
+        const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+        painter.drawItemText(textRect, flags, option.palette, isEnabled(), text(), QPalette::WindowText);
+        if (option.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = painter.boundingRect(textRect, flags, text()).adjusted(-1, 0, 1, 0);
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
+    }
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+QLabel* boldLabel(const QString& caption, QWidget* parent)
+{
+    auto* label = new QLabel(caption, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+// A filled rectangle with a thin black border.
+QFrame* bar(const QColor& colour, QWidget* parent)
+{
+    auto* shape = new QFrame(parent);
+    shape->setStyleSheet(QStringLiteral("QFrame { background-color: %1; border: 1px solid black; }")
+                             .arg(colour.name()));
+    return shape;
+}
+
+}  // namespace
+
+frmriesgogest::frmriesgogest()
+    : ChildWindow(QStringLiteral("frmriesgogest"), QStringLiteral("Riesgo Gestacional"), 11145, 7230)
+{
+    // The sizes are those of the client area, which holds everything down to the slider.
+    const QMargins frame = contentsMargins();
+    setSizeTw(11145 + twips::fromPixels(frame.left() + frame.right()),
+              7230 + twips::fromPixels(frame.top() + frame.bottom()));
+
+    QWidget* area = client();
+    // Two lines of a caption fit in a row.
+    QFont checklistFont = area->font();
+    checklistFont.setPointSizeF(7.5);
+    checklistFont.setStretch(QFont::SemiCondensed);
+    for (int g = 0; g < 3; ++g) {
+        const Group& group = kGroups[g];
+        m_lbl[g] = boldLabel(QString::fromUtf8(group.heading), area);
+        twips::setGeometry(m_lbl[g], 120, group.headingTop, 5000, 255);
+        for (int k = 0; k < group.count; ++k) {
+            const Factor& factor = group.factors[k];
+            const int column = k % 6;
+            const int left = kColumns[column];
+            const int right = column < 5 ? kColumns[column + 1] - 60 : kColumnRight;
+            auto* box = new WrappedCheckBox(QString::fromUtf8(factor.caption), area);
+            box->setObjectName(win::arrayName(QStringLiteral("chkriesgest"), factor.index));
+            box->setFont(checklistFont);
+            twips::setGeometry(box, left, group.headingTop + kRowStep * (1 + k / 6) - 60, right - left,
+                               kRowStep);
+            m_chk[factor.index] = box;
+            const int index = factor.index;
+            connect(box, &win::CheckBox::Click, this, [this, index] { chkriesgest_Click(index); });
+        }
+        m_line[g] = new QFrame(area);
+        m_line[g]->setObjectName(win::arrayName(QStringLiteral("lnriesgogest"), g));
+        m_line[g]->setFrameShape(QFrame::HLine);
+        m_line[g]->setFrameShadow(QFrame::Plain);
+        twips::setGeometry(m_line[g], group.lineLeft, group.lineY - 15, group.lineRight - group.lineLeft, 30);
+    }
+
+    struct LabelDef {
+        int index;
+        const char* caption;
+        int left;
+        int top;
+        int width;
+    };
+    const LabelDef labels[] = {
+        {3, "Porcentaje:", 120, 6480, 1035}, {7, "%", 2280, 6480, 300}, {4, "Bajo", 3480, 6240, 600},
+        {5, "Medio", 4560, 6240, 700}, {6, "Alto", 6600, 6240, 600},
+    };
+    for (const LabelDef& def : labels) {
+        m_lbl[def.index] = boldLabel(QString::fromUtf8(def.caption), area);
+        twips::setGeometry(m_lbl[def.index], def.left, def.top, def.width, 255);
+    }
+    for (int i = 0; i < 8; ++i)
+        m_lbl[i]->setObjectName(win::arrayName(QStringLiteral("lblriesgest"), i));
+
+    m_txt = new QLineEdit(QStringLiteral("0.00"), area);
+    m_txt->setObjectName(QStringLiteral("txtriesgest"));
+    m_txt->setReadOnly(true);
+    m_txt->setAlignment(Qt::AlignCenter);
+    QFont scoreFont(QStringLiteral("MS Sans Serif"));
+    scoreFont.setPointSizeF(13.5);
+    m_txt->setFont(scoreFont);
+    QPalette blue = m_txt->palette();
+    blue.setColor(QPalette::Text, QColor(0, 0, 255));
+    m_txt->setPalette(blue);
+    twips::setGeometry(m_txt, 1200, 6360, 975, 480);
+
+    const struct {
+        QColor colour;
+        int left;
+        int right;
+    } bars[] = {{QColor(0, 255, 0), 3000, 4575}, {QColor(255, 255, 0), 4560, 5295}, {QColor(255, 0, 0), 5280, 7575}};
+    for (int i = 0; i < 3; ++i) {
+        m_shape[i] = bar(bars[i].colour, area);
+        m_shape[i]->setObjectName(QStringLiteral("Shape%1").arg(i + 1));
+        twips::setGeometry(m_shape[i], bars[i].left, 6480, bars[i].right - bars[i].left, 135);
+    }
+
+    m_slider = new QSlider(Qt::Horizontal, area);
+    m_slider->setObjectName(QStringLiteral("Slider1"));
+    m_slider->setRange(0, 100);
+    m_slider->setTickInterval(10);
+    m_slider->setTickPosition(QSlider::TicksBelow);
+    twips::setGeometry(m_slider, 2880, 6720, 4815, 375);
+
+    m_command1 = new QPushButton(QStringLiteral("Salir"), area);
+    m_command1->setObjectName(QStringLiteral("Command1"));
+    twips::setGeometry(m_command1, 9240, 6600, 1335, 375);
+
+    // The text's Change follows every change of it, the program's own included.
+    connect(m_txt, &QLineEdit::textChanged, this, &frmriesgogest::txtriesgest_Change);
+    // "Salir" only unloads: the tree is enabled again but not brought forward.
+    connect(m_command1, &QPushButton::clicked, this, &frmriesgogest::unload);
+}
+
+void frmriesgogest::chkriesgest_Click(int index)
+{
+    m_txt->setText(riesgo::nextScore(m_txt->text(), m_chk[index]->value() == 1));
+}
+
+void frmriesgogest::txtriesgest_Change()
+{
+    m_slider->setValue(riesgo::sliderValue(m_txt->text()));
+}

@@ -1,0 +1,272 @@
+#include "obstetrics/frmcalcindice.h"
+#include "obstetrics/vbnumbers.h"
+
+#include "shell/frmmenu.h"
+#include "shell/frmmenuopt.h"
+#include "shell/windows.h"
+#include "win/msgbox.h"
+#include "win/twips.h"
+
+#include "demo_host.h"
+
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+const QLocale kMexico(QLocale::Spanish, QLocale::Mexico);
+const QLocale kGermany(QLocale::German, QLocale::Germany);
+
+// ---- Reading numbers typed by the user ----
+
+struct ReadCase {
+    const char* text;
+    bool german;
+    std::optional<double> value;
+};
+
+TEST(VbNumbers, ReadsNumberTextsInTheLocale)
+{
+    const ReadCase cases[] = {
+        {"85", false, 85}, {" 8.5 ", false, 8.5}, {".5", false, 0.5}, {"5.", false, 5},
+        {"-.5", false, -0.5}, {"+3", false, 3}, {"5-", false, -5}, {"1e3", false, 1000},
+        {"1D3", false, 1000}, {"2.5E-1", false, 0.25}, {"1,000", false, 1000},
+        {"12,345.5", false, 12345.5}, {"1e-400", false, 0}, {"-12e-999", false, -0.0}, {"8,5", true, 8.5},
+        {"1.000,5", true, 1000.5},
+        // no numbers
+        {"", false, {}}, {"  ", false, {}}, {"abc", false, {}}, {".", false, {}}, {"-", false, {}},
+        {"1.2.3", false, {}}, {"1,2", false, {}}, {"1,2345", false, {}}, {",123", false, {}},
+        {"e5", false, {}}, {"1e", false, {}}, {"1e+", false, {}}, {"--5", false, {}},
+        {"-5-", false, {}}, {"1 2", false, {}}, {"inf", false, {}}, {"nan", false, {}},
+        {"0x10", false, {}}, {"1e309", false, {}}, {"0.001e400", false, {}}, {"1e99999999999", false, {}}, {"8.5", true, {}}, {"8,5.", true, {}},
+    };
+    for (const ReadCase& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        const QLocale& locale = c.german ? kGermany : kMexico;
+        EXPECT_EQ(vb::toDouble(text, locale), c.value) << c.text;
+        EXPECT_EQ(vb::isNumeric(text, locale), c.value.has_value()) << c.text;
+    }
+}
+
+TEST(VbNumbers, RoundsToWholeNumbersHalfToEven)
+{
+    const std::pair<double, std::optional<std::int16_t>> cases[] = {
+        {0.5, 0}, {-0.5, 0}, {0.6, 1}, {1.5, 2}, {2.5, 2}, {-1.5, -2}, {-2.5, -2}, {3.49, 3},
+        {32767.4, 32767}, {32767.5, {}}, {-32768.5, -32768}, {-32768.6, {}}, {1e10, {}},
+        {std::numeric_limits<double>::quiet_NaN(), {}},
+    };
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(vb::toInteger(value), expected) << value;
+    EXPECT_EQ(vb::toLong(80.5), 80);
+    EXPECT_EQ(vb::toLong(2147483647.4), 2147483647);
+    EXPECT_EQ(vb::toLong(2147483647.5), std::nullopt);
+}
+
+TEST(VbNumbers, DefaultTextOfADouble)
+{
+    const std::tuple<double, bool, const char*> cases[] = {
+        {85, false, "85"},
+        {8.5 * 100 / 10.2, false, "83.3333333333333"},
+        {8.5 * 100 / 10.2, true, "83,3333333333333"},
+        {-80, false, "-80"},
+        {-0.0, false, "0"},
+        {123456789012345, false, "123456789012345"},
+        {1e15, false, "1E+15"},
+        {1234567890123456, false, "1.23456789012346E+15"},
+        {0.0001, false, "0.0001"},
+        {0.00001, false, "1E-05"},
+        {1e100, false, "1E+100"},
+    };
+    for (const auto& [value, german, expected] : cases)
+        EXPECT_EQ(vb::toText(value, german ? kGermany : kMexico), QString::fromUtf8(expected)) << expected;
+}
+
+// ---- Calcular ----
+
+struct CalcCase {
+    const char* dbp;
+    const char* dfo;
+    const char* message;  // or the index and class below
+    const char* index;
+    const char* clase;
+};
+
+const char* const kDbp = "¡Ingrese el DBP!";
+const char* const kDfo = "¡Ingrese el DFO!";
+const char* const kDbpNum = "¡Ingrese sólo valores numéricos en DBP!";
+const char* const kDfoNum = "¡Ingrese sólo valores numéricos en DFO!";
+const char* const kZero = "¡No se puede dividir entre cero!";
+const char* const kRange = "¡El DFO debe estar entre -32768 y 32767!";
+const char* const kCannot = "¡No se puede calcular el índice con estos valores!";
+
+TEST(Cephalic, ChecksInTheirOrderThenIndexAndClass)
+{
+    const CalcCase cases[] = {
+        // the checks, in order
+        {"", "", kDbp, "", ""}, {"", "x", kDbp, "", ""}, {"85", "", kDfo, "", ""},
+        {"x", "", kDfo, "", ""}, {"x", "y", kDbpNum, "", ""}, {"x", "100", kDbpNum, "", ""},
+        {"85", "x", kDfoNum, "", ""}, {" ", "100", kDbpNum, "", ""}, {"85", "0", kZero, "", ""},
+        {"85", "0.5", kZero, "", ""}, {"85", "-0.5", kZero, "", ""}, {"x", "0", kDbpNum, "", ""},
+        // a divisor that rounds to 1 divides as it is
+        {"85", "0.6", "", "14166.6666666667", " Anormal"},
+        {"85", "100", "", "85", " Normal"},
+        {"8.5", "10.2", "", "83.3333333333333", " Normal"},
+        {"1,000", "1,250", "", "80", " Normal"},
+        // the class limits
+        {"70", "100", "", "70", " Normal"}, {"69.99", "100", "", "69.99", " Anormal"},
+        {"85.99", "100", "", "85.99", " Normal"}, {"86", "100", "", "86", " Anormal"},
+        {"200", "100", "", "200", " Anormal"}, {"-80", "100", "", "-80", " Anormal"},
+        {"80", "-100", "", "-80", " Anormal"}, {"-0", "5", "", "0", " Anormal"},
+        // the class follows the text shown: 85.999999999999986 shows 86, 69.999999999999986 shows 70
+        {"18.06", "21", "", "86", " Anormal"}, {"18.9", "27", "", "70", " Normal"},
+        // beyond what can be computed or classed
+        {"85", "32767.4", "", "0.259404163894603", " Anormal"},
+        {"85", "32767.5", kRange, "", ""}, {"85", "-32769", kRange, "", ""},
+        {"85", "-32768.5", "", "-0.259395456001953", " Anormal"},
+        {"1e307", "1", kCannot, "", ""}, {"1e306", "0.51", kCannot, "", ""},
+        {"1e30", "1", kCannot, "", ""}, {"1e26", "1", "", "1E+28", " Anormal"},
+    };
+    for (const CalcCase& c : cases) {
+        const cephalic::Outcome out = cephalic::calcular(QString::fromUtf8(c.dbp), QString::fromUtf8(c.dfo), kMexico);
+        const std::string label = std::string(c.dbp) + " / " + c.dfo;
+        EXPECT_EQ(out.message, QString::fromUtf8(c.message)) << label;
+        EXPECT_EQ(out.index, QString::fromUtf8(c.index)) << label;
+        EXPECT_EQ(out.clase, QString::fromUtf8(c.clase)) << label;
+    }
+}
+
+TEST(Cephalic, ReadsAndShowsInTheUsersLocale)
+{
+    const cephalic::Outcome out = cephalic::calcular("8,5", "10,2", kGermany);
+    EXPECT_EQ(out.index, "83,3333333333333");
+    EXPECT_EQ(out.clase, " Normal");
+    EXPECT_EQ(cephalic::calcular("8.5", "10", kGermany).message, QString::fromUtf8(kDbpNum));
+}
+
+// ---- The window ----
+
+class FrmCalcIndiceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        windows::registerWindow("FrmCalcIndice", [] { return new FrmCalcIndice; });
+        menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
+        ASSERT_TRUE(menu->start());
+    }
+    void TearDown() override
+    {
+        if (FrmCalcIndice* w = window())
+            w->unload();
+    }
+
+    FrmCalcIndice* open()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        menu->tree()->nodeClick("Indice Cef");
+        FrmCalcIndice* w = window();
+        if (!w)
+            throw std::runtime_error("FrmCalcIndice did not open");
+        return w;
+    }
+    FrmCalcIndice* window() { return windows::find<FrmCalcIndice>("FrmCalcIndice"); }
+    void calcular(const QString& dbp, const QString& dfo)
+    {
+        FrmCalcIndice* w = window();
+        for (int i = 0; i < 2; ++i) {
+            w->Text1(i)->clear();
+            QTest::keyClicks(w->Text1(i), i == 0 ? dbp : dfo);
+        }
+        QTest::mouseClick(w->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    }
+
+    DemoHost host;
+    win::ScriptedMessageBoxes boxes;
+    std::unique_ptr<FrmMenu> menu;
+};
+
+TEST_F(FrmCalcIndiceTest, OpensCentredAtTop1500WithTheTreeDisabled)
+{
+    FrmCalcIndice* w = open();
+    EXPECT_EQ(w->windowTitle(), "Índice Cefálico");
+    EXPECT_EQ(w->findChild<QGroupBox*>("Frame1")->title(), "Índice Cefálico");
+    // The sizes are of the client area, and the frame lies within it.
+    EXPECT_NEAR(twips::width(w->client()), 4680, 15);
+    EXPECT_NEAR(twips::height(w->client()), 2640, 15);
+    EXPECT_TRUE(w->client()->rect().contains(w->findChild<QGroupBox*>("Frame1")->geometry()));
+    EXPECT_EQ(w->topTw(), 1500);
+    EXPECT_NEAR(w->leftTw(), menu->widthTw() / 2.0 - w->widthTw() / 2.0, 15);
+    EXPECT_FALSE(menu->tree()->isEnabled());
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(w->Text1(0)->maxLength(), 6);
+    EXPECT_EQ(w->Text1(1)->maxLength(), 6);
+    EXPECT_TRUE(w->txtIndc()->isReadOnly());
+    EXPECT_EQ(w->txtIndc()->text(), "");
+    EXPECT_EQ(w->LblIndc()->text(), "");
+}
+
+TEST_F(FrmCalcIndiceTest, AFailedCheckKeepsTheEarlierResultAndANewOneReplacesIt)
+{
+    FrmCalcIndice* w = open();
+    calcular("85", "100");
+    EXPECT_EQ(w->txtIndc()->text(), "85");
+    EXPECT_EQ(w->LblIndc()->text(), " Normal");
+    EXPECT_TRUE(boxes.shown().empty());
+
+    for (const auto& [dbp, dfo] : {std::pair{"85", "0.5"}, std::pair{"", "x"}, std::pair{"1e30", "1"},
+                                   std::pair{"85", "40000"}}) {
+        calcular(dbp, dfo);
+        EXPECT_EQ(w->txtIndc()->text(), "85") << dbp << " / " << dfo;
+        EXPECT_EQ(w->LblIndc()->text(), " Normal") << dbp << " / " << dfo;
+    }
+    ASSERT_EQ(boxes.shown().size(), 4u);
+    EXPECT_EQ(boxes.texts(), (QStringList{kZero, kDbp, kCannot, kRange}));
+    for (const win::MessageBoxRecord& box : boxes.shown()) {
+        EXPECT_EQ(box.style, win::vbOKOnly);
+        EXPECT_EQ(box.title, "");
+    }
+
+    calcular("60", "100");
+    EXPECT_EQ(w->txtIndc()->text(), "60");
+    EXPECT_EQ(w->LblIndc()->text(), " Anormal");
+}
+
+TEST_F(FrmCalcIndiceTest, SalirUnloadsAndEnablesTheTreeWithoutBringingItForward)
+{
+    FrmCalcIndice* w = open();
+    calcular("85", "100");
+    // Another window above the tree, as when a second window was opened beside this one.
+    auto* other = new ChildWindow("FrmOtra", "Otra", 3000, 1500);
+    other->show();
+    menu->mdiArea()->setActiveSubWindow(other);
+    auto stackIndex = [this](QMdiSubWindow* s) {
+        return menu->mdiArea()->subWindowList(QMdiArea::StackingOrder).indexOf(s);
+    };
+    ASSERT_LT(stackIndex(menu->tree()), stackIndex(other));
+
+    QTest::mouseClick(w->findChild<QPushButton*>("Command2"), Qt::LeftButton);
+    EXPECT_TRUE(menu->tree()->isEnabled());
+    QTRY_COMPARE(window(), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_LT(stackIndex(menu->tree()), stackIndex(other));
+    other->unload();
+
+    // Reopened, it starts afresh.
+    w = open();
+    EXPECT_EQ(w->txtIndc()->text(), "");
+    EXPECT_EQ(w->LblIndc()->text(), "");
+    EXPECT_EQ(w->Text1(0)->text(), "");
+}
+
+}  // namespace
