@@ -1,0 +1,66 @@
+// The internal examination window: the patient's dated internal examinations, nine findings of
+// the speculum and the bimanual examination, and a diagram of the cervix with lesion marks, kept
+// in IconoAscultacion under the examination's number.
+#pragma once
+
+#include "records/listdetailform.h"
+#include "records/markdiagram.h"
+
+#include <QPixmap>
+
+#include <array>
+#include <optional>
+
+class QLineEdit;
+
+class FrmAusInterna : public ListDetailForm {
+    Q_OBJECT
+public:
+    static constexpr int kFindings = 9;
+    static constexpr int kSymbols = 25;
+
+    FrmAusInterna();
+    ~FrmAusInterna() override;
+
+    // The editor's configuration of the internal examination, and its palette's pictures.
+    static MarkDiagram::Config diagramConfig();
+    static QPixmap symbolPicture(int index);
+
+    QLineEdit* TxtAusInt(int i) const { return m_txt.at(i); }
+    QLineEdit* TxtOtro() const { return m_otro; }
+    QLineEdit* Text2() const { return m_text2; }
+    MarkDiagram* diagram() const { return m_diagram; }
+    jet::DataControl& data3() { return m_data3; }
+    win::OneShotTimer* twait() const { return m_twait; }
+    // The number of the examination shown; none when it could not be read.
+    std::optional<qint32> numascult() const { return m_numascult; }
+    // Whether Data3 holds the marks of the examination shown.
+    bool marksRead() const { return m_marksRead; }
+
+protected:
+    void bindData() override;
+    void rowPick() override;
+    void showCurrentRow() override;
+    void agregar() override;
+    void prepareNewEntry(bool noRows) override;
+    void newGuardar() override;
+    void editGuardar() override;
+    void detailSalir() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showMarks();
+    void pauseTwait();
+    // One save of several rows: all of it in one transaction, or nothing and the reason shown.
+    bool inTransaction(const QString& failure, const std::function<void()>& action);
+
+    jet::DataControl m_data3;
+    MarkDiagram* m_diagram = nullptr;
+    std::array<QLineEdit*, kFindings> m_txt{};
+    QLineEdit* m_otro = nullptr;
+    QLineEdit* m_text2 = nullptr;
+    win::OneShotTimer* m_twait = nullptr;
+    std::optional<qint32> m_numascult;
+    bool m_marksRead = false;
+    bool m_waiting = false;
+};
