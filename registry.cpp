@@ -1,17 +1,20 @@
 #include "shell/registry.h"
 
 #include "gynecology/frmausexterna.h"
+#include "gynecology/frmausinterna.h"
 #include "gynecology/frmdiagnostico.h"
 #include "gynecology/frmgeneral.h"
 #include "gynecology/frmpapani.h"
 #include "gynecology/frmvazarilogicos.h"
 #include "obstetrics/frmalgorit.h"
+#include "obstetrics/frmcalcindice.h"
 #include "obstetrics/frmcalcovulacion.h"
 #include "obstetrics/frmcalculana.h"
 #include "obstetrics/frmecografia1.h"
 #include "obstetrics/frmecografia2.h"
 #include "obstetrics/frmecografia3.h"
 #include "obstetrics/frmresumen.h"
+#include "obstetrics/frmriesgogest.h"
 #include "obstetrics/frmrutinaemb.h"
 #include "shell/windows.h"
 
@@ -31,6 +34,7 @@ void registerModuleWindows()
     add<FrmGeneral>("FrmGeneral");
     add<FrmVazarilogicos>("FrmVazarilogicos");
     add<FrmDiagnostico>("FrmDiagnostico");
+    add<FrmAusInterna>("FrmAusInterna");
     add<FrmAusExterna>("FrmAusExterna");
     add<frmpapani>("frmpapani");
     add<frmecosg>("frmecosg");
@@ -41,5 +45,7 @@ void registerModuleWindows()
     add<FrmEcografia3>("FrmEcografia3");
     add<FrmCalcOvulacion>("FrmCalcOvulacion");
     add<FrmCalculaNa>("FrmCalculaNa");
+    add<frmriesgogest>("frmriesgogest");
+    add<FrmCalcIndice>("FrmCalcIndice");
     add<FrmAlgorit>("frmAlgorit");
 }
