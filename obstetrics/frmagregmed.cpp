@@ -1,0 +1,178 @@
+#include "frmagregmed.h"
+
+#include "frmdatgraf.h"
+
+#include "records/singlerecordform.h"
+#include "shell/state.h"
+#include "shell/windows.h"
+#include "win/controls.h"
+#include "win/msgbox.h"
+#include "win/settings.h"
+#include "win/twips.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+// 4800 twips and the title bar, so that "Cancelar" shows whole.
+constexpr double kHeight = 4800 + 330;
+// The frame's caption takes room above its first row.
+constexpr double kCaptionRoom = 120;
+
+ChildWindow::Style entryStyle()
+{
+    ChildWindow::Style s;
+    s.closeBox = true;
+    return s;
+}
+
+QLabel* label(QWidget* parent, const char* name, const char* text, double left, double top)
+{
+    auto* l = new QLabel(QString::fromUtf8(text), parent);
+    l->setObjectName(QString::fromUtf8(name));
+    l->adjustSize();
+    twips::move(l, left, top);
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption, double left, double top,
+                    double width, double height)
+{
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(QString::fromUtf8(name));
+    twips::setGeometry(b, left, top, width, height);
+    return b;
+}
+
+// A Sunday, or the Sunday before the date.
+QDate weekStart(const QDate& date)
+{
+    return date.addDays(-(date.dayOfWeek() % 7));
+}
+
+}  // namespace
+
+FrmAgregMed::FrmAgregMed()
+    : ChildWindow(QStringLiteral("FrmAgregMed"), QStringLiteral("Agregar medición"), 3330, kHeight, entryStyle())
+{
+    label(client(), "Label3", "Fecha de fecundación", 240, 240);
+    m_picker = SingleRecordForm::datePicker(client(), QStringLiteral("DTPicker1"));
+    twips::setGeometry(m_picker, 240, 480, 1575, 330);
+    auto* label4 = label(client(), "Label4", "Cálculo de semana/s.", 240, 960);
+    twips::resize(label4, 1695, 255);
+    m_weeks = new QLineEdit(client());
+    m_weeks->setObjectName(QStringLiteral("Text2"));
+    m_weeks->setReadOnly(true);
+    twips::setGeometry(m_weeks, 240, 1200, 1575, 285);
+    m_calcular = button(client(), "Command3", "Calcular", 1920, 1200, 1095, 320);
+
+    auto* frame = new QGroupBox(QStringLiteral("Datos"), client());
+    frame->setObjectName(QStringLiteral("Frame1"));
+    twips::setGeometry(frame, 240, 1680, 2775, 1815 + kCaptionRoom);
+    label(frame, "Label1", "Semana", 360, 240 + kCaptionRoom);
+    m_combo = new win::ComboBox(false, frame);
+    m_combo->setObjectName(QStringLiteral("Combo1"));
+    twips::setGeometry(m_combo, 360, 480 + kCaptionRoom, 1935, 315);
+    m_label2 = label(frame, "Label2", "Valor", 360, 1080 + kCaptionRoom);
+    twips::resize(m_label2, 2175, 255);
+    m_value = new QLineEdit(frame);
+    m_value->setObjectName(QStringLiteral("Text1"));
+    twips::setGeometry(m_value, 360, 1320 + kCaptionRoom, 1935, 285);
+
+    m_aceptar = button(client(), "Command1", "Aceptar", 840, 3720, 1455, 375);
+    m_cancelar = button(client(), "Command2", "Cancelar", 840, 4200, 1455, 375);
+    connect(m_calcular, &QPushButton::clicked, this, &FrmAgregMed::calcular);
+    connect(m_aceptar, &QPushButton::clicked, this, &FrmAgregMed::aceptar);
+    connect(m_cancelar, &QPushButton::clicked, this, &ChildWindow::unload);
+}
+
+void FrmAgregMed::load()
+{
+    ChildWindow::load();
+    setTopTw(500);
+    m_tabla = state::tablagraf;
+    m_combo->setList(semanas(state::semanaini, state::semanafin, state::semanadoble));
+}
+
+QStringList FrmAgregMed::semanas(int first, int last, int pairs)
+{
+    QStringList weeks;
+    const int step = pairs + 1;
+    if (step <= 0)
+        return weeks;  // a loop that would never end
+    for (int w = first; w <= last; w += step)
+        weeks << (pairs <= 0 ? QString::number(w) : QString::number(w) + u'-' + QString::number(w + 1));
+    return weeks;
+}
+
+int FrmAgregMed::semanasEntre(const QDate& from, const QDate& to)
+{
+    return static_cast<int>(weekStart(from).daysTo(weekStart(to)) / 7);
+}
+
+std::optional<double> FrmAgregMed::numero(const QString& text, const QLocale& locale)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double value = locale.toDouble(trimmed, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+void FrmAgregMed::calcular()
+{
+    m_weeks->setText(QString::number(semanasEntre(m_picker->date(), QDate::currentDate())));
+}
+
+void FrmAgregMed::aceptar()
+{
+    if (!numero(m_value->text())) {
+        win::MsgBox(QStringLiteral("¡Ingrese sólo valores númericos!"), win::vbOKOnly);
+        return;
+    }
+    try {
+        addRow();
+    } catch (const std::exception& e) {
+        const auto* error = dynamic_cast<const jet::Error*>(&e);
+        reportFailure(QStringLiteral("No se pudo guardar la medida"),
+                      error ? error->message() : QString::fromUtf8(e.what()));
+        return;  // the input stays for another try
+    }
+    unload();
+}
+
+// Through the chooser's data source while it shows this chart, so the grid gains the row; else
+// straight into the chart's table.
+void FrmAgregMed::addRow()
+{
+    auto write = [this](jet::Recordset& rs) {
+        rs.addNew();
+        try {
+            rs.setValue(QStringLiteral("Semana"), m_combo->text());
+            rs.setValue(QStringLiteral("Valor"), m_value->text());
+            rs.setValue(QStringLiteral("ID"), int(state::numpaciente));
+            rs.update();
+        } catch (...) {
+            rs.cancelUpdate();
+            throw;
+        }
+    };
+    auto* chooser = windows::find<FrmDatGraf>(QStringLiteral("frmdatgraf"));
+    if (chooser && chooser->Datagraf().isOpen() && chooser->shownTable() == m_tabla) {
+        write(chooser->Datagraf().recordset());
+        return;
+    }
+    const auto db = jet::Database::open(state::rutabase, settings::databasePassword());
+    const auto rs = db->openRecordset(QStringLiteral("SELECT * FROM ") + m_tabla + QStringLiteral(" WHERE ID = ")
+                                      + QString::number(state::numpaciente));
+    write(*rs);
+}

@@ -1,0 +1,61 @@
+// The measurement entry: one week and one value added to the growth chart it was opened for, and
+// a count of the weeks since the fecundation date to help pick the week.
+#pragma once
+
+#include "shell/childwindow.h"
+
+#include <QDate>
+#include <QLocale>
+
+#include <optional>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+namespace win {
+class ComboBox;
+}
+
+class FrmAgregMed : public ChildWindow {
+    Q_OBJECT
+public:
+    FrmAgregMed();
+
+    void load() override;
+
+    // The weeks offered for a chart: from first to last, single weeks ("20") or pairs ("13-14").
+    static QStringList semanas(int first, int last, int pairs);
+    // Calendar weeks from one date to another, weeks beginning on Sunday: the Sundays after `from`
+    // up to and including `to`; negative, counted the same way, when `from` lies after `to`.
+    static int semanasEntre(const QDate& from, const QDate& to);
+    // A typed value read as a number in the user's locale; nothing when it is none (or empty).
+    static std::optional<double> numero(const QString& text, const QLocale& locale = QLocale());
+
+    // The table of the chart the window was opened for.
+    const QString& tabla() const { return m_tabla; }
+
+    QDateEdit* DTPicker1() const { return m_picker; }
+    QLineEdit* Text2() const { return m_weeks; }
+    win::ComboBox* Combo1() const { return m_combo; }
+    QLabel* Label2() const { return m_label2; }
+    QLineEdit* Text1() const { return m_value; }
+    QPushButton* Command1() const { return m_aceptar; }
+    QPushButton* Command2() const { return m_cancelar; }
+    QPushButton* Command3() const { return m_calcular; }
+
+private:
+    void calcular();
+    void aceptar();
+    void addRow();
+
+    QString m_tabla;
+    QDateEdit* m_picker;
+    QLineEdit* m_weeks;
+    win::ComboBox* m_combo;
+    QLabel* m_label2;
+    QLineEdit* m_value;
+    QPushButton* m_aceptar;
+    QPushButton* m_cancelar;
+    QPushButton* m_calcular;
+};

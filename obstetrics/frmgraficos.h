@@ -1,0 +1,107 @@
+// The growth-chart window: the reference curves of the chosen chart from "datagin.gio" beside the
+// module, and the patient's measurements of that chart as the series "Paciente". A right click
+// offers to copy the chart; picking a point shows its value.
+#pragma once
+
+#include "jet/jet.h"
+#include "shell/childwindow.h"
+
+#include <optional>
+#include <vector>
+
+class QAction;
+class QBarCategoryAxis;
+class QChart;
+class QChartView;
+class QFrame;
+class QLabel;
+class QMenu;
+class QValueAxis;
+namespace win {
+class OneShotTimer;
+}
+
+class FrmGraficos : public ChildWindow {
+    Q_OBJECT
+public:
+    FrmGraficos();
+    ~FrmGraficos() override;
+
+    void load() override;
+    // Builds the chart afresh for the chart chosen now (`tablagraf`), as a new opening does.
+    void rebuild();
+
+    // Set by the chooser before it shows the window.
+    void setValueAxisTitle(const QString& title);
+    void setWeekAxisTitle(const QString& title);
+    void setChartTitle(const QString& title);
+
+    // The chart's grid of data, numbered from 1 as the chart control numbers it: column 1 is
+    // "Paciente", each further column a reference curve, each row a week.
+    int columnCount() const { return static_cast<int>(m_columnLabels.size()); }
+    int rowCount() const { return static_cast<int>(m_rowLabels.size()); }
+    QString columnLabel(int column) const;
+    QString rowLabel(int row) const;
+    QString cellText(int row, int column) const;
+
+    // The chart was drawn (it shows instead of "Creando gráficas...").
+    bool isBuilt() const { return m_built; }
+    // The reference table the chart was built from.
+    const QString& tabla() const { return m_tabla; }
+
+    QChartView* Chart() const { return m_view; }
+    QChart* chart() const { return m_chart; }
+    QValueAxis* valueAxis() const { return m_valueAxis; }
+    QBarCategoryAxis* weekAxis() const { return m_weekAxis; }
+    QLabel* Label1() const { return m_label; }
+    win::OneShotTimer* Timer1() const { return m_timer1; }
+    win::OneShotTimer* Tpoint() const { return m_tpoint; }
+    QMenu* menu() const { return m_menu; }
+    QAction* Copiar() const { return m_copiar; }
+    QMenu* grafopts() const { return m_grafopts; }
+    QAction* grafvalue() const { return m_grafvalue; }
+
+    // The chart's events: a data point picked (its column and row), a mouse button over the chart
+    // (1 left, 2 right, 4 middle) at a place on the screen.
+    void PointPick(int column, int row);
+    void MouseButton(int button, const QPoint& globalPos);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Cell {
+        QString text;
+        std::optional<double> value;  // none: no point is drawn
+    };
+
+    bool bindReference();
+    void failed(const QString& reason);
+    void build();
+    void cargarreferencia();
+    void marcarpaciente();
+    void draw();
+    void copiar();
+    void openValueMenu();
+    Cell& cell(int row, int column);
+
+    jet::DataControl m_data1;
+    QString m_tabla;
+    std::vector<QString> m_columnLabels;
+    std::vector<QString> m_rowLabels;
+    std::vector<std::vector<Cell>> m_cells;  // [row - 1][column - 1]
+    bool m_built = false;
+
+    QFrame* m_frame = nullptr;
+    QChartView* m_view;
+    QChart* m_chart;
+    QValueAxis* m_valueAxis;
+    QBarCategoryAxis* m_weekAxis;
+    QLabel* m_label;
+    win::OneShotTimer* m_timer1;
+    win::OneShotTimer* m_tpoint;
+    QMenu* m_menu;
+    QAction* m_copiar;
+    QMenu* m_grafopts;
+    QAction* m_grafvalue;
+};

@@ -1,0 +1,387 @@
+#include "obstetrics/frmagregmed.h"
+#include "obstetrics/frmdatgraf.h"
+#include "obstetrics/frmgraficos.h"
+
+#include "shell/frmmenu.h"
+#include "shell/frmmenuopt.h"
+#include "shell/state.h"
+#include "shell/windows.h"
+#include "win/controls.h"
+#include "win/msgbox.h"
+#include "win/timers.h"
+
+#include "demo_host.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QValueAxis>
+
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+class Graficos : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        windows::registerWindow("frmdatgraf", [] { return new FrmDatGraf; });
+        windows::registerWindow("FrmAgregMed", [] { return new FrmAgregMed; });
+        windows::registerWindow("frmgraficos", [] { return new FrmGraficos; });
+        menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
+        ASSERT_TRUE(menu->start());
+        db = jet::Database::open(host.layout().database(), DemoHost::password());
+    }
+    void TearDown() override
+    {
+        if (FrmDatGraf* w = chooser())
+            w->unload();
+    }
+
+    void seed(const QString& table, int id, const QString& semana, const QString& valor)
+    {
+        auto rs = db->openRecordset("SELECT * FROM " + table + " WHERE ID = " + QString::number(id));
+        rs->addNew();
+        rs->setValue("ID", id);
+        rs->setValue("Semana", semana);
+        rs->setValue("Valor", valor);
+        rs->update();
+    }
+    // Replaces the module's reference database by one table with these fields (the first a text,
+    // the others as given) and rows.
+    void referenceOf(const QString& table, const std::vector<std::pair<QString, jet::FieldType>>& curves,
+                     const std::vector<QVariantList>& rows)
+    {
+        const QString path = host.layout().moduleFolder() + "/datagin.gio";
+        ASSERT_TRUE(!QFile::exists(path) || QFile::remove(path));
+        jet::Database::create(path);
+        auto ref = jet::Database::open(path);
+        jet::TableDef def(table);
+        jet::Field week("Semana", jet::FieldType::Text, 10);
+        week.setAllowZeroLength(true);
+        def.appendField(week);
+        for (const auto& [name, type] : curves) {
+            jet::Field f(name, type);
+            if (type == jet::FieldType::Text)
+                f.setAllowZeroLength(true);
+            def.appendField(f);
+        }
+        ref->appendTable(def);
+        auto rs = ref->openRecordset(table);
+        for (const QVariantList& row : rows) {
+            rs->addNew();
+            for (int i = 0; i < row.size(); ++i)
+                rs->setValue(rs->fieldName(i), row[i]);
+            rs->update();
+        }
+    }
+
+    FrmDatGraf* chooser() { return windows::find<FrmDatGraf>("frmdatgraf"); }
+    FrmGraficos* chart() { return windows::find<FrmGraficos>("frmgraficos"); }
+    void openChooser()
+    {
+        menu->tree()->nodeClick("Grafic");
+        ASSERT_NE(chooser(), nullptr);
+    }
+    void choose(const QString& text)
+    {
+        win::ComboBox* combo = chooser()->Combo1();
+        const int index = combo->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    // "Graficar", then the build.
+    FrmGraficos* graficar()
+    {
+        QTest::mouseClick(chooser()->Command2(), Qt::LeftButton);
+        FrmGraficos* w = chart();
+        if (!w)
+            return nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->isBuilt(); }));
+        return w;
+    }
+    QLineSeries* series(FrmGraficos* w, const QString& name)
+    {
+        for (QAbstractSeries* s : w->chart()->series()) {
+            if (s->name() == name)
+                return qobject_cast<QLineSeries*>(s);
+        }
+        return nullptr;
+    }
+    // The rows of a series' points, numbered from 1, with their values.
+    std::vector<std::pair<int, double>> points(QLineSeries* s)
+    {
+        std::vector<std::pair<int, double>> result;
+        for (const QPointF& p : s->points())
+            result.emplace_back(qRound(p.x()) + 1, p.y());
+        return result;
+    }
+    int rowOf(FrmGraficos* w, const QString& label)
+    {
+        for (int r = 1; r <= w->rowCount(); ++r) {
+            if (w->rowLabel(r) == label)
+                return r;
+        }
+        return 0;
+    }
+
+    DemoHost host;
+    win::ScriptedMessageBoxes boxes;
+    std::unique_ptr<FrmMenu> menu;
+    std::shared_ptr<jet::Database> db;
+};
+
+TEST_F(Graficos, GraficarDrawsTheReferenceCurvesWithTheTitles)
+{
+    openChooser();
+    QTest::mouseClick(chooser()->Command2(), Qt::LeftButton);
+    FrmGraficos* w = chart();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Gráficos");
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(w->topTw(), 0);
+    EXPECT_NEAR(w->leftTw(), menu->widthTw() / 2.0 - 10680 / 2.0, 15);
+    EXPECT_FALSE(menu->tree()->isEnabled());
+    // Built once the opener's handler has returned.
+    EXPECT_FALSE(w->isBuilt());
+    EXPECT_TRUE(w->Label1()->isVisible());
+    EXPECT_EQ(w->Label1()->text(), "Creando gráficas...");
+    EXPECT_FALSE(w->Chart()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->isBuilt(); }));
+    EXPECT_TRUE(w->Chart()->isVisible());
+    EXPECT_FALSE(w->Label1()->isVisible());
+
+    EXPECT_EQ(w->chart()->title(), "Altura del útero");
+    EXPECT_EQ(w->valueAxis()->titleText(), "Long. en centímetros");
+    EXPECT_EQ(w->weekAxis()->titleText(), "SEMANAS");
+    EXPECT_EQ(w->tabla(), "AltUtero");
+    ASSERT_EQ(w->columnCount(), 4);
+    EXPECT_EQ(w->columnLabel(1), "Paciente");
+    EXPECT_EQ(w->columnLabel(2), "P10");
+    EXPECT_EQ(w->columnLabel(3), "P50");
+    EXPECT_EQ(w->columnLabel(4), "P90");
+    ASSERT_EQ(w->rowCount(), 14);
+    EXPECT_EQ(w->rowLabel(1), "13-14");
+    EXPECT_EQ(w->rowLabel(14), "39-40");
+    EXPECT_EQ(w->cellText(1, 3), "13.5");
+    EXPECT_EQ(w->weekAxis()->categories().first(), "13-14");
+    // No measurements: the curves and the empty series "Paciente".
+    ASSERT_NE(series(w, "Paciente"), nullptr);
+    EXPECT_EQ(series(w, "Paciente")->count(), 0);
+    ASSERT_NE(series(w, "P50"), nullptr);
+    EXPECT_EQ(series(w, "P50")->count(), 14);
+    EXPECT_EQ(points(series(w, "P50")).front(), (std::pair<int, double>{1, 13.5}));
+    EXPECT_TRUE(boxes.shown().empty());
+
+    w->close();  // the close box: the tree is enabled although the chooser is open
+    EXPECT_TRUE(menu->tree()->isEnabled());
+    EXPECT_NE(chooser(), nullptr);
+}
+
+TEST_F(Graficos, MeasurementsAtTheirWeeksTheLaterOneWinning)
+{
+    seed("AltUtero", 1, "17-18", "16");
+    seed("AltUtero", 1, "13-14", "12.5");
+    seed("AltUtero", 1, "", "10");        // no week: not drawn
+    seed("AltUtero", 1, "99-100", "5");   // no such week
+    seed("AltUtero", 1, "15-16", "doce"); // not a number
+    seed("AltUtero", 1, "17-18", "17");   // the same week again
+    seed("AltUtero", 2, "19-20", "18");   // another patient
+    openChooser();
+    chooser()->gridModel()->setCurrentRow(4);
+    FrmGraficos* w = graficar();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->cellText(rowOf(w, "13-14"), 1), "12.5");
+    EXPECT_EQ(w->cellText(rowOf(w, "17-18"), 1), "17");
+    EXPECT_EQ(w->cellText(rowOf(w, "15-16"), 1), "");
+    EXPECT_EQ(w->cellText(rowOf(w, "19-20"), 1), "");
+    EXPECT_EQ(points(series(w, "Paciente")),
+              (std::vector<std::pair<int, double>>{{1, 12.5}, {3, 17.0}}));
+    // The build leaves the chooser on its first measurement.
+    EXPECT_EQ(chooser()->gridModel()->currentRow(), 0);
+    EXPECT_EQ(chooser()->DBGrid1()->selectionModel()->selectedRows().value(0).row(), 0);
+}
+
+TEST_F(Graficos, ValueAxisIsFixedForDbpAndFetalLength)
+{
+    struct Case {
+        const char* entry;
+        const char* table;
+        int columns;
+        double min, max;  // max < min: automatic
+    };
+    const Case cases[] = {
+        {"D.B.P.", "DBP", 4, 60, 110},
+        {"Talla fetal", "Tallafetal", 7, 300, 550},
+        {"Peso fetal", "PesoFetal", 4, 0, -1},
+        {"Crecimiento intrauterino", "Intrauterino", 7, 0, -1},
+    };
+    seed("DBP", 1, "26", "150");  // outside the fixed axis
+    seed("PesoFetal", 1, "24", "9000");
+    openChooser();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        choose(QString::fromUtf8(c.entry));
+        FrmGraficos* w = graficar();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->tabla(), c.table);
+        EXPECT_EQ(w->columnCount(), c.columns);
+        if (c.max > c.min) {
+            EXPECT_EQ(w->valueAxis()->min(), c.min);
+            EXPECT_EQ(w->valueAxis()->max(), c.max);
+        } else {
+            // Automatic: every value drawn lies on the axis.
+            for (QAbstractSeries* s : w->chart()->series()) {
+                for (const QPointF& p : static_cast<QLineSeries*>(s)->points()) {
+                    EXPECT_GE(p.y(), w->valueAxis()->min());
+                    EXPECT_LE(p.y(), w->valueAxis()->max());
+                }
+            }
+        }
+        w->close();
+    }
+    choose("Crecimiento intrauterino");
+    FrmGraficos* w = graficar();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->columnLabel(2), "P10_F");
+    EXPECT_EQ(w->columnLabel(7), "P90_M");
+}
+
+TEST_F(Graficos, GraficarWhileOpenRebuildsForTheChartChosenNow)
+{
+    seed("CirAbd", 1, "20", "15");
+    openChooser();
+    FrmGraficos* w = graficar();
+    ASSERT_NE(w, nullptr);
+    choose("Cir. Abdominal");
+    EXPECT_EQ(w->tabla(), "AltUtero");  // the choice alone changes nothing
+    QTest::mouseClick(chooser()->Command2(), Qt::LeftButton);
+    EXPECT_EQ(chart(), w);
+    EXPECT_FALSE(w->isBuilt());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->isBuilt(); }));
+    EXPECT_EQ(w->tabla(), "CirAbd");
+    EXPECT_EQ(w->chart()->title(), "Cir. Abdominal");
+    EXPECT_EQ(w->rowCount(), 31);
+    EXPECT_EQ(w->rowLabel(1), "12");
+    EXPECT_EQ(w->cellText(rowOf(w, "20"), 1), "15");
+    EXPECT_EQ(w->topTw(), 0);
+}
+
+TEST_F(Graficos, EmptyAndNonNumericReferenceValuesAreSkipped)
+{
+    referenceOf("AltUtero", {{"A", jet::FieldType::Double}, {"B", jet::FieldType::Text}},
+                {{"13-14", QVariant(), "x"}, {"15-16", 2.5, "3"}, {"15-16", 4.0, ""}, {"", 1.0, "2"}});
+    seed("AltUtero", 1, "15-16", "7");
+    openChooser();
+    FrmGraficos* w = graficar();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->rowCount(), 4);
+    EXPECT_EQ(w->columnLabel(3), "B");
+    EXPECT_EQ(w->cellText(1, 2), "");
+    EXPECT_EQ(w->cellText(1, 3), "x");
+    EXPECT_EQ(points(series(w, "A")), (std::vector<std::pair<int, double>>{{2, 2.5}, {3, 4.0}, {4, 1.0}}));
+    EXPECT_EQ(points(series(w, "B")), (std::vector<std::pair<int, double>>{{2, 3.0}, {4, 2.0}}));
+    // The first row of a repeated label takes the measurement; every row keeps its own category.
+    EXPECT_EQ(points(series(w, "Paciente")), (std::vector<std::pair<int, double>>{{2, 7.0}}));
+    EXPECT_EQ(w->weekAxis()->count(), 4);
+}
+
+TEST_F(Graficos, NoReferenceCurvesNoChartWindow)
+{
+    const QString path = host.layout().moduleFolder() + "/datagin.gio";
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no file", [&] { ASSERT_TRUE(QFile::remove(path)); }, "No se encontró la base de datos"},
+        {"no table", [&] { referenceOf("CirAbd", {{"P50", jet::FieldType::Double}}, {{"12", 1.0}}); },
+         "No se encontró la tabla AltUtero"},
+        {"no rows", [&] { referenceOf("AltUtero", {{"P50", jet::FieldType::Double}}, {}); },
+         "La tabla AltUtero no tiene valores de referencia."},
+    };
+    openChooser();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        c.arrange();
+        QTest::mouseClick(chooser()->Command2(), Qt::LeftButton);
+        EXPECT_EQ(chart(), nullptr);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_TRUE(boxes.shown()[0].text.startsWith("¡No se pudieron leer las curvas de referencia!"));
+        EXPECT_TRUE(boxes.shown()[0].text.contains(QString::fromUtf8(c.reason))) << boxes.shown()[0].text.toStdString();
+        EXPECT_EQ(boxes.shown()[0].title, "");
+        EXPECT_NE(chooser(), nullptr);
+    }
+    // A chart already open for another chart closes when the new one has no curves.
+    referenceOf("AltUtero", {{"P50", jet::FieldType::Double}}, {{"13-14", 1.0}});
+    ASSERT_NE(graficar(), nullptr);
+    choose("Peso fetal");
+    boxes.clear();
+    QTest::mouseClick(chooser()->Command2(), Qt::LeftButton);
+    EXPECT_EQ(chart(), nullptr);
+    EXPECT_EQ(boxes.shown().size(), 1u);
+}
+
+TEST_F(Graficos, RightClickOffersCopiarWhichCopiesThePicture)
+{
+    openChooser();
+    FrmGraficos* w = graficar();
+    ASSERT_NE(w, nullptr);
+    QWidget* viewport = w->Chart()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, viewport->rect().center());
+    EXPECT_FALSE(w->menu()->isVisible());
+    QTest::mouseClick(viewport, Qt::RightButton, {}, viewport->rect().center());
+    ASSERT_TRUE(w->menu()->isVisible());
+    ASSERT_EQ(w->menu()->actions().size(), 1);
+    EXPECT_EQ(w->menu()->actions()[0], w->Copiar());
+    EXPECT_EQ(w->Copiar()->text(), "Copiar");
+    w->menu()->hide();
+
+    QApplication::clipboard()->clear();
+    w->Copiar()->trigger();
+    const QImage copied = QApplication::clipboard()->image();
+    EXPECT_FALSE(copied.isNull());
+    EXPECT_EQ(copied.size(), w->Chart()->size() * w->Chart()->devicePixelRatio());
+}
+
+TEST_F(Graficos, PickingAPointShowsItsValue)
+{
+    seed("AltUtero", 1, "15-16", "14.75");
+    openChooser();
+    FrmGraficos* w = graficar();
+    ASSERT_NE(w, nullptr);
+    QLineSeries* p90 = series(w, "P90");
+    ASSERT_NE(p90, nullptr);
+    emit p90->clicked(QPointF(1.8, 20));  // near the third week's point
+    EXPECT_EQ(w->grafvalue()->text(), w->cellText(3, 4));
+    EXPECT_EQ(w->grafvalue()->text(), "19.1");
+    EXPECT_TRUE(w->Tpoint()->isActive());
+    EXPECT_FALSE(w->grafopts()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->grafopts()->isVisible(); }));
+    EXPECT_EQ(w->grafopts()->actions().size(), 1);
+    w->grafopts()->hide();
+
+    emit series(w, "Paciente")->clicked(QPointF(0.4, 14));  // its one point, at 15-16
+    EXPECT_EQ(w->grafvalue()->text(), "14.75");
+    w->grafvalue()->trigger();  // does nothing
+    EXPECT_NE(chart(), nullptr);
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+}  // namespace
