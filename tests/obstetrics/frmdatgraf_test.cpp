@@ -1,4 +1,5 @@
 #include "obstetrics/frmagregmed.h"
+#include "obstetrics/frmalgorit.h"
 #include "obstetrics/frmdatgraf.h"
 #include "obstetrics/frmgraficos.h"
 
@@ -346,6 +347,20 @@ TEST_F(Graficas, EntryWindowOffersTheWeeksOfTheChosenChart)
         EXPECT_NE(chooser(), nullptr);
     }
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(Graficas, AfterTheEntryClosesTheTreeOpensAWindowBesideTheChooser)
+{
+    windows::registerWindow("frmAlgorit", [] { return new FrmAlgorit; });
+    ASSERT_NE(open(), nullptr);
+    FrmAgregMed* e = agregar();
+    ASSERT_NE(e, nullptr);
+    e->close();  // its close box
+    ASSERT_TRUE(menu->tree()->isEnabled());
+    menu->tree()->nodeClick("Algo");
+    EXPECT_NE(windows::find("frmAlgorit"), nullptr);
+    EXPECT_NE(chooser(), nullptr);
+    windows::find("frmAlgorit")->unload();
 }
 
 TEST(GraficasWeeks, StepAndLabels)
