@@ -7,12 +7,15 @@
 #include "gynecology/frmpapani.h"
 #include "gynecology/frmvazarilogicos.h"
 #include "obstetrics/frmalgorit.h"
+#include "obstetrics/frmagregmed.h"
 #include "obstetrics/frmcalcindice.h"
 #include "obstetrics/frmcalcovulacion.h"
 #include "obstetrics/frmcalculana.h"
 #include "obstetrics/frmecografia1.h"
 #include "obstetrics/frmecografia2.h"
+#include "obstetrics/frmdatgraf.h"
 #include "obstetrics/frmecografia3.h"
+#include "obstetrics/frmgraficos.h"
 #include "obstetrics/frmresumen.h"
 #include "obstetrics/frmriesgogest.h"
 #include "obstetrics/frmrutinaemb.h"
@@ -47,5 +50,8 @@ void registerModuleWindows()
     add<FrmCalculaNa>("FrmCalculaNa");
     add<frmriesgogest>("frmriesgogest");
     add<FrmCalcIndice>("FrmCalcIndice");
+    add<FrmDatGraf>("frmdatgraf");
+    add<FrmAgregMed>("FrmAgregMed");
+    add<FrmGraficos>("frmgraficos");
     add<FrmAlgorit>("frmAlgorit");
 }
