@@ -1,0 +1,39 @@
+// "Examen Mamas": the breast diagram of a breast examination. For an examination being added,
+// "Cerrar" keeps the diagram in state::esquema; for a stored one, "Guardar" writes its marks into
+// Mamas through FrmMamas' data controls.
+#pragma once
+
+#include "records/markdiagram.h"
+#include "shell/childwindow.h"
+
+#include <QPixmap>
+
+class QGroupBox;
+class QPushButton;
+
+class FrmExaMam : public ChildWindow {
+    Q_OBJECT
+public:
+    static constexpr int kSymbols = 3;
+    static constexpr int kSlots = 13;
+
+    FrmExaMam();
+
+    void load() override;
+
+    static MarkDiagram::Config diagramConfig();
+    static QPixmap symbolPicture(int index);
+
+    MarkDiagram* diagram() const { return m_diagram; }
+    QPushButton* cmdacep() const { return m_cmdacep; }
+    QPushButton* cmdguardar() const { return m_cmdguardar; }
+
+private:
+    void cmdacep_Click();
+    void cmdguardar_Click();
+
+    QGroupBox* m_frame = nullptr;
+    MarkDiagram* m_diagram = nullptr;
+    QPushButton* m_cmdacep = nullptr;
+    QPushButton* m_cmdguardar = nullptr;
+};

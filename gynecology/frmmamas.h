@@ -1,0 +1,103 @@
+// " Examen de Mamas": the patient's dated breast examinations, and the breast diagram of each,
+// drawn in FrmExaMam and kept in Mamas under the examination's number.
+#pragma once
+
+#include "records/listdetailform.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+class MarkDiagram;
+class QLineEdit;
+class QPlainTextEdit;
+namespace win {
+class CheckBox;
+class ComboBox;
+class OptionButton;
+}  // namespace win
+
+class FrmMamas : public ListDetailForm {
+    Q_OBJECT
+public:
+    FrmMamas();
+    ~FrmMamas() override;
+
+    void load() override;
+    void setVisible(bool visible) override;
+
+    // 1 when the flag is true, otherwise 0.
+    static std::int16_t booleint(bool& flag) { return flag ? 1 : 0; }
+
+    // The window variables of the three option groups; none while no option is chosen. They keep
+    // their values while the window is closed.
+    static std::optional<std::int16_t>& inlac();
+    static std::optional<std::int16_t>& dpi();
+    static std::optional<std::int16_t>& dpd();
+
+    // The stored examination's marks brought in line with the diagram, in one transaction; false
+    // (and the reason shown) when the database refused.
+    bool saveStoredDiagram(const MarkDiagram& diagram);
+
+    QLineEdit* TxtMam(int i) const { return m_txt.at(i); }  // 0..7
+    QPlainTextEdit* Observ() const { return m_observ; }      // TxtMam(8)
+    win::ComboBox* CmbMam(int i) const { return m_cmb.at(i); }
+    win::CheckBox* ChkMam(int i) const { return m_chk.at(i); }
+    win::CheckBox* ChktI() const { return m_chktI; }
+    win::CheckBox* ChktD() const { return m_chktD; }
+    QLineEdit* txtmati(int i) const { return m_tumI.at(i); }
+    QLineEdit* txtmatd(int i) const { return m_tumD.at(i); }
+    win::OptionButton* OptInLac(int i) const { return m_optInLac.at(i); }
+    win::OptionButton* Optdpi(int i) const { return m_optDpi.at(i); }
+    win::OptionButton* Optdpd(int i) const { return m_optDpd.at(i); }
+    QPushButton* command1() const { return m_command1; }
+    QPushButton* command5() const { return m_command5; }
+    QLineEdit* Text1() const { return m_text1; }
+    win::OneShotTimer* tload() const { return m_tload; }
+    win::OneShotTimer* tmam() const { return m_tmam; }
+    jet::DataControl& data2() { return m_data2; }
+    std::optional<qint32> numexa() const { return m_numexa; }
+
+protected:
+    void bindData() override;
+    void showCurrentRow() override;
+    void agregar() override;
+    void newGuardar() override;
+    void editGuardar() override;
+    void detailSalir() override;
+    void showInputs(jet::Recordset& rs) override;
+    void prepareNewEntry(bool noRows) override;
+    void writeInputs(jet::Recordset& rs) override;
+    void disableInputs() override;
+    void blankInputs() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void tloadTick();
+    void tumorClick(bool left);
+    void realizarEsquema();
+    void verEsquema();
+    void pauseTmam();
+    void clearOptions(const std::array<win::OptionButton*, 4>& group, int count);
+    bool inTransaction(const QString& failure, const std::function<void()>& action);
+
+    jet::DataControl m_data2;
+    std::array<QLineEdit*, 8> m_txt{};
+    QPlainTextEdit* m_observ = nullptr;
+    std::array<win::ComboBox*, 3> m_cmb{};
+    std::array<win::CheckBox*, 6> m_chk{};
+    win::CheckBox* m_chktI = nullptr;
+    win::CheckBox* m_chktD = nullptr;
+    std::array<QLineEdit*, 3> m_tumI{};
+    std::array<QLineEdit*, 3> m_tumD{};
+    std::array<win::OptionButton*, 4> m_optInLac{};  // two of them
+    std::array<win::OptionButton*, 4> m_optDpi{};
+    std::array<win::OptionButton*, 4> m_optDpd{};
+    QPushButton* m_command1 = nullptr;
+    QPushButton* m_command5 = nullptr;
+    QLineEdit* m_text1 = nullptr;
+    win::OneShotTimer* m_tload = nullptr;
+    win::OneShotTimer* m_tmam = nullptr;
+    std::optional<qint32> m_numexa;
+    bool m_waiting = false;
+};
