@@ -3,7 +3,9 @@
 #include "gynecology/frmausexterna.h"
 #include "gynecology/frmausinterna.h"
 #include "gynecology/frmdiagnostico.h"
+#include "gynecology/frmexamam.h"
 #include "gynecology/frmgeneral.h"
+#include "gynecology/frmmamas.h"
 #include "gynecology/frmpapani.h"
 #include "gynecology/frmvazarilogicos.h"
 #include "obstetrics/frmalgorit.h"
@@ -37,6 +39,8 @@ void registerModuleWindows()
     add<FrmGeneral>("FrmGeneral");
     add<FrmVazarilogicos>("FrmVazarilogicos");
     add<FrmDiagnostico>("FrmDiagnostico");
+    add<FrmMamas>("FrmMamas");
+    add<FrmExaMam>("FrmExaMam");
     add<FrmAusInterna>("FrmAusInterna");
     add<FrmAusExterna>("FrmAusExterna");
     add<frmpapani>("frmpapani");
