@@ -153,11 +153,7 @@ FrmAusInterna::FrmAusInterna()
     m_twait->setObjectName(QStringLiteral("Twait"));
 }
 
-FrmAusInterna::~FrmAusInterna()
-{
-    if (m_waiting)
-        qApp->removeEventFilter(this);
-}
+FrmAusInterna::~FrmAusInterna() = default;
 
 MarkDiagram::Config FrmAusInterna::diagramConfig()
 {
@@ -268,7 +264,7 @@ void FrmAusInterna::showCurrentRow()
     }
 
     QPointer<FrmAusInterna> self(this);
-    pauseTwait();
+    win::pauseWithoutInput(*m_twait, this);
     if (!self || isUnloading())
         return;
     if (m_marksRead)
@@ -307,52 +303,6 @@ void FrmAusInterna::showMarks()
             break;
         }
     }
-}
-
-// Waits for Twait's tick; meanwhile other windows work, but this one takes no input.
-void FrmAusInterna::pauseTwait()
-{
-    QPointer<win::OneShotTimer> timer = m_twait;
-    m_waiting = true;
-    qApp->installEventFilter(this);
-    timer->switchOn();
-    while (timer && timer->isActive())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    if (timer) {
-        qApp->removeEventFilter(this);
-        m_waiting = false;
-    }
-}
-
-bool FrmAusInterna::eventFilter(QObject* watched, QEvent* event)
-{
-    if (!m_waiting || !watched->isWidgetType())
-        return ListDetailForm::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop: {
-        auto* widget = static_cast<QWidget*>(watched);
-        if (widget == this || isAncestorOf(widget))
-            return true;
-        break;
-    }
-    default: break;
-    }
-    return ListDetailForm::eventFilter(watched, event);
 }
 
 void FrmAusInterna::agregar()

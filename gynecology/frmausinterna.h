@@ -46,11 +46,9 @@ protected:
     void newGuardar() override;
     void editGuardar() override;
     void detailSalir() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showMarks();
-    void pauseTwait();
     // One save of several rows: all of it in one transaction, or nothing and the reason shown.
     bool inTransaction(const QString& failure, const std::function<void()>& action);
 
@@ -62,5 +60,4 @@ private:
     win::OneShotTimer* m_twait = nullptr;
     std::optional<qint32> m_numascult;
     bool m_marksRead = false;
-    bool m_waiting = false;
 };

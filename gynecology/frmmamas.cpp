@@ -287,11 +287,7 @@ FrmMamas::FrmMamas()
     m_tmam->setObjectName(QStringLiteral("Tmam"));
 }
 
-FrmMamas::~FrmMamas()
-{
-    if (m_waiting)
-        qApp->removeEventFilter(this);
-}
+FrmMamas::~FrmMamas() = default;
 
 // Only the list view; the data are bound at the Tload tick, and until then the list takes no input.
 void FrmMamas::load()
@@ -639,7 +635,7 @@ void FrmMamas::verEsquema()
         return;
 
     QPointer<FrmMamas> self(this);
-    pauseTmam();
+    win::pauseWithoutInput(*m_tmam, this);
     if (!self || isUnloading())
         return;
 
@@ -677,50 +673,4 @@ bool FrmMamas::saveStoredDiagram(const MarkDiagram& diagram)
     return inTransaction(QStringLiteral("No se pudo guardar el esquema"), [&] {
         diagram.saveStoredMarks(m_data2.recordset(), QStringLiteral("NumExa"), *m_numexa);
     });
-}
-
-// Waits for Tmam's tick; meanwhile other windows work, but this one takes no input.
-void FrmMamas::pauseTmam()
-{
-    QPointer<win::OneShotTimer> timer = m_tmam;
-    m_waiting = true;
-    qApp->installEventFilter(this);
-    timer->switchOn();
-    while (timer && timer->isActive())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    if (timer) {
-        qApp->removeEventFilter(this);
-        m_waiting = false;
-    }
-}
-
-bool FrmMamas::eventFilter(QObject* watched, QEvent* event)
-{
-    if (!m_waiting || !watched->isWidgetType())
-        return ListDetailForm::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop: {
-        auto* widget = static_cast<QWidget*>(watched);
-        if (widget == this || isAncestorOf(widget))
-            return true;
-        break;
-    }
-    default: break;
-    }
-    return ListDetailForm::eventFilter(watched, event);
 }

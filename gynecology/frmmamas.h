@@ -70,14 +70,12 @@ protected:
     void writeInputs(jet::Recordset& rs) override;
     void disableInputs() override;
     void blankInputs() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void tloadTick();
     void tumorClick(bool left);
     void realizarEsquema();
     void verEsquema();
-    void pauseTmam();
     void clearOptions(const std::array<win::OptionButton*, 4>& group, int count);
     bool inTransaction(const QString& failure, const std::function<void()>& action);
 
@@ -99,5 +97,4 @@ private:
     win::OneShotTimer* m_tload = nullptr;
     win::OneShotTimer* m_tmam = nullptr;
     std::optional<qint32> m_numexa;
-    bool m_waiting = false;
 };

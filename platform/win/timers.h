@@ -3,6 +3,8 @@
 
 #include <QTimer>
 
+class QWidget;
+
 namespace win {
 
 // A timer that switches itself off on its first tick, then runs its handler.
@@ -21,5 +23,9 @@ signals:
 // Switches the timer on and processes events until its first tick has switched it off: a pause of
 // its interval during which other events run.
 void pause(OneShotTimer& timer);
+
+// The same pause, during which the window and its controls take no input (clicks, keys, drags);
+// other windows work. It ends early when the timer goes with its window.
+void pauseWithoutInput(OneShotTimer& timer, QWidget* window);
 
 }  // namespace win

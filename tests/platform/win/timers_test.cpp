@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QTest>
 
 TEST(OneShotTimer, SwitchesItselfOffOnItsFirstTick)
@@ -28,4 +29,27 @@ TEST(OneShotPause, LetsOtherEventsRunUntilTheTick)
     win::pause(pauseTimer);
     EXPECT_FALSE(pauseTimer.isActive());
     EXPECT_TRUE(otherRan);
+}
+
+TEST(OneShotPause, WithoutInputSwallowsTheWindowsClicksOnly)
+{
+    QWidget window;
+    auto* inside = new QPushButton("dentro", &window);
+    QPushButton outside("fuera");
+    window.show();
+    outside.show();
+    int insideClicks = 0;
+    int outsideClicks = 0;
+    QObject::connect(inside, &QPushButton::clicked, [&] { ++insideClicks; });
+    QObject::connect(&outside, &QPushButton::clicked, [&] { ++outsideClicks; });
+    win::OneShotTimer pauseTimer(100);
+    QTimer::singleShot(10, [&] {
+        QTest::mouseClick(inside, Qt::LeftButton);
+        QTest::mouseClick(&outside, Qt::LeftButton);
+    });
+    win::pauseWithoutInput(pauseTimer, &window);
+    EXPECT_EQ(insideClicks, 0);
+    EXPECT_EQ(outsideClicks, 1);
+    QTest::mouseClick(inside, Qt::LeftButton);  // input is back after the pause
+    EXPECT_EQ(insideClicks, 1);
 }
