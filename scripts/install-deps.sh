@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the demo need; does nothing when all are there.
 set -euo pipefail
-packages=(build-essential cmake qt6-base-dev qt6-charts-dev libgl-dev libsqlite3-dev libsqlitecpp-dev
-          libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+packages=(
+  build-essential cmake
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev libgl-dev libegl-dev libglu1-mesa-dev pkgconf
+  libsqlite3-dev libsqlitecpp-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth
+)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
