@@ -207,44 +207,4 @@ std::optional<BirthDates> birthDates(const QDate& lastMenstruation)
     return dates;
 }
 
-QString shortDateFormat(const QLocale& locale)
-{
-    QString format = locale.dateFormat(QLocale::ShortFormat);
-    if (format.contains(QStringLiteral("MMM")))
-        return QStringLiteral("dd/MM/yyyy");
-    if (!format.contains(QStringLiteral("yyyy")))
-        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    return format;
-}
-
-QString dateSeparator(const QLocale& locale)
-{
-    const QString format = locale.dateFormat(QLocale::ShortFormat);
-    qsizetype i = 0;
-    while (i < format.size() && format[i].isLetter())
-        ++i;
-    QString separator;
-    for (; i < format.size() && !format[i].isLetter(); ++i) {
-        if (format[i] != u'\'')
-            separator += format[i];
-    }
-    return separator.isEmpty() ? QStringLiteral("/") : separator;
-}
-
-QString dateText(const QDateTime& value, const QLocale& locale)
-{
-    QString text = locale.toString(value.date(), shortDateFormat(locale));
-    const QTime t = value.time();
-    if (t.isValid() && t != QTime(0, 0))
-        text += u' ' + t.toString(t.second() ? QStringLiteral("hh:mm:ss") : QStringLiteral("hh:mm"));
-    return text;
-}
-
-QString fixedDateText(const QDate& date, const QLocale& locale)
-{
-    const QString separator = dateSeparator(locale);
-    const auto padded = [](int value, int width) { return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')); };
-    return padded(date.day(), 2) + separator + padded(date.month(), 2) + separator + padded(date.year(), 4);
-}
-
 }  // namespace calcdates

@@ -52,15 +52,4 @@ using BirthDates = std::array<QDate, 8>;
 // The time of day of the last menstruation plays no part. nullopt past the last date.
 std::optional<BirthDates> birthDates(const QDate& lastMenstruation);
 
-// The system's short date format as the program shows it: the year with four digits.
-QString shortDateFormat(const QLocale& locale = QLocale());
-// The system's date separator, the one between the parts of the short date.
-QString dateSeparator(const QLocale& locale = QLocale());
-
-// The default conversion of a date value to text: the short date, then the time of day when it
-// is not midnight ("hh:mm", with seconds when there are any).
-QString dateText(const QDateTime& value, const QLocale& locale = QLocale());
-// The pattern "dd/MM/yyyy", "/" standing for the system's date separator.
-QString fixedDateText(const QDate& date, const QLocale& locale = QLocale());
-
 }  // namespace calcdates

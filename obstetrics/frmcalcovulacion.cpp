@@ -2,6 +2,7 @@
 
 #include "calcdates.h"
 #include "win/controls.h"
+#include "win/dates.h"
 #include "win/msgbox.h"
 #include "win/twips.h"
 
@@ -160,7 +161,7 @@ void FrmCalcOvulacion::calcular()
         return;
     }
     for (int k = 0; k < 5; ++k) {
-        TxtOvu[k]->setText(calcdates::dateText((*dates)[k]));
+        TxtOvu[k]->setText(win::dateText((*dates)[k]));
         fitText(TxtOvu[k]);
     }
     Command1->show();

@@ -2,6 +2,7 @@
 
 #include "calcdates.h"
 #include "win/controls.h"
+#include "win/dates.h"
 #include "win/msgbox.h"
 #include "win/twips.h"
 
@@ -156,6 +157,6 @@ void FrmCalculaNa::CmdCalc_Click()
         return;
     }
     for (int k = 0; k < 8; ++k)
-        TxtCalc[k]->setText(calcdates::fixedDateText((*dates)[k]));
+        TxtCalc[k]->setText(win::fixedDateText((*dates)[k]));
     CmdOK->show();
 }

@@ -2,6 +2,7 @@
 
 #include "shell/state.h"
 #include "win/controls.h"
+#include "win/dates.h"
 #include "win/msgbox.h"
 #include "win/settings.h"
 #include "win/timers.h"
@@ -147,15 +148,10 @@ QString ListDetailForm::columnText(const QVariant& value)
         return {};
     const QLocale locale;
     switch (value.typeId()) {
-    case QMetaType::QDateTime: {
-        const QDateTime dt = value.toDateTime();
-        QString text = locale.toString(dt.date(), QLocale::ShortFormat);
-        if (dt.time() != QTime(0, 0))
-            text += u' ' + locale.toString(dt.time(), QLocale::LongFormat);
-        return text;
-    }
+    case QMetaType::QDateTime:
+        return win::dateText(value.toDateTime(), locale);
     case QMetaType::QDate:
-        return locale.toString(value.toDate(), QLocale::ShortFormat);
+        return win::shortDateText(value.toDate(), locale);
     case QMetaType::Double:
     case QMetaType::Float:
         return locale.toString(value.toDouble(), 'g', 15);

@@ -3,6 +3,7 @@
 #include "jet/jet.h"
 #include "shell/state.h"
 #include "win/controls.h"
+#include "win/dates.h"
 #include "win/msgbox.h"
 #include "win/settings.h"
 #include "win/system.h"
@@ -131,12 +132,7 @@ QDateEdit* SingleRecordForm::datePicker(QWidget* parent, const QString& name)
     auto* picker = new QDateEdit(parent);
     picker->setObjectName(name);
     picker->setCalendarPopup(true);
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    if (format.contains(QStringLiteral("MMM")))
-        format = QStringLiteral("dd/MM/yyyy");  // a month name does not fit the pickers' width
-    else if (!format.contains(QStringLiteral("yyyy")))
-        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    picker->setDisplayFormat(format);
+    picker->setDisplayFormat(win::shortDateFormat());
     picker->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
     picker->setDate(QDate::currentDate());
     return picker;

@@ -1,6 +1,7 @@
 #include "values.h"
 
 #include "engine.h"
+#include "win/dates.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -71,7 +72,7 @@ std::optional<double> parseNumber(const QString& text, std::optional<qint64>* in
     c.setNumberOptions(QLocale::RejectGroupSeparator);
     double d = c.toDouble(t, &ok);
     if (!ok) {
-        QLocale sys = QLocale::system();
+        QLocale sys;
         sys.setNumberOptions(QLocale::RejectGroupSeparator);
         d = sys.toDouble(t, &ok);
     }
@@ -243,30 +244,8 @@ std::optional<QDateTime> fromMatch(const QRegularExpressionMatch& m, int yi, int
 
 std::optional<QDateTime> fromSystemShortDate(const QString& text)
 {
-    const QLocale sys = QLocale::system();
-    const QString shortDate = sys.dateFormat(QLocale::ShortFormat);
-    QStringList dateFormats{shortDate};
-    const bool twoDigitYear = !shortDate.contains(QLatin1String("yyyy")) && shortDate.contains(QLatin1String("yy"));
-    if (twoDigitYear) {
-        QString four = shortDate;
-        four.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-        dateFormats << four;
-    }
-    const QStringList timeFormats{QString(), sys.timeFormat(QLocale::ShortFormat), sys.timeFormat(QLocale::LongFormat),
-                                  QStringLiteral("H:mm"), QStringLiteral("H:mm:ss")};
-    for (const QString& df : dateFormats) {
-        for (const QString& tf : timeFormats) {
-            QDateTime dt = tf.isEmpty() ? QDateTime(sys.toDate(text, df), QTime(0, 0))
-                                        : sys.toDateTime(text, df + QLatin1Char(' ') + tf);
-            if (!dt.isValid())
-                continue;
-            // Two-digit years as Jet reads them: 30 to 99 in the 1900s, 00 to 29 in the 2000s.
-            if (twoDigitYear && df == shortDate && dt.date().year() < 1930)
-                dt = dt.addYears(100);
-            return dt;
-        }
-    }
-    return std::nullopt;
+    const QDateTime dt = win::parseShortDate(text);
+    return dt.isValid() ? std::optional<QDateTime>(dt) : std::nullopt;
 }
 
 }  // namespace
@@ -395,17 +374,13 @@ QString displayText(const QVariant& v, bool withTime)
 {
     if (isNullValue(v))
         return {};
-    QLocale sys = QLocale::system();
+    QLocale sys;
     sys.setNumberOptions(QLocale::OmitGroupSeparator);
     switch (v.typeId()) {
     case QMetaType::QDateTime:
     case QMetaType::QDate: {
         const QDateTime dt = v.toDateTime();
-        QString s = sys.toString(dt.date(), QLocale::ShortFormat);
-        const QTime t = dt.time();
-        if (withTime && t != QTime(0, 0))
-            s += QLatin1Char(' ') + t.toString(t.second() ? QStringLiteral("hh:mm:ss") : QStringLiteral("hh:mm"));
-        return s;
+        return withTime ? win::dateText(dt, sys) : win::shortDateText(dt.date(), sys);
     }
     case QMetaType::QTime: return v.toTime().toString(QStringLiteral("hh:mm:ss"));
     case QMetaType::Double: return sys.toString(v.toDouble(), 'g', 15);

@@ -4,6 +4,7 @@
 #include "shell/frmmenuopt.h"
 #include "shell/state.h"
 #include "shell/windows.h"
+#include "win/dates.h"
 #include "win/msgbox.h"
 #include "win/timers.h"
 
@@ -169,7 +170,7 @@ TEST_F(AusExterna, OpensAtTheFirstRowAndAnImmediateDeleteTakesIt)
     EXPECT_EQ(w->grid()->model()->headerData(0, Qt::Horizontal).toString(), "Fecha Auscult.");
     // The date alone, although the rows carry the time.
     ASSERT_EQ(w->grid()->model()->rowCount(), 3);
-    EXPECT_EQ(gridText(0), QLocale().toString(QDate(2023, 1, 20), QLocale::ShortFormat));
+    EXPECT_EQ(gridText(0), win::shortDateText(QDate(2023, 1, 20)));
     EXPECT_EQ(currentRow(), 0);
     for (int i = 0; i < kN; ++i)
         EXPECT_TRUE(w->TxtAusExt(i)->isEnabled()) << i;
@@ -353,7 +354,7 @@ TEST_F(AusExterna, EditKeepsTheDateTimeAndThePlace)
     EXPECT_EQ(rows[0].fecha, QDateTime(QDate(2021, 1, 1), QTime(8, 30)));
     EXPECT_EQ(rows[0].texts, findings("editado"));
     EXPECT_EQ(rows[1].texts, findings("b"));
-    EXPECT_EQ(gridText(0), QLocale().toString(QDate(2021, 1, 1), QLocale::ShortFormat));
+    EXPECT_EQ(gridText(0), win::shortDateText(QDate(2021, 1, 1)));
     EXPECT_EQ(currentRow(), 0);
 }
 

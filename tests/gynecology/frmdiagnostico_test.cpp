@@ -5,6 +5,7 @@
 #include "shell/state.h"
 #include "shell/windows.h"
 #include "win/controls.h"
+#include "win/dates.h"
 #include "win/msgbox.h"
 
 #include "demo_host.h"
@@ -176,7 +177,7 @@ TEST_F(Diagnostico, OpensFromTheTreeInTheListViewAtTheLastRow)
     EXPECT_EQ(w->grid()->model()->headerData(0, Qt::Horizontal).toString(), "Fecha Diagnóstico");
     ASSERT_EQ(w->grid()->model()->rowCount(), 3);
     EXPECT_EQ(w->grid()->model()->index(0, 0).data().toString(),
-              QLocale().toString(QDate(2023, 1, 20), QLocale::ShortFormat));
+              win::shortDateText(QDate(2023, 1, 20)));
     EXPECT_EQ(currentRow(), 2);
 
     // The latest entry is current, so an immediate delete takes it.
@@ -421,7 +422,7 @@ TEST_F(Diagnostico, EditRedatesTheEntryInItsOldPlace)
     EXPECT_EQ(rows[1].choices.at(5), "Píldora");
     // Not re-read: the new date stands at the row's old place.
     EXPECT_EQ(w->grid()->model()->index(0, 0).data().toString(),
-              QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+              win::shortDateText(QDate::currentDate()));
     EXPECT_EQ(currentRow(), 0);
 }
 
@@ -449,8 +450,7 @@ TEST_F(Diagnostico, CurrentRowAfterDeletes)
         EXPECT_EQ(currentRow(), c.currentAfter);
         if (c.currentAfter >= 0) {
             EXPECT_EQ(w->grid()->model()->index(c.currentAfter, 0).data().toString(),
-                      QLocale().toString(QDate(2020 + c.picked + (c.picked + 1 < c.rows ? 1 : -1), 1, 1),
-                                         QLocale::ShortFormat));
+                      win::shortDateText(QDate(2020 + c.picked + (c.picked + 1 < c.rows ? 1 : -1), 1, 1)));
         } else {
             EXPECT_FALSE(button("cmdEliminar")->isEnabled());
             EXPECT_FALSE(w->grid()->isEnabled());

@@ -4,6 +4,7 @@
 #include "shell/frmmenuopt.h"
 #include "shell/state.h"
 #include "shell/windows.h"
+#include "win/dates.h"
 #include "win/msgbox.h"
 #include "win/timers.h"
 
@@ -193,7 +194,7 @@ TEST_P(FreeText, OpensFromItsNodeAtTheLastRow)
     EXPECT_NEAR(w->leftTw(), menu->widthTw() / 2.0 - 4155 / 2.0, 15);
     ASSERT_EQ(w->grid()->model()->rowCount(), 3);
     EXPECT_EQ(w->grid()->model()->index(0, 0).data().toString(),
-              QLocale().toString(QDate(2023, 1, 20), QLocale::ShortFormat));
+              win::shortDateText(QDate(2023, 1, 20)));
     EXPECT_EQ(currentRow(), 2);
 
     boxes.queue(win::vbYes);
@@ -282,7 +283,7 @@ TEST_P(FreeText, EditKeepsTheDateAndThePlace)
                                              {QDate(2023, 5, 5), "tres"}}));
     EXPECT_EQ(currentRow(), 1);
     EXPECT_EQ(w->grid()->model()->index(1, 0).data().toString(),
-              QLocale().toString(QDate(2022, 5, 5), QLocale::ShortFormat));
+              win::shortDateText(QDate(2022, 5, 5)));
 }
 
 TEST_P(FreeText, ANewReportIsTheLastRowAndAnImmediateDeleteTakesIt)

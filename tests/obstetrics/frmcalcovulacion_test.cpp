@@ -7,10 +7,12 @@
 #include "shell/state.h"
 #include "shell/windows.h"
 #include "win/controls.h"
+#include "win/dates.h"
 #include "win/msgbox.h"
 #include "win/twips.h"
 
 #include "demo_host.h"
+#include "scoped_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -150,22 +152,6 @@ TEST(CalcDates, OvulationDates)
     }
 }
 
-TEST(CalcDates, DefaultTextOfADate)
-{
-    struct Case {
-        QDateTime value;
-        const QLocale& locale;
-        const char* text;
-    };
-    const Case cases[] = {
-        {at(2024, 3, 15), kMx, "15/03/2024"},        {at(2024, 3, 15, 12), kMx, "15/03/2024 12:00"},
-        {at(2024, 3, 15, 7, 59, 31), kMx, "15/03/2024 07:59:31"}, {at(2024, 3, 5), kDe, "05.03.2024"},
-        {at(2024, 3, 5, 18, 5), kUs, "3/5/2024 18:05"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(calcdates::dateText(c.value, c.locale), QString::fromUtf8(c.text));
-}
-
 template <typename T>
 T* control(QWidget* window, const QString& name)
 {
@@ -247,7 +233,7 @@ protected:
     {
         QStringList result;
         for (const QDateTime& d : dates)
-            result << calcdates::dateText(d);
+            result << win::dateText(d);
         return result;
     }
 
@@ -425,6 +411,19 @@ TEST_F(FrmCalcOvulacionTest, FirstSaveAddsTheRowAndTheNextEditsIt)
     EXPECT_EQ(stored[0].value("Fecha1"), "17/03/2024");
     EXPECT_EQ(stored[0].value("Fecha2"), "a mano");
     EXPECT_EQ(stored[0].value("Fecha5"), "15/07/2024");
+}
+
+TEST_F(FrmCalcOvulacionTest, UnderTheCLocaleDatesReadDayMonthYear)
+{
+    const ScopedLocale c(QLocale::c());
+    FrmCalcOvulacion* w = open();
+    picker(w)->setDate(QDate(2024, 3, 1));
+    EXPECT_EQ(picker(w)->text(), "01/03/2024");
+    type(w, "28.5");
+    calcular(w);
+    ASSERT_TRUE(shown.shown().empty()) << shown.texts().join('|').toStdString();
+    EXPECT_EQ(boxes(w), (QStringList{"15/03/2024 12:00", "13/04/2024", "11/05/2024 12:00", "09/06/2024",
+                                     "07/07/2024 12:00"}));
 }
 
 TEST_F(FrmCalcOvulacionTest, SalirAfterCalcularStoresNothing)

@@ -7,10 +7,12 @@
 #include "shell/state.h"
 #include "shell/windows.h"
 #include "win/controls.h"
+#include "win/dates.h"
 #include "win/msgbox.h"
 #include "win/twips.h"
 
 #include "demo_host.h"
+#include "scoped_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -58,28 +60,8 @@ TEST(BirthDates, FixedOffsetsFromTheLastMenstruation)
             continue;
         QStringList texts;
         for (const QDate& d : *dates)
-            texts << calcdates::fixedDateText(d, mx);
+            texts << win::fixedDateText(d, mx);
         EXPECT_EQ(texts, *c.texts);
-    }
-}
-
-TEST(BirthDates, FixedPatternUsesTheSystemDateSeparator)
-{
-    struct Case {
-        const char* locale;
-        const char* separator;
-        QDate date;
-        const char* text;
-    };
-    const Case cases[] = {
-        {"es_MX", "/", QDate(2024, 3, 5), "05/03/2024"}, {"de_DE", ".", QDate(2024, 3, 5), "05.03.2024"},
-        {"en_US", "/", QDate(2024, 3, 5), "05/03/2024"}, {"nl_NL", "-", QDate(2024, 3, 5), "05-03-2024"},
-        {"hu_HU", ". ", QDate(2024, 3, 5), "05. 03. 2024"}, {"es_MX", "/", QDate(999, 1, 2), "02/01/0999"},
-    };
-    for (const Case& c : cases) {
-        const QLocale locale(QString::fromLatin1(c.locale));
-        EXPECT_EQ(calcdates::dateSeparator(locale), c.separator) << c.locale;
-        EXPECT_EQ(calcdates::fixedDateText(c.date, locale), c.text) << c.locale;
     }
 }
 
@@ -339,6 +321,26 @@ TEST_F(FrmCalculaNaTest, FirstSaveAddsTheRowAndTheNextEditsIt)
     EXPECT_EQ(stored[0].value("Fecundacion"), "29/01/2024");
     EXPECT_EQ(stored[0].value("Probparto"), "21/10/2024");
     EXPECT_EQ(shown.shown().size(), 1u);
+}
+
+// A fresh machine's C locale has a short date with a month name and no separator: the window
+// shows, and stores, day/month/year with slashes all the same.
+TEST_F(FrmCalculaNaTest, UnderTheCLocaleDatesReadDayMonthYear)
+{
+    const ScopedLocale c(QLocale::c());
+    FrmCalculaNa* w = open();
+    picker(w)->setDate(QDate(2023, 5, 13));
+    EXPECT_EQ(picker(w)->text(), "13/05/2023");
+    type(w, "28");
+    calcular(w);
+    ASSERT_TRUE(shown.shown().empty()) << shown.texts().join('|').toStdString();
+    EXPECT_EQ(box(w, 0)->text(), "27/05/2023");
+    EXPECT_EQ(box(w, 1)->text(), "17/02/2024");
+    guardar(w);
+    const std::vector<Row> stored = rows();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].value("Fecundacion"), "27/05/2023");
+    EXPECT_EQ(stored[0].value("Probparto"), "17/02/2024");
 }
 
 TEST_F(FrmCalculaNaTest, SalirAfterCalcularStoresNothing)

@@ -3,6 +3,7 @@
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
 #include "shell/windows.h"
+#include "win/dates.h"
 #include "win/msgbox.h"
 #include "win/timers.h"
 
@@ -131,7 +132,7 @@ protected:
     {
         return window()->grid()->model()->index(row, 0).data().toString();
     }
-    static QString shortDate(QDate d) { return QLocale().toString(d, QLocale::ShortFormat); }
+    static QString shortDate(QDate d) { return win::shortDateText(d); }
 
     DemoHost host;
     win::ScriptedMessageBoxes boxes;

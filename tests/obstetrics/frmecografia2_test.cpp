@@ -4,6 +4,7 @@
 #include "shell/frmmenuopt.h"
 #include "shell/windows.h"
 #include "win/controls.h"
+#include "win/dates.h"
 #include "win/msgbox.h"
 
 #include "demo_host.h"
@@ -305,7 +306,7 @@ TEST_F(Ecografia2, TheBiometryCopiesAreNeverStored)
     EXPECT_EQ(edited.at("Sexo"), "Indeterminado");
     EXPECT_EQ(edited.at("Cerebelo"), "");  // every stored box is written, empty as empty
     EXPECT_EQ(w->grid()->model()->index(0, 0).data().toString(),
-              QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+              win::shortDateText(QDate::currentDate()));
 }
 
 TEST_F(Ecografia2, AgregarAfterTheLastDeleteEmptiesAndEnablesEveryInput)

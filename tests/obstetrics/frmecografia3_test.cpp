@@ -4,6 +4,7 @@
 #include "shell/frmmenuopt.h"
 #include "shell/windows.h"
 #include "win/controls.h"
+#include "win/dates.h"
 #include "win/msgbox.h"
 
 #include "demo_host.h"
@@ -125,7 +126,7 @@ protected:
     {
         std::vector<QString> texts;
         for (QDate d : dates)
-            texts.push_back(QLocale().toString(d, QLocale::ShortFormat));
+            texts.push_back(win::shortDateText(d));
         return texts;
     }
     bool inDetail() { return window()->detailFrame()->isVisible() && !window()->listFrame()->isVisible(); }

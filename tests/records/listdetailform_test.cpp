@@ -4,10 +4,12 @@
 #include "shell/frmmenuopt.h"
 #include "shell/state.h"
 #include "shell/windows.h"
+#include "win/dates.h"
 #include "win/msgbox.h"
 #include "win/timers.h"
 
 #include "demo_host.h"
+#include "scoped_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -361,7 +363,7 @@ TEST_F(Form, EditKeepsTheDateWhenNotRedating)
     seed("10,01,2024 08:30", "a", "a");
     open();
     EXPECT_EQ(w->grid()->model()->index(0, 0).data().toString(),
-              QLocale().toString(QDate(2024, 1, 10), QLocale::ShortFormat));  // the date alone
+              win::shortDateText(QDate(2024, 1, 10)));  // the date alone
     pick(0);
     w->texts[1]->setText("cambiado");
     click(w->editGuardarButton());
@@ -369,6 +371,24 @@ TEST_F(Form, EditKeepsTheDateWhenNotRedating)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(std::get<0>(rows[0]), QDateTime(QDate(2024, 1, 10), QTime(8, 30)));
     EXPECT_EQ(std::get<2>(rows[0]), "cambiado");
+}
+
+// The grid shows day/month/year whichever the machine's locale; the record dates written by the
+// windows ("dd,MM,yyyy") are read as such under every locale.
+TEST_F(Form, GridDatesUnderTheMexicanAndTheCLocale)
+{
+    seed("10,01,2024", "a", "a");
+    seed("11,02,2024 08:30", "b", "b");
+    for (const QLocale& locale : {QLocale(QLocale::Spanish, QLocale::Mexico), QLocale::c()}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        const ScopedLocale scoped(locale);
+        open();
+        EXPECT_EQ(w->grid()->model()->index(0, 0).data().toString(), "10/01/2024");
+        EXPECT_EQ(w->grid()->model()->index(1, 0).data().toString(), "11/02/2024");  // the date alone
+        w->unload();
+        w = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(Form, NullColumnsShowBlank)

@@ -1,5 +1,5 @@
-// Test main for every test that needs a QApplication: offscreen platform, a fixed Spanish
-// (Mexico) locale, so date and number texts do not depend on the machine.
+// Test main for every test that needs a QApplication: offscreen platform and a fixed Spanish
+// (Mexico) locale for every text of dates and numbers, whatever the machine's locale.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,8 +8,6 @@
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("LC_ALL", "es_MX.UTF-8");
-    qputenv("LANG", "es_MX.UTF-8");
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Mexico));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vazari"));

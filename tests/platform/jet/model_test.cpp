@@ -150,13 +150,12 @@ TEST_F(Grid, ShowsTheChosenColumnsWithCaptionsAndShortDates)
     ASSERT_EQ(model->rowCount(), 3);
     ASSERT_EQ(model->columnCount(), 2);
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Fecha Auscult.");
-    const QLocale sys = QLocale::system();
-    EXPECT_EQ(cell(0, 0), sys.toString(QDate(2026, 1, 1), QLocale::ShortFormat) + " 09:30") << "the time when not midnight";
-    EXPECT_EQ(cell(1, 0), sys.toString(QDate(2026, 1, 2), QLocale::ShortFormat));
+    EXPECT_EQ(cell(0, 0), "01/01/2026 09:30") << "the time when not midnight";
+    EXPECT_EQ(cell(1, 0), "02/01/2026");
     EXPECT_EQ(model->index(0, 0).data(Qt::EditRole), QVariant(QDateTime(QDate(2026, 1, 1), QTime(9, 30))));
 
     model->setColumns({{"Fecha", "Fecha", RecordsetModel::DateFormat::ShortDate}});
-    EXPECT_EQ(cell(0, 0), sys.toString(QDate(2026, 1, 1), QLocale::ShortFormat)) << "Short Date: no time";
+    EXPECT_EQ(cell(0, 0), "01/01/2026") << "Short Date: no time";
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Fecha");
     EXPECT_FALSE(model->flags(model->index(0, 0)).testFlag(Qt::ItemIsEditable)) << "read-only by default";
 }

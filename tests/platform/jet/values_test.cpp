@@ -59,11 +59,11 @@ const std::vector<ConversionCase>& cases()
         {"ISO date", kDate, "2026-12-15", at(2026, 12, 15), Stored},
         {"ISO date and time", kDate, "2026-12-15 23:59:58", at(2026, 12, 15, 23, 59, 58), Stored},
         {"ISO with T", kDate, "2026-12-15T07:05", at(2026, 12, 15, 7, 5), Stored},
-        {"system short date", kDate, QLocale::system().toString(QDate(2026, 12, 15), QLocale::ShortFormat),
+        {"system short date", kDate, QLocale().toString(QDate(2026, 12, 15), QLocale::ShortFormat),
          at(2026, 12, 15), Stored},
         {"system short date and time", kDate,
-         QLocale::system().toString(QDate(2026, 12, 15), QLocale::ShortFormat) + " "
-             + QLocale::system().toString(QTime(9, 30), QLocale::ShortFormat),
+         QLocale().toString(QDate(2026, 12, 15), QLocale::ShortFormat) + " "
+             + QLocale().toString(QTime(9, 30), QLocale::ShortFormat),
          at(2026, 12, 15, 9, 30), Stored},
         {"picker date", kDate, QDate(2024, 3, 1), at(2024, 3, 1), Stored},
         {"picker date and time, milliseconds dropped", kDate, QDateTime(QDate(2024, 3, 1), QTime(15, 30, 1, 999)),
