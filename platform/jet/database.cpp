@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
 namespace jet {
 
 using detail::Connection;
@@ -99,6 +101,8 @@ void TableDef::appendField(const Field& field)
 
 namespace {
 
+std::atomic<int> g_busyTimeoutMs{detail::kDefaultBusyTimeoutMs};
+
 std::shared_ptr<Connection> connect(const QString& path, bool create, int busyTimeoutMs)
 {
     try {
@@ -109,6 +113,16 @@ std::shared_ptr<Connection> connect(const QString& path, bool create, int busyTi
 }
 
 }  // namespace
+
+void setDefaultBusyTimeout(int milliseconds)
+{
+    g_busyTimeoutMs = milliseconds;
+}
+
+int defaultBusyTimeout()
+{
+    return g_busyTimeoutMs;
+}
 
 Database::Database(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
 
@@ -125,7 +139,7 @@ Database::~Database()
 
 std::shared_ptr<Database> Database::open(const QString& path, const QString& password)
 {
-    return open(path, password, detail::kDefaultBusyTimeoutMs);
+    return open(path, password, defaultBusyTimeout());
 }
 
 std::shared_ptr<Database> Database::open(const QString& path, const QString& password, int busyTimeoutMs)
@@ -171,7 +185,7 @@ void Database::create(const QString& path, const QString& password)
         }
     }
     try {
-        auto connection = connect(info.absoluteFilePath(), false, detail::kDefaultBusyTimeoutMs);
+        auto connection = connect(info.absoluteFilePath(), false, defaultBusyTimeout());
         WriteTransaction t(*connection);
         detail::createCatalog(*connection);
         if (!password.isEmpty()) {

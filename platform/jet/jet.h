@@ -103,6 +103,11 @@ private:
 
 class Database;
 
+// How long every connection opened from now on waits for another's lock before failing with
+// Locked: 5 s unless changed (tests of a locked file shorten it).
+void setDefaultBusyTimeout(int milliseconds);
+int defaultBusyTimeout();
+
 // What changed in a recordset, for bound grids. The position is the row's, or -1.
 enum class Change { Reset, RowChanged, RowRemoved, RowAppended, CurrentMoved };
 using Listener = std::function<void(Change, int position)>;

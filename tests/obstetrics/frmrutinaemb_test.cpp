@@ -515,7 +515,9 @@ TEST_F(FrmRutinaEmbTest, RefusedSaveKeepsTheStoredRowAndTheInput)
 TEST_F(FrmRutinaEmbTest, RefusedDeleteKeepsTheRoutineAndTheSheet)
 {
     addRoutine({{1, "01/04/24"}}, {{1, "90 mg/dl"}});
+    jet::setDefaultBusyTimeout(50);
     FrmRutinaEmb* w = open();
+    jet::setDefaultBusyTimeout(5000);
     // Another connection holds the write lock until the window's wait runs out.
     const auto other = database();
     other->beginTrans();

@@ -16,6 +16,10 @@ public:
     static host::InstallOptions defaultOptions();
     // The password every test database carries.
     static QString password();
+    // The file name of the database made for the options' password and patients.
+    static QString fixtureName(const host::InstallOptions& options);
+    // The folder where the build puts the default database (made by mkfixture).
+    static QString fixtureFolder();
 
     const host::Layout& layout() const { return m_layout; }
     QString path(const QString& relative) const { return m_dir.filePath(relative); }
