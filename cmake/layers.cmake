@@ -5,6 +5,7 @@ function(vazari_layer name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/platform)
     target_link_libraries(${name} PUBLIC ${ARGN})
+    vazari_pch(${name} widgets)
   endif()
 endfunction()
 
@@ -14,6 +15,15 @@ function(vazari_layer_tests layer)
   if(sources AND TARGET ${layer})
     add_executable(${layer}_tests ${sources})
     target_link_libraries(${layer}_tests PRIVATE ${layer} test_support test_main GTest::gtest Qt6::Test)
+    vazari_pch(${layer}_tests tests)
     gtest_discover_tests(${layer}_tests DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()
+
+# Precompiled headers (VAZARI_PCH): the Qt and test-framework headers that most sources include.
+# The default build goes without, so it keeps checking that every source includes what it uses.
+function(vazari_pch target kind)
+  if(VAZARI_PCH)
+    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h)
   endif()
 endfunction()
