@@ -4,7 +4,10 @@
 #include "shell/schema.h"
 #include "win/system.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace bootstrap {
 
@@ -12,7 +15,7 @@ namespace {
 
 std::shared_ptr<jet::Database> openClinical(const Paths& paths)
 {
-    return jet::Database::open(win::nativePath(paths.database), paths.password);
+    return jet::Database::open(paths.database, paths.password);
 }
 
 std::shared_ptr<jet::Database> openTemplate(const Paths& paths)
@@ -30,6 +33,134 @@ void passOver(Step&& step)
     }
 }
 
+// The writes of one start, grouped in one transaction that is begun only when there is something
+// to write. A file locked by another process ends the writes at its first refusal, so start-up
+// waits one busy timeout at the most; every other failure is passed over.
+class Writes {
+public:
+    explicit Writes(jet::Database& db) : m_db(db) {}
+    ~Writes()
+    {
+        if (m_begun)
+            passOver([this] { m_db.commitTrans(); });
+    }
+    Writes(const Writes&) = delete;
+    Writes& operator=(const Writes&) = delete;
+
+    // Whether the step ran without failing.
+    template <typename Step>
+    bool write(Step&& step)
+    {
+        if (m_stopped)
+            return false;
+        try {
+            if (!m_begun) {
+                m_db.beginTrans();
+                m_begun = true;
+            }
+            step();
+            return true;
+        } catch (const jet::Error& e) {
+            if (e.kind() == jet::ErrorKind::Locked)
+                m_stopped = true;
+        } catch (const std::exception&) {
+        }
+        return false;
+    }
+
+private:
+    jet::Database& m_db;
+    bool m_begun = false;
+    bool m_stopped = false;
+};
+
+bool hasTable(const QStringList& tables, const QString& name)
+{
+    return tables.contains(name, Qt::CaseInsensitive);  // the engine's own rule for names
+}
+
+// The template table's definition to create, or nothing when one of its columns cannot be made:
+// a table is created whole or not at all. Refused properties are passed over.
+std::optional<jet::TableDef> definition(jet::Database& templ, const QString& name)
+{
+    try {
+        const std::unique_ptr<jet::Recordset> rows = templ.openRecordset(name);
+        jet::TableDef table(name);
+        const int count = rows->fieldCount();
+        for (int i = 0; i < count; ++i) {
+            const jet::FieldDef source = rows->fieldDef(i);
+            jet::Field field(source.name, source.type, source.size);
+            passOver([&] { field.setAllowZeroLength(true); });
+            passOver([&] { field.setRequired(false); });
+            passOver([&] { field.setAttributes(source.attributes); });
+            passOver([&] { field.setDefaultValue(source.defaultValue); });
+            table.appendField(field);
+        }
+        return table;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::int16_t ascifformat(jet::Database& clinical, jet::Database& templ)
+{
+    try {
+        const QStringList present = clinical.tableNames();
+        for (const QString& table : templ.tableNames()) {
+            if (!present.contains(table, Qt::CaseSensitive))
+                return 1;
+        }
+        return 0;
+    } catch (const std::exception&) {
+        return 1;
+    }
+}
+
+void formatearbase(jet::Database& clinical, jet::Database* templ, Writes& writes)
+{
+    if (!templ)
+        return;
+    QStringList present;
+    QStringList tables;
+    passOver([&] { present = clinical.tableNames(); });
+    passOver([&] { tables = templ->tableNames(); });
+    for (const QString& name : tables) {
+        if (hasTable(present, name))
+            continue;  // an existing table stays as it is
+        if (const std::optional<jet::TableDef> table = definition(*templ, name))
+            writes.write([&] { clinical.appendTable(*table); });
+    }
+    passOver([&] { clinical.refresh(); });
+}
+
+void checar_act1_2(jet::Database& clinical, Writes& writes)
+{
+    QString table;
+    std::vector<jet::FieldDef> fields;
+    for (const schema::UpgradeColumn& column : schema::version12Columns()) {
+        if (column.table != table) {
+            table = column.table;
+            fields.clear();
+            passOver([&] { fields = clinical.fields(table); });
+            if (fields.empty())
+                continue;  // no such table: nothing to add
+        } else if (fields.empty()) {
+            continue;
+        }
+        auto found = std::find_if(fields.begin(), fields.end(), [&](const jet::FieldDef& f) {
+            return f.name.compare(column.column, Qt::CaseInsensitive) == 0;
+        });
+        if (found == fields.end()) {
+            if (!writes.write([&] { clinical.appendField(table, jet::Field(column.column, column.type, 50)); }))
+                continue;
+            writes.write([&] { clinical.setAllowZeroLength(table, column.column, true); });
+        } else if (!found->allowZeroLength
+                   && (found->type == jet::FieldType::Text || found->type == jet::FieldType::Memo)) {
+            writes.write([&] { clinical.setAllowZeroLength(table, found->name, true); });
+        }
+    }
+}
+
 }  // namespace
 
 std::int16_t ascifformat(const Paths& paths)
@@ -37,12 +168,7 @@ std::int16_t ascifformat(const Paths& paths)
     try {
         const auto clinical = openClinical(paths);
         const auto templ = openTemplate(paths);
-        const QStringList present = clinical->tableNames();
-        for (const QString& table : templ->tableNames()) {
-            if (!present.contains(table, Qt::CaseSensitive))
-                return 1;
-        }
-        return 0;
+        return ascifformat(*clinical, *templ);
     } catch (const std::exception&) {
         return 1;
     }
@@ -54,40 +180,10 @@ void formatearbase(const Paths& paths)
     std::shared_ptr<jet::Database> templ;
     passOver([&] { clinical = openClinical(paths); });
     passOver([&] { templ = openTemplate(paths); });
-    if (!clinical || !templ)
+    if (!clinical)
         return;
-    QStringList tables;
-    passOver([&] { tables = templ->tableNames(); });
-    // One commit for the lot; each table is still whole or not at all within it.
-    bool grouped = false;
-    passOver([&] {
-        clinical->beginTrans();
-        grouped = true;
-    });
-    for (const QString& name : tables) {
-        std::unique_ptr<jet::Recordset> rows;
-        passOver([&] { rows = templ->openRecordset(name); });
-        if (!rows)
-            continue;
-        jet::TableDef table(name);
-        const int count = rows->fieldCount();
-        for (int i = 0; i < count; ++i) {
-            passOver([&] {
-                const jet::FieldDef source = rows->fieldDef(i);
-                jet::Field field(source.name, source.type, source.size);
-                passOver([&] { field.setAllowZeroLength(true); });
-                passOver([&] { field.setRequired(false); });
-                passOver([&] { field.setAttributes(source.attributes); });
-                passOver([&] { field.setDefaultValue(source.defaultValue); });
-                table.appendField(field);
-            });
-        }
-        // An existing table of that name makes this fail, which leaves that table unchanged.
-        passOver([&] { clinical->appendTable(table); });
-    }
-    if (grouped)
-        passOver([&] { clinical->commitTrans(); });
-    passOver([&] { clinical->refresh(); });
+    Writes writes(*clinical);
+    formatearbase(*clinical, templ.get(), writes);
 }
 
 void checar_act1_2(const Paths& paths)
@@ -96,24 +192,23 @@ void checar_act1_2(const Paths& paths)
     passOver([&] { clinical = openClinical(paths); });
     if (!clinical)
         return;
-    bool grouped = false;
-    passOver([&] {
-        clinical->beginTrans();
-        grouped = true;
-    });
-    for (const schema::UpgradeColumn& column : schema::version12Columns()) {
-        passOver([&] { clinical->appendField(column.table, jet::Field(column.column, column.type, 50)); });
-        passOver([&] { clinical->setAllowZeroLength(column.table, column.column, true); });
-    }
-    if (grouped)
-        passOver([&] { clinical->commitTrans(); });
+    Writes writes(*clinical);
+    checar_act1_2(*clinical, writes);
 }
 
 void run(const Paths& paths)
 {
-    if (ascifformat(paths) != 0)
-        formatearbase(paths);
-    checar_act1_2(paths);
+    // One connection to each file for the whole bootstrap, and one transaction for its writes.
+    std::shared_ptr<jet::Database> clinical;
+    std::shared_ptr<jet::Database> templ;
+    passOver([&] { clinical = openClinical(paths); });
+    if (!clinical)
+        return;  // nothing can be created or added
+    passOver([&] { templ = openTemplate(paths); });
+    Writes writes(*clinical);
+    if (!templ || ascifformat(*clinical, *templ) != 0)
+        formatearbase(*clinical, templ.get(), writes);
+    checar_act1_2(*clinical, writes);
 }
 
 }  // namespace bootstrap

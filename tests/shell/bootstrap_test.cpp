@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <sqlite3.h>
+
 namespace {
 
 bool hasField(jet::Database& db, const QString& table, const QString& field)
@@ -156,6 +158,27 @@ TEST_F(Bootstrap, MissingTemplateCreatesNothingButStillUpgrades)
     const auto db = open();
     EXPECT_EQ(db->tableNames(), QStringList({"Pacientes", "AscultaIn"}));
     EXPECT_TRUE(hasField(*db, "AscultaIn", "Otro"));
+}
+
+// A template column the engine cannot create (a text longer than it holds) keeps its whole table
+// out; a property it refuses (the empty text on a number) is passed over.
+TEST_F(Bootstrap, ATableWithARefusedColumnIsNotCreated)
+{
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(paths().templateFile.toUtf8().constData(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "UPDATE _jet_fields SET size = 300 WHERE tbl = 'Diagnostico' AND pos = "
+                           "(SELECT MAX(pos) FROM _jet_fields WHERE tbl = 'Diagnostico' AND type = 'Text')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_changes(raw), 1);
+    sqlite3_close(raw);
+
+    bootstrap::run(paths());
+    const auto db = open();
+    EXPECT_FALSE(db->tableNames().contains("Diagnostico"));
+    EXPECT_TRUE(db->tableNames().contains("AscultaEx"));
+    EXPECT_EQ(db->fields("AntGeneral").size(), jet::Database::open(paths().templateFile)->fields("AntGeneral").size());
 }
 
 TEST_F(Bootstrap, DamagedTemplateOrWrongPasswordChangeNothing)
