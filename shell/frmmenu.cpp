@@ -109,8 +109,9 @@ bool FrmMenu::loading()
     }
     state::dirsistema = StripTerminator(buffer);
 
-    state::rutabase = startup::firstLine(state::dirsistema + QStringLiteral("\\pconf.vmf"));
-    state::rutabase = startup::databasePath(state::rutabase, win::moduleFolder());
+    // Resolved once, case and separators as the file system has them, for every connection.
+    const QString configured = startup::firstLine(state::dirsistema + QStringLiteral("\\pconf.vmf"));
+    state::rutabase = win::nativePath(startup::databasePath(configured, win::moduleFolder()));
 
     bootstrap::run({state::rutabase, settings::databasePassword(),
                     QDir(win::moduleFolder()).filePath(QStringLiteral("basegin.gio"))});
@@ -121,7 +122,7 @@ void FrmMenu::fillHeader()
 {
     m_timerload.switchOff();
     try {
-        m_dataPrin.setDatabaseName(win::nativePath(state::rutabase));
+        m_dataPrin.setDatabaseName(state::rutabase);
         m_dataPrin.setRecordSource(QStringLiteral("SELECT * FROM Pacientes Where Id=") +
                                    QString::number(state::numpaciente));
         m_dataPrin.setConnect(QStringLiteral(";Pwd="));
