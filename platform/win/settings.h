@@ -1,6 +1,8 @@
 // The module's settings. The database password comes, in this order of precedence, from the
-// environment variable VAZARI_DB_PASSWORD, from the key "database/password" of "vazari.ini" beside
-// the module, or from the default. It is never logged, printed or shown.
+// environment variable VAZARI_DB_PASSWORD, from the line "password=..." under "[database]" in
+// "vazari.ini" beside the module (read as written: every character after "=" but the blanks at
+// the ends; between double quotes, exactly what they enclose), or from the default. It is never
+// logged, printed or shown.
 #pragma once
 
 #include <QString>
