@@ -33,12 +33,11 @@ std::optional<QDateTime> readTime(const QString& text)
     return std::nullopt;
 }
 
+// Counted on the clock, from the date and hour fields of the two local times, so a change to or
+// from daylight saving time moves no start by an hour.
 qint64 hourBoundaries(const QDateTime& from, const QDateTime& to)
 {
-    auto hourStart = [](const QDateTime& t) {
-        return QDateTime(t.date(), QTime(t.time().hour(), 0), t.timeSpec());
-    };
-    return hourStart(from).secsTo(hourStart(to)) / 3600;
+    return from.date().daysTo(to.date()) * 24 + (to.time().hour() - from.time().hour());
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <ctime>
+
 namespace {
 
 QDateTime at(int y, int mo, int d, int h, int mi)
@@ -36,6 +38,34 @@ TEST(Updater, DueAfterMoreThan24HourBoundaries)
     };
     for (const auto& c : cases)
         EXPECT_EQ(updater::isDue(last, c.now), c.due) << c.now.toString().toStdString();
+}
+
+// Hour boundaries are the clock's: on the days of the change to and from summer time in Madrid the
+// start falls at the same clock time as on any other day, not an hour late or early.
+TEST(Updater, DaylightSavingChangesMoveNoStart)
+{
+    const QByteArray oldTz = qgetenv("TZ");
+    const bool hadTz = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "Europe/Madrid");
+    tzset();
+    // The two days are 23 and 25 hours long in this zone.
+    ASSERT_EQ(at(2026, 3, 28, 12, 0).secsTo(at(2026, 3, 29, 12, 0)), 23 * 3600);
+    ASSERT_EQ(at(2026, 10, 24, 12, 0).secsTo(at(2026, 10, 25, 12, 0)), 25 * 3600);
+    struct Case {
+        QDateTime last;
+        QDateTime now;
+        bool due;
+    } cases[] = {
+        {at(2026, 3, 28, 10, 0), at(2026, 3, 29, 10, 59), false},  // spring: 24 boundaries
+        {at(2026, 3, 28, 10, 0), at(2026, 3, 29, 11, 0), true},    // 25
+        {at(2026, 10, 24, 10, 0), at(2026, 10, 25, 10, 0), false}, // autumn: 24
+        {at(2026, 10, 24, 10, 0), at(2026, 10, 25, 10, 59), false},
+        {at(2026, 10, 24, 10, 0), at(2026, 10, 25, 11, 0), true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(updater::isDue(updater::formatTime(c.last), c.now), c.due) << c.now.toString().toStdString();
+    hadTz ? qputenv("TZ", oldTz) : qunsetenv("TZ");
+    tzset();
 }
 
 TEST(Updater, DefaultAndGarbageTimesAreDue)
