@@ -6,9 +6,14 @@
 #include "win/shellfolders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <exception>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace setup {
 
@@ -73,11 +78,14 @@ void HostSearch::iniciabusqueda(const QString& folder)
 int HostSearch::recorredir(const QString& folder)
 {
     try {
-        const QString canonical = QFileInfo(folder).canonicalFilePath();
-        const QString key = canonical.isEmpty() ? folder : canonical;
-        if (m_entered.contains(key))
-            return 0;
-        m_entered.insert(key);
+        // A folder is known by its device and inode, so no path leads into it twice.
+        struct stat st {};
+        if (::stat(QFile::encodeName(folder).constData(), &st) == 0) {
+            const auto key = std::make_pair(static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino));
+            if (m_entered.contains(key))
+                return 0;
+            m_entered.insert(key);
+        }
         const std::optional<Listing> listing = list(folder, m_pattern);
         if (!listing)
             return 0;  // a folder that cannot be listed is passed over
@@ -102,16 +110,44 @@ int HostSearch::recorredir(const QString& folder)
 
 std::optional<HostSearch::Listing> HostSearch::list(const QString& folder, const QString& pattern) const
 {
-    const QFileInfo info(folder);
-    if (info.isSymLink() || !info.isDir() || !info.isReadable() || !info.isExecutable())
+    if (pattern != m_matcherPattern) {
+        m_matcherPattern = pattern;
+        m_matcher = QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
+                                       QRegularExpression::CaseInsensitiveOption);
+    }
+    const QByteArray path = QFile::encodeName(folder);
+    struct stat self {};
+    if (::lstat(path.constData(), &self) != 0 || !S_ISDIR(self.st_mode))
+        return std::nullopt;  // missing, not a folder, or a link
+    DIR* dir = ::opendir(path.constData());
+    if (!dir)
         return std::nullopt;
-    const QDir dir(folder);
+    // One pass over the folder; the entries' kinds come with the listing.
     Listing listing;
-    const QFileInfoList folders =
-        dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& sub : folders)
-        listing.folders << sub.filePath();
-    listing.files = dir.entryList({pattern}, QDir::Files | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
+    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        if (name[0] == '.')
+            continue;  // hidden, as the file list shows none
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st {};
+            if (::lstat((path + '/' + name).constData(), &st) != 0)
+                continue;
+            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
+        }
+        const QString text = QFile::decodeName(name);
+        if (type == DT_DIR)
+            listing.folders << prefix + text;
+        else if (type == DT_REG && m_matcher.match(text).hasMatch())
+            listing.files << text;
+    }
+    ::closedir(dir);
+    const auto byName = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
+    std::sort(listing.folders.begin(), listing.folders.end(), byName);
+    std::sort(listing.files.begin(), listing.files.end(), byName);
     return listing;
 }
 

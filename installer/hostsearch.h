@@ -6,6 +6,7 @@
 
 #include "filesystemobject.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 
@@ -56,7 +57,9 @@ private:
     QString m_pattern = QStringLiteral("*.*");  // txtSearchSpec
     QStringList m_found;
     QString m_count = QStringLiteral("0");
-    QSet<QString> m_entered;
+    QSet<std::pair<quint64, quint64>> m_entered;  // folders walked: device and inode
+    mutable QString m_matcherPattern;
+    mutable QRegularExpression m_matcher;
 };
 
 }  // namespace setup
