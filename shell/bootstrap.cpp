@@ -84,11 +84,9 @@ bool hasTable(const QStringList& tables, const QString& name)
 std::optional<jet::TableDef> definition(jet::Database& templ, const QString& name)
 {
     try {
-        const std::unique_ptr<jet::Recordset> rows = templ.openRecordset(name);
+        // The column definitions, as opening the table's rows would give them; no row is read.
         jet::TableDef table(name);
-        const int count = rows->fieldCount();
-        for (int i = 0; i < count; ++i) {
-            const jet::FieldDef source = rows->fieldDef(i);
+        for (const jet::FieldDef& source : templ.fields(name)) {
             jet::Field field(source.name, source.type, source.size);
             passOver([&] { field.setAllowZeroLength(true); });
             passOver([&] { field.setRequired(false); });
