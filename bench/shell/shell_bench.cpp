@@ -1,5 +1,6 @@
 // Start-up costs: the main window up to the patient header against a bare MDI window with a tree
-// of 24 nodes, and the bootstrap of a fresh database against the same tables made with plain SQL.
+// of 24 nodes; the bootstrap of a fresh database against the same tables made with plain SQL, and
+// of a complete database against reading its catalogue through the engine.
 #include "host/installation.h"
 #include "shell/bootstrap.h"
 #include "shell/frmmenu.h"
@@ -7,6 +8,8 @@
 #include "shell/schema.h"
 #include "shell/state.h"
 #include "win/system.h"
+
+#include "ratios.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -118,6 +121,23 @@ void BM_BootstrapComplete(benchmark::State& st)
 }
 BENCHMARK(BM_BootstrapComplete)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// What a complete database's bootstrap cannot do without: open both files and read their tables'
+// definitions.
+void BM_ReadCatalogue(benchmark::State& st)
+{
+    QTemporaryDir dir;
+    const host::Layout layout = makeHost(dir);
+    bootstrap::run({layout.database(), kPassword, layout.moduleFolder() + "/basegin.gio"});
+    for (auto _ : st) {
+        const auto clinical = jet::Database::open(layout.database(), kPassword);
+        const auto templ = jet::Database::open(layout.moduleFolder() + "/basegin.gio");
+        benchmark::DoNotOptimize(templ->tableNames());
+        for (const QString& table : clinical->tableNames())
+            benchmark::DoNotOptimize(clinical->fields(table));
+    }
+}
+BENCHMARK(BM_ReadCatalogue)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 QString sqlType(jet::FieldType type)
 {
     switch (type) {
@@ -158,9 +178,14 @@ BENCHMARK(BM_PlainSqlTables)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
+    // Runs without a display unless one is asked for.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(
+        argc, argv,
+        // The main window's figure holds the header's 500 ms timer; it has no floor of its own.
+        {{"bootstrap of a fresh database", "BM_BootstrapFresh/iterations:10", "BM_PlainSqlTables/iterations:10"},
+         {"bootstrap of a complete database", "BM_BootstrapComplete/iterations:10",
+          "BM_ReadCatalogue/iterations:10"}});
 }
