@@ -5,7 +5,10 @@
 #include "win/system.h"
 #include "win/twips.h"
 
+#include <QCollator>
 #include <QLabel>
+
+#include <algorithm>
 
 namespace {
 
@@ -51,7 +54,10 @@ FrmAlgorit::FrmAlgorit()
     QStringList titles;
     for (const Entry& e : kEntries)
         titles << QString::fromUtf8(e.title);
-    titles.sort();  // a sorted list
+    // A sorted list orders its entries by the language's collation, without regard to case.
+    QCollator collation{QLocale(QLocale::Spanish)};
+    collation.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(titles.begin(), titles.end(), collation);
     m_combo->setObjectName(QStringLiteral("Combo1"));
     m_combo->setList(titles);
     m_combo->setText(QStringLiteral("Seleccione uno"));

@@ -7,6 +7,7 @@ packages=(
   libsqlite3-dev libsqlitecpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  graphviz fonts-dejavu-core
   locales
 )
 missing=()

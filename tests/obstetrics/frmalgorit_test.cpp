@@ -12,8 +12,29 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QSet>
+
+#include <iterator>
+#include <utility>
 
 namespace {
+
+// The list as the window shows it, each entry with the file it opens.
+const std::pair<QString, QString> kList[] = {
+    {"Aborto", "Aborto.jpg"},
+    {"Desprendimiento Prematuro de Placenta Normoinserta", "DPPN.jpg"},
+    {"Diagnóstico Colposcópico", "DC.htm"},
+    {"Embarazo Ectópico", "EE.jpg"},
+    {"Etiopatogenia del Síndrome X Cardiaco", "ESXC.jpg"},
+    {"Galactosemia", "Galactosemia.jpg"},
+    {"Hemorragia Obstétrica", "HO.jpg"},
+    {"Hemorragia Postparto", "HP.jpg"},
+    {"Hepatitis A", "Hepatitis.jpg"},
+    {"HIV Adultos", "hiv_a.jpg"},
+    {"HIV niños", "hiv_n.jpg"},
+    {"Metaplasia Escamosa Incipiente", "MEI.jpg"},
+    {"Síndrome Premenstrual", "spm.jpg"},
+};
 
 class Algorithms : public ::testing::Test {
 protected:
@@ -45,9 +66,13 @@ TEST_F(Algorithms, OpensWithItsListAndTheTreeDisabled)
 {
     EXPECT_EQ(window->windowTitle(), "Algoritmo de Diagnóstico");
     EXPECT_EQ(window->Combo1()->text(), "Seleccione uno");
-    EXPECT_EQ(window->Combo1()->count(), 13);
-    EXPECT_EQ(window->Combo1()->itemText(0), "Aborto");
-    EXPECT_EQ(window->Combo1()->itemText(12), "Síndrome Premenstrual");
+    // Sorted without regard to case: "Hemorragia ..." and "Hepatitis A" come before "HIV ...".
+    QStringList shown, expected;
+    for (int i = 0; i < window->Combo1()->count(); ++i)
+        shown << window->Combo1()->itemText(i);
+    for (const auto& [entry, file] : kList)
+        expected << entry;
+    EXPECT_EQ(shown, expected);
     EXPECT_EQ(window->findChild<QLabel*>("Label1")->text(), "Algoritmos");
     EXPECT_FALSE(menu->tree()->isEnabled());
     EXPECT_NEAR(window->topTw(), 200, 15);
@@ -70,6 +95,21 @@ TEST_F(Algorithms, PickingAnEntryOpensItsFileEachTime)
         EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_TRUE(window->isVisible());  // the window stays for further algorithms
+}
+
+TEST_F(Algorithms, EachEntryOpensItsOwnFile)
+{
+    const QString folder = host.layout().moduleFolder() + "/Algoritmos/";
+    for (const auto& [entry, file] : kList)
+        pick(entry);
+    ASSERT_EQ(shell.opened().size(), std::size(kList));
+    for (size_t i = 0; i < std::size(kList); ++i) {
+        const QString& path = shell.opened()[int(i)];
+        EXPECT_EQ(path, folder + kList[i].second) << kList[i].first.toStdString();
+        EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
+    }
+    EXPECT_EQ(QSet<QString>(shell.opened().begin(), shell.opened().end()).size(), std::ssize(kList));
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(Algorithms, ClosingItEnablesTheTree)
