@@ -45,7 +45,7 @@ TEST(ReferenceDatabase, ValuesAsPublished)
     const auto mat = reference()->openRecordset("PesoMat");
     EXPECT_DOUBLE_EQ(mat->value("P10").toDouble(), -2.1);  // a weight gain may be negative
     const auto talla = reference()->openRecordset("Tallafetal");
-    EXPECT_EQ(talla->fieldName(4), "P10_M");
+    EXPECT_EQ(talla->fieldName(4), "P10 niños");
 }
 
 }  // namespace
