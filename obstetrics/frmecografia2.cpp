@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QPainter>
+#include <QStyleOptionTab>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 #include <QWheelEvent>
@@ -21,7 +23,8 @@
 
 // One row of tabs: tabs of equal width side by side, so that the rows line up, and a hidden last
 // tab that stands current while the chosen tab lies in another row. The arrow keys go on to the
-// neighbouring row's tabs.
+// neighbouring row's tabs. A caption gets its tab's whole width (the style would keep a padding
+// that cuts the longer ones).
 class TabControl::Row : public QTabBar {
 public:
     Row(TabControl* control, const QStringList& captions, int perRow, int height)
@@ -30,7 +33,6 @@ public:
         setDrawBase(false);
         setExpanding(true);
         setUsesScrollButtons(false);
-        setElideMode(Qt::ElideRight);
         for (const QString& caption : captions)
             addTab(caption);
         m_none = addTab(QString());
@@ -48,6 +50,24 @@ protected:
         return QSize(std::max(1, width() / m_perRow), m_height);
     }
     QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+    void initStyleOption(QStyleOptionTab* option, int index) const override
+    {
+        QTabBar::initStyleOption(option, index);
+        option->text.clear();  // drawn by paintEvent
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QTabBar::paintEvent(event);
+        QPainter painter(this);
+        for (int i = 0; i < count(); ++i) {
+            if (!isTabVisible(i))
+                continue;
+            const QRect room = tabRect(i).adjusted(3, 0, -3, 0);
+            const QString shown = fontMetrics().elidedText(tabText(i), Qt::ElideRight, room.width());
+            style()->drawItemText(&painter, room, Qt::AlignCenter, palette(), isEnabled() && isTabEnabled(i),
+                                  shown, QPalette::WindowText);
+        }
+    }
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {

@@ -95,14 +95,15 @@ const QColor kOutOfRangeColour(0xff, 0x00, 0xff);
 
 struct FixedAxis {
     double min, max;
+    int ticks;  // a grid line every 5 mm, every 25 mm
 };
 
 std::optional<FixedAxis> fixedAxisOf(const QString& table)
 {
     if (table == QLatin1String("DBP"))
-        return FixedAxis{60, 110};
+        return FixedAxis{60, 110, 11};
     if (table == QLatin1String("Tallafetal"))
-        return FixedAxis{300, 550};
+        return FixedAxis{300, 550, 11};
     return std::nullopt;
 }
 
@@ -140,7 +141,7 @@ FrmGraficos::FrmGraficos()
     m_view->hide();
     m_frame = frame;
     // The room for the week labels follows the plot's width.
-    connect(m_chart, &QChart::plotAreaChanged, this, &FrmGraficos::labelWeeks);
+    connect(m_chart, &QChart::plotAreaChanged, this, &FrmGraficos::fitToPlot);
 
     m_timer1 = new win::OneShotTimer(100, this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
@@ -353,6 +354,7 @@ void FrmGraficos::draw()
     m_chart->removeAllSeries();
     m_outOfRange = nullptr;
     m_outOfRangeTexts.clear();
+    m_beyondTop.clear();
     const std::optional<FixedAxis> fixed = fixedAxisOf(m_tabla);
 
     double low = std::numeric_limits<double>::max();
@@ -378,6 +380,7 @@ void FrmGraficos::draw()
                 series->append(edge);
                 series->setPointConfiguration(series->count() - 1, QXYSeries::PointConfiguration::Visibility, false);
                 beyond << edge;
+                m_beyondTop.push_back(*v > fixed->max);
                 m_outOfRangeTexts.push_back(QStringLiteral("Semana %1: %2, fuera de la escala")
                                                 .arg(rowLabel(row).trimmed(), cell(row, c).text));
                 continue;
@@ -424,6 +427,7 @@ void FrmGraficos::draw()
     if (fixed) {
         m_valueAxis->setMax(fixed->max);
         m_valueAxis->setMin(fixed->min);
+        m_valueAxis->setTickCount(fixed->ticks);
     } else {
         if (low > high) {
             low = 0;
@@ -433,10 +437,33 @@ void FrmGraficos::draw()
             high += 1;
         }
         m_valueAxis->setRange(low, high);
+        m_valueAxis->setTickCount(9);  // nice steps no coarser than about an eighth of the range
         m_valueAxis->applyNiceNumbers();
     }
     m_weekStep = 0;
+    fitToPlot();
+}
+
+void FrmGraficos::fitToPlot()
+{
     labelWeeks();
+    markBeyond();
+}
+
+// The markers beyond the axis stand just inside its edge, so that the plot, which clips what lies
+// outside it, shows them whole.
+void FrmGraficos::markBeyond()
+{
+    const qreal height = m_chart->plotArea().height();
+    if (!m_outOfRange || height <= 0)
+        return;
+    const qreal range = m_valueAxis->max() - m_valueAxis->min();
+    const qreal inset = range * (m_outOfRange->markerSize() / 2 + 2) / height;
+    QList<QPointF> points = m_outOfRange->points();
+    for (int i = 0; i < points.size(); ++i)
+        points[i].setY(m_beyondTop[i] ? m_valueAxis->max() - inset : m_valueAxis->min() + inset);
+    if (points != m_outOfRange->points())
+        m_outOfRange->replace(points);
 }
 
 // Every row's label when the plot has room for them side by side; otherwise every second, third...
@@ -483,7 +510,8 @@ void FrmGraficos::showValue(const QPointF& point, bool state)
         if (std::abs(points[i].x() - point.x()) < std::abs(points[nearest].x() - point.x()))
             nearest = i;
     }
-    QToolTip::showText(QCursor::pos(), m_outOfRangeTexts[nearest], m_view);
+    const QPoint at = m_view->mapFromScene(m_chart->mapToPosition(points[nearest], m_outOfRange));
+    QToolTip::showText(m_view->viewport()->mapToGlobal(at), m_outOfRangeTexts[nearest], m_view);
 }
 
 void FrmGraficos::PointPick(int column, int row)

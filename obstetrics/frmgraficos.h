@@ -58,7 +58,7 @@ public:
     QValueAxis* valueAxis() const { return m_valueAxis; }
     // The week axis labels every row, or every second, third... row when the plot is too narrow.
     QCategoryAxis* weekAxis() const { return m_weekAxis; }
-    // The measurements beyond a fixed value axis, drawn at its edge (empty when there are none).
+    // The measurements beyond a fixed value axis, drawn just inside its edge (none when all lie on it).
     QScatterSeries* outOfRange() const { return m_outOfRange; }
     // "Peso materno": what the weight-gain curves were raised by (none: drawn as gains from 0).
     std::optional<double> baseline() const { return m_baseline; }
@@ -91,7 +91,9 @@ private:
     void marcarpaciente();
     void pesoEsperado();
     void draw();
+    void fitToPlot();
     void labelWeeks();
+    void markBeyond();
     void showValue(const QPointF& point, bool state);
     void copiar();
     void openValueMenu();
@@ -105,6 +107,7 @@ private:
     bool m_built = false;
     std::optional<double> m_baseline;
     std::vector<QString> m_outOfRangeTexts;  // the values of m_outOfRange's points
+    std::vector<bool> m_beyondTop;            // each above the axis, or below it
     int m_weekStep = 0;
 
     QFrame* m_frame = nullptr;

@@ -250,6 +250,11 @@ TEST_F(Ecografia2, TheTabsAreTwoRowsOfTabBars)
     };
     EXPECT_EQ(seen().first, captions);
     EXPECT_EQ(seen().second, QStringList{"Abdomen"});
+    // Each caption shows whole within its tab.
+    for (int i = 0; i < tabs->count(); ++i) {
+        QTabBar* bar = tabs->row(tabs->rowOf(i));
+        EXPECT_LE(bar->fontMetrics().horizontalAdvance(captions[i]), tabs->tabRect(i).width() - 6) << i;
+    }
     for (int r = 0; r < tabs->rows(); ++r)
         EXPECT_EQ(tabs->row(r)->focusPolicy(), r == 1 ? Qt::TabFocus : Qt::NoFocus) << r;
 

@@ -624,11 +624,18 @@ TEST_F(Graficos, AMeasurementBeyondAFixedAxisStandsAtItsEdgeWithItsValueOnHover)
     EXPECT_EQ(beyond->name(), "Fuera de escala");
     EXPECT_TRUE(beyond->isVisible());
     EXPECT_EQ(beyond->markerShape(), QScatterSeries::MarkerShapeTriangle);
-    ASSERT_EQ(beyond->points(), (QList<QPointF>{{double(rowOf(w, "27") - 1), 110}, {double(rowOf(w, "30") - 1), 60}}));
-    // Within the plot, at its upper and lower edge.
-    for (const QPointF& p : beyond->points()) {
+    ASSERT_EQ(beyond->count(), 2);
+    const QRectF plot = w->chart()->plotArea();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const QPointF p = beyond->points()[i];
+        EXPECT_EQ(qRound(p.x()) + 1, rowOf(w, i == 0 ? "27" : "30"));
+        // Whole within the plot, against its upper (150) or lower (55) edge.
         const QPointF at = w->chart()->mapToPosition(p, beyond);
-        EXPECT_TRUE(w->chart()->plotArea().adjusted(-1, -1, 1, 1).contains(at)) << at.x() << "," << at.y();
+        const qreal half = beyond->markerSize() / 2;
+        EXPECT_TRUE(plot.contains(QRectF(at.x() - half, at.y() - half, 2 * half, 2 * half)))
+            << at.x() << "," << at.y();
+        EXPECT_LT(std::abs(at.y() - (i == 0 ? plot.top() : plot.bottom())), 2 * beyond->markerSize());
     }
     // The patient's line runs to the edge there; the value itself stays the measurement's.
     EXPECT_EQ(points(series(w, "Paciente")),
