@@ -8,37 +8,142 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QPainter>
 #include <QStyleOptionTab>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
+#include <QWheelEvent>
 #include <QStylePainter>
 
 #include <algorithm>
 
 // ---- TabControl
 
+// One row of tabs: tabs of equal width side by side, so that the rows line up, and a hidden last
+// tab that stands current while the chosen tab lies in another row. The arrow keys go on to the
+// neighbouring row's tabs. A caption gets its tab's whole width (the style would keep a padding
+// that cuts the longer ones).
+class TabControl::Row : public QTabBar {
+public:
+    Row(TabControl* control, const QStringList& captions, int perRow, int height)
+        : QTabBar(control), m_control(control), m_perRow(perRow), m_height(height)
+    {
+        setDrawBase(false);
+        setExpanding(true);
+        setUsesScrollButtons(false);
+        for (const QString& caption : captions)
+            addTab(caption);
+        m_none = addTab(QString());
+        setTabVisible(m_none, false);
+        setTabEnabled(m_none, false);
+        setFixedHeight(height);
+    }
+    int none() const { return m_none; }
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        if (index == m_none)
+            return QSize(0, m_height);
+        return QSize(std::max(1, width() / m_perRow), m_height);
+    }
+    QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+    void initStyleOption(QStyleOptionTab* option, int index) const override
+    {
+        QTabBar::initStyleOption(option, index);
+        option->text.clear();  // drawn by paintEvent
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QTabBar::paintEvent(event);
+        QPainter painter(this);
+        for (int i = 0; i < count(); ++i) {
+            if (!isTabVisible(i))
+                continue;
+            const QRect room = tabRect(i).adjusted(3, 0, -3, 0);
+            const QString shown = fontMetrics().elidedText(tabText(i), Qt::ElideRight, room.width());
+            style()->drawItemText(&painter, room, Qt::AlignCenter, palette(), isEnabled() && isTabEnabled(i),
+                                  shown, QPalette::WindowText);
+        }
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
+            m_control->step(event->key() == Qt::Key_Left ? -1 : 1);
+            event->accept();
+            return;
+        }
+        QTabBar::keyPressEvent(event);
+    }
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+
+private:
+    TabControl* m_control;
+    int m_perRow;
+    int m_height;
+    int m_none = -1;
+};
+
 TabControl::TabControl(const QStringList& captions, int tabsPerRow, double rowHeightTw, QWidget* parent)
     : QWidget(parent), m_captions(captions), m_perRow(std::max(1, tabsPerRow)), m_rowHeightTw(rowHeightTw)
 {
-    setFocusPolicy(Qt::TabFocus);
+    for (int first = 0, r = 0; first < count(); first += m_perRow, ++r) {
+        auto* bar = new Row(this, captions.mid(first, m_perRow), m_perRow, rowHeight());
+        bar->setObjectName(QStringLiteral("SSTab1_fila%1").arg(r));
+        connect(bar, &QTabBar::currentChanged, this, [this, r](int index) { showTabOf(r, index); });
+        m_bars.push_back(bar);
+    }
     for (int i = 0; i < count(); ++i) {
         auto* page = new QWidget(this);
         page->setObjectName(QStringLiteral("page_%1").arg(i));
-        page->setVisible(i == m_tab);
+        page->hide();
         m_pages.push_back(page);
     }
+    m_tab = -1;
+    setTab(0);
+}
+
+QTabBar* TabControl::row(int index) const
+{
+    return m_bars.at(index);
+}
+
+// A tab of a row was chosen (by the mouse, or by setTab through the bars).
+void TabControl::showTabOf(int row, int indexInRow)
+{
+    if (m_syncing || indexInRow == m_bars[row]->none())
+        return;
+    setTab(row * m_perRow + indexInRow);
 }
 
 void TabControl::setTab(int index)
 {
     if (index < 0 || index >= count() || index == m_tab)
         return;
-    m_pages[m_tab]->hide();
+    const bool hadFocus = m_tab >= 0 && m_bars[rowOf(m_tab)]->hasFocus();
+    if (m_tab >= 0)
+        m_pages[m_tab]->hide();
     m_tab = index;
     m_pages[m_tab]->show();
-    update();
+    m_syncing = true;
+    for (int r = 0; r < rows(); ++r) {
+        Row* bar = m_bars[r];
+        const bool holds = r == rowOf(m_tab);
+        bar->setCurrentIndex(holds ? indexInRow(m_tab) : bar->none());
+        // Only the row of the chosen tab takes the focus, as one tab control does.
+        bar->setFocusPolicy(holds ? Qt::TabFocus : Qt::NoFocus);
+    }
+    m_syncing = false;
+    if (hadFocus)
+        m_bars[rowOf(m_tab)]->setFocus(Qt::TabFocusReason);
     emit tabChanged(m_tab);
+}
+
+void TabControl::step(int by)
+{
+    setTab(m_tab + by);
 }
 
 int TabControl::rowHeight() const
@@ -53,89 +158,37 @@ double TabControl::pageTopTw() const
 
 QRect TabControl::tabRect(int index) const
 {
-    const int row = index / m_perRow;
-    const int column = index % m_perRow;
-    const int left = width() * column / m_perRow;
-    const int right = width() * (column + 1) / m_perRow;
-    return QRect(left, row * rowHeight(), right - left, rowHeight());
+    const_cast<TabControl*>(this)->layOut();  // also while hidden, when no resize has come yet
+    const Row* bar = m_bars.at(rowOf(index));
+    return bar->tabRect(indexInRow(index)).translated(bar->pos());
 }
 
-void TabControl::resizeEvent(QResizeEvent* event)
+void TabControl::layOut()
 {
-    QWidget::resizeEvent(event);
+    for (int r = 0; r < rows(); ++r)
+        m_bars[r]->setGeometry(0, r * rowHeight(), width(), rowHeight());
     const int top = rows() * rowHeight();
     for (QWidget* page : m_pages)
         page->setGeometry(0, top, width(), height() - top);
 }
 
+void TabControl::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+// The frame around the page area; the tabs are the bars'.
 void TabControl::paintEvent(QPaintEvent*)
 {
     QStylePainter painter(this);
     QStyleOptionTabWidgetFrame frame;
     frame.initFrom(this);
-    frame.rect = QRect(0, rows() * rowHeight(), width(), height() - rows() * rowHeight());
+    const int top = rows() * rowHeight();
+    frame.rect = QRect(0, top, width(), height() - top);
     frame.shape = QTabBar::RoundedNorth;
     frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
     painter.drawPrimitive(QStyle::PE_FrameTabWidget, frame);
-
-    auto drawTab = [&](int i) {
-        QStyleOptionTab tab;
-        tab.initFrom(this);
-        tab.rect = tabRect(i);
-        tab.text = m_captions.at(i);
-        tab.shape = QTabBar::RoundedNorth;
-        const int column = i % m_perRow;
-        const bool last = column == m_perRow - 1 || i == count() - 1;
-        tab.position = column == 0 ? (last ? QStyleOptionTab::OnlyOneTab : QStyleOptionTab::Beginning)
-                                   : (last ? QStyleOptionTab::End : QStyleOptionTab::Middle);
-        tab.state &= ~QStyle::State_HasFocus;
-        if (i == m_tab)
-            tab.state |= QStyle::State_Selected;
-        // Each tab keeps to its row; only the row next to the page may merge into the frame.
-        const bool nextToPage = i / m_perRow == rows() - 1;
-        painter.save();
-        painter.setClipRect(tab.rect.adjusted(0, 0, 0, nextToPage && i == m_tab ? 2 : 0));
-        painter.drawControl(QStyle::CE_TabBarTabShape, tab);
-        painter.restore();
-        // The caption gets the tab's whole width, elided only when even that is too narrow.
-        const QRect text = tab.rect.adjusted(3, 0, -3, 0);
-        const QString shown = fontMetrics().elidedText(tab.text, Qt::ElideRight, text.width());
-        painter.drawItemText(text, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), shown,
-                             QPalette::WindowText);
-        if (i == m_tab && hasFocus()) {
-            QStyleOptionFocusRect focus;
-            focus.initFrom(this);
-            focus.rect = fontMetrics().boundingRect(text, Qt::AlignCenter, shown).adjusted(-2, 0, 2, 0);
-            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
-        }
-    };
-    for (int i = 0; i < count(); ++i) {
-        if (i != m_tab)
-            drawTab(i);
-    }
-    drawTab(m_tab);  // over its neighbours
-}
-
-void TabControl::mousePressEvent(QMouseEvent* event)
-{
-    for (int i = 0; i < count(); ++i) {
-        if (tabRect(i).contains(event->position().toPoint())) {
-            setTab(i);
-            event->accept();
-            return;
-        }
-    }
-    QWidget::mousePressEvent(event);
-}
-
-void TabControl::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
-        setTab(m_tab + (event->key() == Qt::Key_Left ? -1 : 1));
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 // ---- FrmEcografia2

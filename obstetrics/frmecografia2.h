@@ -15,12 +15,14 @@
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QTabBar;
 namespace win {
 class ComboBox;
 }
 
-// A tab control whose tabs stand in fixed rows above one page area. Each page is a widget over
-// the page area; pageTopTw() is where it begins within the control.
+// A tab control whose tabs stand in fixed rows above one page area, each row a tab bar of its own.
+// One tab of all the rows is the current one: the other rows show none chosen. Each page is a
+// widget over the page area; pageTopTw() is where it begins within the control.
 class TabControl : public QWidget {
     Q_OBJECT
 public:
@@ -31,27 +33,38 @@ public:
     void setTab(int index);
     QString caption(int index) const { return m_captions.at(index); }
     QWidget* page(int index) const { return m_pages.at(index); }
+    // A tab's place within the control.
     QRect tabRect(int index) const;
     double pageTopTw() const;
+
+    int rows() const { return int(m_bars.size()); }
+    QTabBar* row(int index) const;
+    // The row of a tab, and its index in that row's bar.
+    int rowOf(int index) const { return index / m_perRow; }
+    int indexInRow(int index) const { return index % m_perRow; }
 
 signals:
     void tabChanged(int index);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    int rows() const { return (count() + m_perRow - 1) / m_perRow; }
+    class Row;
+
     int rowHeight() const;
+    void layOut();
+    void showTabOf(int row, int indexInRow);
+    void step(int by);
 
     QStringList m_captions;
     std::vector<QWidget*> m_pages;
+    std::vector<Row*> m_bars;
     int m_perRow;
     double m_rowHeightTw;
     int m_tab = 0;
+    bool m_syncing = false;
 };
 
 class FrmEcografia2 : public ListDetailForm {

@@ -9,7 +9,7 @@
 #include "win/timers.h"
 #include "win/twips.h"
 
-#include <QBarCategoryAxis>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
@@ -21,6 +21,8 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScatterSeries>
+#include <QToolTip>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -82,6 +84,29 @@ std::pair<QString, std::optional<double>> cellOf(const QVariant& v)
     }
 }
 
+// The curves' colours, in the reference table's order: each its own, all dark enough to read on
+// white. The patient's series is black, a measurement beyond the value axis pink.
+const QColor kCurveColours[] = {
+    QColor(0x1f, 0x77, 0xb4), QColor(0x2c, 0xa0, 0x2c), QColor(0xd6, 0x27, 0x28), QColor(0x7b, 0x3f, 0xa0),
+    QColor(0xa0, 0x78, 0x00), QColor(0x8c, 0x56, 0x4b), QColor(0xc0, 0x30, 0x9a), QColor(0x1a, 0x23, 0x7e),
+};
+const QColor kPatientColour(0, 0, 0);
+const QColor kOutOfRangeColour(0xff, 0x00, 0xff);
+
+struct FixedAxis {
+    double min, max;
+    int ticks;  // a grid line every 5 mm, every 25 mm
+};
+
+std::optional<FixedAxis> fixedAxisOf(const QString& table)
+{
+    if (table == QLatin1String("DBP"))
+        return FixedAxis{60, 110, 11};
+    if (table == QLatin1String("Tallafetal"))
+        return FixedAxis{300, 550, 11};
+    return std::nullopt;
+}
+
 }  // namespace
 
 FrmGraficos::FrmGraficos()
@@ -101,8 +126,8 @@ FrmGraficos::FrmGraficos()
     m_chart = new QChart;
     m_chart->legend()->setAlignment(Qt::AlignRight);
     m_valueAxis = new QValueAxis;
-    m_weekAxis = new QBarCategoryAxis;
-    m_weekAxis->setLabelsAngle(-90);  // up to 31 weeks side by side
+    m_weekAxis = new QCategoryAxis;
+    m_weekAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     QFont title = m_chart->titleFont();
     title.setPointSize(11);
     title.setBold(true);
@@ -115,6 +140,8 @@ FrmGraficos::FrmGraficos()
     twips::setGeometry(m_view, 120, 0, 10455, 7455);
     m_view->hide();
     m_frame = frame;
+    // The room for the week labels follows the plot's width.
+    connect(m_chart, &QChart::plotAreaChanged, this, &FrmGraficos::fitToPlot);
 
     m_timer1 = new win::OneShotTimer(100, this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
@@ -227,6 +254,7 @@ void FrmGraficos::build()
     try {
         cargarreferencia();
         marcarpaciente();
+        pesoEsperado();
     } catch (const jet::Error& e) {
         failed(e.message());
         return;
@@ -288,40 +316,83 @@ void FrmGraficos::marcarpaciente()
     rs.moveFirst();
 }
 
+// "Peso materno": the reference is the weight gained since the first trimester, while the patient's
+// values are her weights. The curves become her expected weights: each gain plus a baseline, her
+// weight at the earliest week measured less the median gain of that week. Without a weight the
+// curves stay gains from 0. The curves' names say which.
+void FrmGraficos::pesoEsperado()
+{
+    m_baseline.reset();
+    if (m_tabla != QLatin1String("PesoMat"))
+        return;
+    int median = 0;
+    for (int c = 2; c <= columnCount(); ++c) {
+        if (m_columnLabels[c - 1] == QLatin1String("P50"))
+            median = c;
+    }
+    for (int row = 1; median && row <= rowCount() && !m_baseline; ++row) {
+        const auto& weight = cell(row, 1).value;
+        const auto& gain = cell(row, median).value;
+        if (weight && gain)
+            m_baseline = *weight - *gain;
+    }
+    const QString note = m_baseline ? QStringLiteral(" (ganancia + peso inicial)") : QStringLiteral(" (ganancia)");
+    for (int c = 2; c <= columnCount(); ++c) {
+        m_columnLabels[c - 1] += note;
+        for (int row = 1; m_baseline && row <= rowCount(); ++row) {
+            Cell& x = cell(row, c);
+            if (x.value) {
+                x.value = *m_baseline + *x.value;
+                x.text = QLocale().toString(*x.value, 'g', 15);
+            }
+        }
+    }
+}
+
 void FrmGraficos::draw()
 {
     m_chart->removeAllSeries();
-    m_weekAxis->clear();
-    // The axis takes each category once: labels that repeat are told apart by trailing blanks.
-    QStringList categories;
-    for (QString label : m_rowLabels) {
-        if (label.isEmpty())
-            label = QStringLiteral(" ");
-        while (categories.contains(label))
-            label += u' ';
-        categories << label;
-    }
-    m_weekAxis->append(categories);
+    m_outOfRange = nullptr;
+    m_outOfRangeTexts.clear();
+    m_beyondTop.clear();
+    const std::optional<FixedAxis> fixed = fixedAxisOf(m_tabla);
 
     double low = std::numeric_limits<double>::max();
     double high = std::numeric_limits<double>::lowest();
+    QList<QPointF> beyond;
     for (int c = 1; c <= columnCount(); ++c) {
         auto* series = new QLineSeries;
         series->setName(columnLabel(c));
+        QPen pen = series->pen();
+        pen.setWidthF(2);
+        pen.setColor(c == 1 ? kPatientColour : kCurveColours[(c - 2) % std::size(kCurveColours)]);
+        if (columnLabel(c).contains(QStringLiteral("niños")))
+            pen.setStyle(Qt::DashLine);
         for (int row = 1; row <= rowCount(); ++row) {
-            if (const auto& v = cell(row, c).value) {
-                series->append(row - 1, *v);
-                low = std::min(low, *v);
-                high = std::max(high, *v);
+            const auto& v = cell(row, c).value;
+            if (!v)
+                continue;
+            low = std::min(low, *v);
+            high = std::max(high, *v);
+            if (c == 1 && fixed && (*v < fixed->min || *v > fixed->max)) {
+                // Beyond the fixed axis: the line goes to the edge, where a marker of its own stands.
+                const QPointF edge(row - 1, std::clamp(*v, fixed->min, fixed->max));
+                series->append(edge);
+                series->setPointConfiguration(series->count() - 1, QXYSeries::PointConfiguration::Visibility, false);
+                beyond << edge;
+                m_beyondTop.push_back(*v > fixed->max);
+                m_outOfRangeTexts.push_back(QStringLiteral("Semana %1: %2, fuera de la escala")
+                                                .arg(rowLabel(row).trimmed(), cell(row, c).text));
+                continue;
             }
+            series->append(row - 1, *v);
         }
         if (c == 1) {
             series->setPointsVisible(true);
             series->setMarkerSize(9);
-            QPen pen = series->pen();
             pen.setWidth(3);
-            series->setPen(pen);
         }
+        series->setPen(pen);
         m_chart->addSeries(series);
         series->attachAxis(m_weekAxis);
         series->attachAxis(m_valueAxis);
@@ -336,12 +407,27 @@ void FrmGraficos::draw()
         });
     }
 
-    if (m_tabla == QLatin1String("DBP")) {
-        m_valueAxis->setMax(110);
-        m_valueAxis->setMin(60);
-    } else if (m_tabla == QLatin1String("Tallafetal")) {
-        m_valueAxis->setMax(550);
-        m_valueAxis->setMin(300);
+    if (!beyond.isEmpty()) {
+        m_outOfRange = new QScatterSeries;
+        m_outOfRange->setName(QStringLiteral("Fuera de escala"));
+        m_outOfRange->setMarkerShape(QScatterSeries::MarkerShapeTriangle);
+        m_outOfRange->setMarkerSize(14);
+        m_outOfRange->setColor(kOutOfRangeColour);
+        m_outOfRange->setBorderColor(kPatientColour);
+        m_outOfRange->append(beyond);
+        m_chart->addSeries(m_outOfRange);
+        m_outOfRange->attachAxis(m_weekAxis);
+        m_outOfRange->attachAxis(m_valueAxis);
+        connect(m_outOfRange, &QXYSeries::hovered, this, &FrmGraficos::showValue);
+        connect(m_outOfRange, &QXYSeries::clicked, this, [this](const QPointF& at) {
+            PointPick(1, static_cast<int>(std::lround(at.x())) + 1);
+        });
+    }
+
+    if (fixed) {
+        m_valueAxis->setMax(fixed->max);
+        m_valueAxis->setMin(fixed->min);
+        m_valueAxis->setTickCount(fixed->ticks);
     } else {
         if (low > high) {
             low = 0;
@@ -351,8 +437,81 @@ void FrmGraficos::draw()
             high += 1;
         }
         m_valueAxis->setRange(low, high);
+        m_valueAxis->setTickCount(9);  // nice steps no coarser than about an eighth of the range
         m_valueAxis->applyNiceNumbers();
     }
+    m_weekStep = 0;
+    fitToPlot();
+}
+
+void FrmGraficos::fitToPlot()
+{
+    labelWeeks();
+    markBeyond();
+}
+
+// The markers beyond the axis stand just inside its edge, so that the plot, which clips what lies
+// outside it, shows them whole.
+void FrmGraficos::markBeyond()
+{
+    const qreal height = m_chart->plotArea().height();
+    if (!m_outOfRange || height <= 0)
+        return;
+    const qreal range = m_valueAxis->max() - m_valueAxis->min();
+    const qreal inset = range * (m_outOfRange->markerSize() / 2 + 2) / height;
+    QList<QPointF> points = m_outOfRange->points();
+    for (int i = 0; i < points.size(); ++i)
+        points[i].setY(m_beyondTop[i] ? m_valueAxis->max() - inset : m_valueAxis->min() + inset);
+    if (points != m_outOfRange->points())
+        m_outOfRange->replace(points);
+}
+
+// Every row's label when the plot has room for them side by side; otherwise every second, third...
+// row's, so that no label is cut.
+void FrmGraficos::labelWeeks()
+{
+    const int rows = rowCount();
+    const qreal width = m_chart->plotArea().width();
+    if (rows == 0 || width <= 0)
+        return;
+    const QFontMetricsF metrics(m_weekAxis->labelsFont());
+    qreal widest = 0;
+    for (const QString& label : m_rowLabels)
+        widest = std::max(widest, metrics.horizontalAdvance(label));
+    const qreal room = widest + 2 * metrics.averageCharWidth();  // a gap between neighbours
+    const int step = std::max(1, static_cast<int>(std::ceil(room * rows / width)));
+    if (step == m_weekStep)
+        return;
+    m_weekStep = step;
+    for (const QString& label : m_weekAxis->categoriesLabels())
+        m_weekAxis->remove(label);
+    m_weekAxis->setStartValue(-0.5);
+    m_weekAxis->setRange(-0.5, rows - 0.5);
+    // The axis takes each label once: labels that repeat are told apart by trailing blanks.
+    QStringList shown;
+    for (int row = 0; row < rows; row += step) {
+        QString label = m_rowLabels[row].isEmpty() ? QStringLiteral(" ") : m_rowLabels[row];
+        while (shown.contains(label))
+            label += u' ';
+        shown << label;
+        m_weekAxis->append(label, row);
+    }
+}
+
+void FrmGraficos::showValue(const QPointF& point, bool state)
+{
+    if (!state || !m_outOfRange || m_outOfRangeTexts.empty()) {
+        QToolTip::hideText();
+        return;
+    }
+    const QList<QPointF> points = m_outOfRange->points();
+    int nearest = 0;
+    for (int i = 1; i < points.size(); ++i) {
+        if (std::abs(points[i].x() - point.x()) < std::abs(points[nearest].x() - point.x()))
+            nearest = i;
+    }
+    const QPoint at = m_view->mapFromScene(m_chart->mapToPosition(points[nearest], m_outOfRange));
+    QToolTip::showText(m_view->viewport()->mapToGlobal(at), m_outOfRangeTexts[nearest], m_view);
 }
 
 void FrmGraficos::PointPick(int column, int row)

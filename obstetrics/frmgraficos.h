@@ -1,6 +1,9 @@
 // The growth-chart window: the reference curves of the chosen chart from "datagin.gio" beside the
 // module, and the patient's measurements of that chart as the series "Paciente". A right click
-// offers to copy the chart; picking a point shows its value.
+// offers to copy the chart; picking a point shows its value. Each curve has its own colour; a
+// measurement beyond a fixed value axis is marked at the plot's edge; the week labels are thinned
+// to what the axis has room for; the maternal weight-gain curves are drawn from the patient's
+// first weight.
 #pragma once
 
 #include "jet/jet.h"
@@ -10,12 +13,13 @@
 #include <vector>
 
 class QAction;
-class QBarCategoryAxis;
+class QCategoryAxis;
 class QChart;
 class QChartView;
 class QFrame;
 class QLabel;
 class QMenu;
+class QScatterSeries;
 class QValueAxis;
 namespace win {
 class OneShotTimer;
@@ -52,7 +56,12 @@ public:
     QChartView* Chart() const { return m_view; }
     QChart* chart() const { return m_chart; }
     QValueAxis* valueAxis() const { return m_valueAxis; }
-    QBarCategoryAxis* weekAxis() const { return m_weekAxis; }
+    // The week axis labels every row, or every second, third... row when the plot is too narrow.
+    QCategoryAxis* weekAxis() const { return m_weekAxis; }
+    // The measurements beyond a fixed value axis, drawn just inside its edge (none when all lie on it).
+    QScatterSeries* outOfRange() const { return m_outOfRange; }
+    // "Peso materno": what the weight-gain curves were raised by (none: drawn as gains from 0).
+    std::optional<double> baseline() const { return m_baseline; }
     QLabel* Label1() const { return m_label; }
     win::OneShotTimer* Timer1() const { return m_timer1; }
     win::OneShotTimer* Tpoint() const { return m_tpoint; }
@@ -80,7 +89,12 @@ private:
     void build();
     void cargarreferencia();
     void marcarpaciente();
+    void pesoEsperado();
     void draw();
+    void fitToPlot();
+    void labelWeeks();
+    void markBeyond();
+    void showValue(const QPointF& point, bool state);
     void copiar();
     void openValueMenu();
     Cell& cell(int row, int column);
@@ -91,12 +105,17 @@ private:
     std::vector<QString> m_rowLabels;
     std::vector<std::vector<Cell>> m_cells;  // [row - 1][column - 1]
     bool m_built = false;
+    std::optional<double> m_baseline;
+    std::vector<QString> m_outOfRangeTexts;  // the values of m_outOfRange's points
+    std::vector<bool> m_beyondTop;            // each above the axis, or below it
+    int m_weekStep = 0;
 
     QFrame* m_frame = nullptr;
     QChartView* m_view;
     QChart* m_chart;
     QValueAxis* m_valueAxis;
-    QBarCategoryAxis* m_weekAxis;
+    QCategoryAxis* m_weekAxis;
+    QScatterSeries* m_outOfRange = nullptr;
     QLabel* m_label;
     win::OneShotTimer* m_timer1;
     win::OneShotTimer* m_tpoint;

@@ -5,10 +5,12 @@
 #include "win/msgbox.h"
 #include "win/twips.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMouseEvent>
-#include <QStyle>
+#include <QStyleOptionTitleBar>
 
 ChildWindow::ChildWindow(const QString& name, const QString& caption, double widthTw,
                          double heightTw)
@@ -42,8 +44,19 @@ void ChildWindow::applyStyle()
     if (m_style.closeBox)
         flags |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
     setWindowFlags(flags);
-    if (!m_style.closeBox)
+    if (!m_style.closeBox) {
         setSystemMenu(nullptr);
+        return;
+    }
+    // The window menu only closes: a window that cannot be moved is not moved from it either.
+    auto* menu = new QMenu(this);
+    m_closeAction = menu->addAction(QStringLiteral("&Cerrar"));
+    m_closeAction->setObjectName(QStringLiteral("Cerrar"));
+    m_closeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    m_closeAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(m_closeAction);  // so that Ctrl+F4 works while the menu is not open
+    connect(m_closeAction, &QAction::triggered, this, &QWidget::close);
+    setSystemMenu(menu);
 }
 
 void ChildWindow::load()
@@ -131,13 +144,46 @@ void ChildWindow::showTree()
         menu->tree()->bringForward();
 }
 
-// The user can neither move nor resize a window whose style forbids it: presses on the frame and
-// the title bar (outside the client area) are not passed on.
+QStyle::SubControl ChildWindow::titleBarControlAt(const QPoint& pos) const
+{
+    QStyleOptionTitleBar option;
+    option.initFrom(this);
+    option.subControls = QStyle::SC_All;
+    option.titleBarFlags = windowFlags();
+    option.titleBarState = windowState();
+    option.text = windowTitle();
+    // Laid out as the frame lays out its own title bar.
+    const QStyle* look = QWidget::style();
+    const int border = look->styleHint(QStyle::SH_TitleBar_NoBorder, &option, this) ? 0 : 4;
+    const int height = look->pixelMetric(QStyle::PM_TitleBarHeight, &option, this) + (border ? 4 : 0);
+    option.rect = QRect(border, border, width() - 2 * border, height - border);
+    if (!option.rect.contains(pos))
+        return QStyle::SC_None;
+    return look->hitTestComplexControl(QStyle::CC_TitleBar, &option, pos, this);
+}
+
+// The user can neither move nor resize a window whose style forbids it: presses on the title
+// band, the frame and the window's background are not passed on, except those on a caption
+// button (the close box and the window menu), which work as in any window.
 void ChildWindow::mousePressEvent(QMouseEvent* event)
 {
-    const bool onTitle = event->position().y() < m_client->geometry().top();
-    const bool onFrame = !onTitle && !m_client->geometry().contains(event->position().toPoint());
-    m_blockingDrag = (onTitle && !m_style.movable) || (onFrame && !m_style.sizable);
+    const QPoint pos = event->position().toPoint();
+    const QRect client = m_client->geometry();
+    const bool onTitle = pos.y() < client.top();
+    const bool onFrame = !onTitle && !client.contains(pos);
+    if (onTitle) {
+        const QStyle::SubControl part = titleBarControlAt(pos);
+        if (part != QStyle::SC_None && part != QStyle::SC_TitleBarLabel) {
+            m_blockingDrag = false;
+            // The frame learns which button is under the pointer, as a move onto it tells it.
+            QMouseEvent hover(QEvent::MouseMove, event->position(), event->scenePosition(),
+                              event->globalPosition(), Qt::NoButton, Qt::NoButton, event->modifiers());
+            QMdiSubWindow::mouseMoveEvent(&hover);
+            QMdiSubWindow::mousePressEvent(event);
+            return;
+        }
+    }
+    m_blockingDrag = onTitle ? !m_style.movable : onFrame ? !m_style.sizable : !m_style.movable;
     if (m_blockingDrag) {
         event->accept();
         return;
@@ -147,11 +193,19 @@ void ChildWindow::mousePressEvent(QMouseEvent* event)
 
 void ChildWindow::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_blockingDrag || (!m_style.movable && !m_style.sizable)) {
+    if (m_blockingDrag && (event->buttons() & Qt::LeftButton)) {
         event->accept();
         return;
     }
-    QMdiSubWindow::mouseMoveEvent(event);
+    QMdiSubWindow::mouseMoveEvent(event);  // without a button: which caption button is lit
+    if (!m_style.sizable && !(event->buttons() & Qt::LeftButton))
+        unsetCursor();  // a fixed border offers no resizing
+}
+
+void ChildWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_blockingDrag = false;
+    QMdiSubWindow::mouseReleaseEvent(event);
 }
 
 void ChildWindow::mouseDoubleClickEvent(QMouseEvent* event)

@@ -1,12 +1,15 @@
 // The base of every window the module opens inside the main window. It holds the conventions:
 // one instance, a fixed border without close, minimise or maximise box, not movable, the tree
 // disabled on load and enabled on every unload, the centring rule, and "Salir" bringing the tree
-// forward. A window states its departures through its Style.
+// forward. A window states its departures through its Style; a window with a close box closes
+// from it and from Ctrl+F4, also when it cannot be moved.
 #pragma once
 
 #include <QMdiSubWindow>
+#include <QStyle>
 
 class FrmMenu;
+class QAction;
 
 class ChildWindow : public QMdiSubWindow {
     Q_OBJECT
@@ -52,6 +55,9 @@ public:
 
     const Style& style() const { return m_style; }
 
+    // Ctrl+F4 in a window with a close box (the item "Cerrar" of its window menu).
+    QAction* closeAction() const { return m_closeAction; }
+
     // The one report of a database operation that failed: "¡<what>!" and the reason, in the
     // system's style, without a title of its own.
     static void reportFailure(const QString& what, const QString& reason);
@@ -67,12 +73,16 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void applyStyle();
+    // The part of the title bar at a point: a caption button, the caption, or none.
+    QStyle::SubControl titleBarControlAt(const QPoint& pos) const;
 
     Style m_style;
+    QAction* m_closeAction = nullptr;
     QWidget* m_client;
     bool m_unloading = false;
     bool m_blockingDrag = false;

@@ -35,6 +35,23 @@ TEST(ReferenceDatabase, OneTableOfCurvesPerChart)
     }
 }
 
+// Each curve is named as a clinician reads it: its centile, and for the charts by sex whether it
+// is the girls' or the boys'.
+TEST(ReferenceDatabase, CurvesNamedByCentileAndSex)
+{
+    const auto db = reference();
+    const QStringList centiles = {"P10", "P50", "P90"};
+    const QStringList bySex = {"P10 niñas", "P50 niñas", "P90 niñas", "P10 niños", "P50 niños", "P90 niños"};
+    for (const QString& table : db->tableNames()) {
+        SCOPED_TRACE(table.toStdString());
+        const auto rows = db->openRecordset(table);
+        QStringList curves;
+        for (int f = 1; f < rows->fieldCount(); ++f)
+            curves << rows->fieldName(f);
+        EXPECT_EQ(curves, table == "Intrauterino" || table == "Tallafetal" ? bySex : centiles);
+    }
+}
+
 TEST(ReferenceDatabase, ValuesAsPublished)
 {
     const auto rows = reference()->openRecordset("AltUtero");
@@ -45,7 +62,7 @@ TEST(ReferenceDatabase, ValuesAsPublished)
     const auto mat = reference()->openRecordset("PesoMat");
     EXPECT_DOUBLE_EQ(mat->value("P10").toDouble(), -2.1);  // a weight gain may be negative
     const auto talla = reference()->openRecordset("Tallafetal");
-    EXPECT_EQ(talla->fieldName(4), "P10_M");
+    EXPECT_EQ(talla->fieldName(4), "P10 niños");
 }
 
 }  // namespace

@@ -11,10 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 
 #include <map>
@@ -111,8 +114,12 @@ protected:
     }
     void chooseTab(int tab)
     {
+        // The click goes to what lies under the pointer: the tab bar of the tab's row.
         TabControl* tabs = window()->SSTab1();
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+        const QPoint at = tabs->tabRect(tab).center();
+        QWidget* under = tabs->childAt(at);
+        ASSERT_NE(under, nullptr);
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(tabs, at));
         ASSERT_EQ(tabs->tab(), tab);
     }
     // Types into a box, first bringing its page forward as a user would.
@@ -202,6 +209,81 @@ TEST_F(Ecografia2, EightTabsInTwoRowsOnTheDetailFrame)
     click("cmdcancel");
     EXPECT_TRUE(w->SSTab1()->isHidden());
     EXPECT_FALSE(w->detailFrame()->isVisible());
+}
+
+// The tabs are tab bars, one a row, so that accessibility tools see eight page tabs; the mouse
+// and the arrow keys choose among them, across the rows.
+TEST_F(Ecografia2, TheTabsAreTwoRowsOfTabBars)
+{
+    seed(QDate(2024, 1, 1));
+    FrmEcografia2* w = open();
+    ASSERT_NE(w, nullptr);
+    menu->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+    pick(0);
+    ASSERT_TRUE(inDetail());
+    TabControl* tabs = w->SSTab1();
+    ASSERT_EQ(tabs->rows(), 2);
+    const QStringList captions = {"Biometría ", "Cabeza/ Genitales", "Cara y Cuello", "Tórax y Columna",
+                                  "Corazón ", "Abdomen", " Extremidades", "Placenta y anexos "};
+    // What an accessibility tool reads: per row a list of page tabs; the chosen one marked, and no
+    // other.
+    auto seen = [&] {
+        QStringList names;
+        QStringList marked;
+        for (int r = 0; r < tabs->rows(); ++r) {
+            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(tabs->row(r));
+            EXPECT_NE(list, nullptr);
+            if (!list)
+                continue;
+            EXPECT_EQ(list->role(), QAccessible::PageTabList);
+            for (int i = 0; i < list->childCount(); ++i) {
+                QAccessibleInterface* tab = list->child(i);
+                const QString name = tab->text(QAccessible::Name);
+                if (tab->role() != QAccessible::PageTab || name.isEmpty())
+                    continue;
+                names << name;
+                if (tab->state().selected || tab->state().focused)
+                    marked << name;
+            }
+        }
+        return std::make_pair(names, marked);
+    };
+    EXPECT_EQ(seen().first, captions);
+    EXPECT_EQ(seen().second, QStringList{"Abdomen"});
+    // Each caption shows whole within its tab.
+    for (int i = 0; i < tabs->count(); ++i) {
+        QTabBar* bar = tabs->row(tabs->rowOf(i));
+        EXPECT_LE(bar->fontMetrics().horizontalAdvance(captions[i]), tabs->tabRect(i).width() - 6) << i;
+    }
+    for (int r = 0; r < tabs->rows(); ++r)
+        EXPECT_EQ(tabs->row(r)->focusPolicy(), r == 1 ? Qt::TabFocus : Qt::NoFocus) << r;
+
+    // Arrow keys on the focused row: Left from "Corazón " goes on to the row above.
+    tabs->row(1)->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tabs->row(1)->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    EXPECT_EQ(tabs->tab(), 4);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    EXPECT_EQ(tabs->tab(), 3);
+    EXPECT_TRUE(tabs->row(0)->hasFocus());
+    EXPECT_TRUE(w->txtEco3(11)->isVisible());  // "Tórax y Columna"
+    EXPECT_EQ(seen().second, QStringList{"Tórax y Columna"});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(tabs->tab(), 4);
+    EXPECT_TRUE(tabs->row(1)->hasFocus());
+    // The ends stay where they are.
+    tabs->setTab(7);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(tabs->tab(), 7);
+
+    // The mouse, on a tab of either row.
+    chooseTab(1);
+    EXPECT_TRUE(w->txtEco3(37)->isVisible());
+    EXPECT_EQ(tabs->row(1)->tabText(tabs->row(1)->currentIndex()), "");  // none chosen in the other row
+    chooseTab(6);
+    EXPECT_TRUE(w->txtEco3(26)->isVisible());
+    EXPECT_EQ(seen().second, QStringList{" Extremidades"});
 }
 
 TEST_F(Ecografia2, TheLastTabChosenStaysForOneOpening)

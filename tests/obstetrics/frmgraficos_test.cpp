@@ -15,20 +15,28 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBarCategoryAxis>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QMenu>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 #include <QValueAxis>
 
+#include <cmath>
 #include <ostream>
+#include <set>
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
@@ -43,6 +51,9 @@ protected:
         windows::registerWindow("frmgraficos", [] { return new FrmGraficos; });
         menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
         ASSERT_TRUE(menu->start());
+        // Active, as the user's screen has it: a click in one window raises that window at once.
+        menu->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
         db = jet::Database::open(host.layout().database(), DemoHost::password());
     }
     void TearDown() override
@@ -139,11 +150,80 @@ protected:
         return 0;
     }
 
+    void clearTable(const QString& table)
+    {
+        auto rs = db->openRecordset(table);
+        while (rs->recordCount() > 0) {
+            rs->moveFirst();
+            rs->deleteCurrent();
+        }
+    }
+    // What the chart draws as text: every visible text item of its scene.
+    std::vector<QGraphicsTextItem*> drawnTexts(FrmGraficos* w)
+    {
+        std::vector<QGraphicsTextItem*> texts;
+        for (QGraphicsItem* item : w->Chart()->scene()->items()) {
+            auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+            if (text && text->isVisible() && !text->toPlainText().trimmed().isEmpty())
+                texts.push_back(text);
+        }
+        return texts;
+    }
+    // The reference table as the module's "datagin.gio" holds it: each curve's value by week label.
+    std::map<QString, std::map<QString, double>> referenceCurves(const QString& table)
+    {
+        auto ref = jet::Database::open(host.layout().moduleFolder() + "/datagin.gio");
+        auto rs = ref->openRecordset(table);
+        std::map<QString, std::map<QString, double>> curves;
+        for (; !rs->eof(); rs->moveNext()) {
+            for (int f = 1; f < rs->fieldCount(); ++f)
+                curves[rs->fieldName(f)][rs->value(0).toString()] = rs->value(f).toDouble();
+        }
+        return curves;
+    }
+
     DemoHost host;
     win::ScriptedMessageBoxes boxes;
     std::unique_ptr<FrmMenu> menu;
     std::shared_ptr<jet::Database> db;
 };
+
+// The eight charts: their entry, table and a few measurements of the patient.
+struct ChartCase {
+    const char* entry;
+    const char* table;
+    std::vector<std::pair<const char*, const char*>> measurements;
+};
+const ChartCase kCharts[] = {
+    {"Altura del útero", "AltUtero", {{"13-14", "13"}, {"23-24", "22"}, {"35-36", "32"}}},
+    {"Cir. Abdominal", "CirAbd", {{"12", "6"}, {"20", "15"}, {"33", "29"}, {"42", "37"}}},
+    {"D.B.P.", "DBP", {{"26", "68"}, {"32", "84"}, {"40", "95"}}},
+    {"Longitud del fémur", "Femur", {{"17-18", "2.4"}, {"27-28", "5.3"}, {"37-38", "7.2"}}},
+    {"Crecimiento intrauterino", "Intrauterino", {{"28", "1050"}, {"34", "2200"}, {"40", "3300"}}},
+    {"Peso fetal", "PesoFetal", {{"24", "680"}, {"32", "1900"}, {"41", "3600"}}},
+    {"Peso materno", "PesoMat", {{"13-14", "58"}, {"25-26", "63"}, {"37-38", "69"}}},
+    {"Talla fetal", "Tallafetal", {{"24", "320"}, {"33", "435"}, {"43", "510"}}},
+};
+
+// Contrast of a colour against white, as the accessibility guidelines reckon it.
+double contrastOnWhite(const QColor& c)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const double luminance = 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    return 1.05 / (luminance + 0.05);
+}
+
+double distance(const QColor& a, const QColor& b)
+{
+    return std::hypot(a.red() - b.red(), a.green() - b.green(), a.blue() - b.blue());
+}
+
+QColor colourOf(QAbstractSeries* s)
+{
+    if (auto* scatter = qobject_cast<QScatterSeries*>(s))
+        return scatter->color();
+    return static_cast<QXYSeries*>(s)->pen().color();
+}
 
 TEST_F(Graficos, GraficarDrawsTheReferenceCurvesWithTheTitles)
 {
@@ -178,7 +258,7 @@ TEST_F(Graficos, GraficarDrawsTheReferenceCurvesWithTheTitles)
     EXPECT_EQ(w->rowLabel(1), "13-14");
     EXPECT_EQ(w->rowLabel(14), "39-40");
     EXPECT_EQ(w->cellText(1, 3), "13.5");
-    EXPECT_EQ(w->weekAxis()->categories().first(), "13-14");
+    EXPECT_EQ(w->weekAxis()->categoriesLabels().first(), "13-14");
     // No measurements: the curves and the empty series "Paciente".
     ASSERT_NE(series(w, "Paciente"), nullptr);
     EXPECT_EQ(series(w, "Paciente")->count(), 0);
@@ -257,8 +337,8 @@ TEST_F(Graficos, ValueAxisIsFixedForDbpAndFetalLength)
     choose("Crecimiento intrauterino");
     FrmGraficos* w = graficar();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->columnLabel(2), "P10_F");
-    EXPECT_EQ(w->columnLabel(7), "P90_M");
+    EXPECT_EQ(w->columnLabel(2), "P10 niñas");
+    EXPECT_EQ(w->columnLabel(7), "P90 niños");
 }
 
 TEST_F(Graficos, GraficarWhileOpenRebuildsForTheChartChosenNow)
@@ -382,6 +462,208 @@ TEST_F(Graficos, PickingAPointShowsItsValue)
     w->grafvalue()->trigger();  // does nothing
     EXPECT_NE(chart(), nullptr);
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(Graficos, EveryChartsWeekLabelsAreReadable)
+{
+    for (const ChartCase& c : kCharts) {
+        for (const auto& [week, value] : c.measurements)
+            seed(c.table, 1, week, value);
+    }
+    openChooser();
+    for (const ChartCase& c : kCharts) {
+        SCOPED_TRACE(c.entry);
+        choose(QString::fromUtf8(c.entry));
+        FrmGraficos* w = graficar();
+        ASSERT_NE(w, nullptr);
+        QCoreApplication::processEvents();
+        const QRectF plot = w->chart()->plotArea();
+        ASSERT_GT(plot.width(), 300);
+        const QStringList rows = [&] {
+            QStringList labels;
+            for (int r = 1; r <= w->rowCount(); ++r)
+                labels << w->rowLabel(r);
+            return labels;
+        }();
+        std::vector<QRectF> weekLabels;
+        for (QGraphicsTextItem* text : drawnTexts(w)) {
+            const QString shown = text->toPlainText();
+            // Nothing the chart draws is cut short: titles, axis labels, legend.
+            EXPECT_FALSE(shown.contains("...") || shown.contains(QChar(0x2026))) << shown.toStdString();
+            const QRectF at = text->sceneBoundingRect();
+            if (at.top() < plot.bottom() || shown == "SEMANAS")
+                continue;
+            EXPECT_TRUE(rows.contains(shown.trimmed())) << shown.toStdString();
+            EXPECT_GE(at.width() + 0.5, QFontMetricsF(text->font()).horizontalAdvance(shown));
+            weekLabels.push_back(at);
+        }
+        // Thinned, not crowded: at least every third week, side by side without touching.
+        EXPECT_GE(weekLabels.size() * 3, size_t(w->rowCount()));
+        std::sort(weekLabels.begin(), weekLabels.end(), [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
+        for (size_t i = 1; i < weekLabels.size(); ++i)
+            EXPECT_LT(weekLabels[i - 1].right(), weekLabels[i].left()) << i;
+        ASSERT_FALSE(weekLabels.empty());
+        EXPECT_GE(weekLabels.front().left(), w->Chart()->rect().left());
+        EXPECT_LE(weekLabels.back().right(), w->Chart()->rect().right());
+        w->close();
+    }
+}
+
+TEST_F(Graficos, EveryCurveHasItsOwnColourAndAClinicianName)
+{
+    const QStringList single = {"Paciente", "P10", "P50", "P90"};
+    const QStringList bySex = {"Paciente", "P10 niñas", "P50 niñas", "P90 niñas", "P10 niños", "P50 niños", "P90 niños"};
+    const QStringList gains = {"Paciente", "P10 (ganancia + peso inicial)", "P50 (ganancia + peso inicial)",
+                               "P90 (ganancia + peso inicial)"};
+    for (const ChartCase& c : kCharts) {
+        for (const auto& [week, value] : c.measurements)
+            seed(c.table, 1, week, value);
+    }
+    seed("DBP", 1, "27", "120");  // beyond the axis: a series of its own
+    openChooser();
+    for (const ChartCase& c : kCharts) {
+        SCOPED_TRACE(c.entry);
+        choose(QString::fromUtf8(c.entry));
+        FrmGraficos* w = graficar();
+        ASSERT_NE(w, nullptr);
+        const QString table = c.table;
+        QStringList expected = table == "Intrauterino" || table == "Tallafetal" ? bySex : table == "PesoMat" ? gains : single;
+        if (table == "DBP")
+            expected << "Fuera de escala";
+        QStringList names;
+        const QList<QAbstractSeries*> all = w->chart()->series();
+        for (QAbstractSeries* s : all)
+            names << s->name();
+        EXPECT_EQ(names, expected);
+        for (int i = 0; i < all.size(); ++i) {
+            const QColor colour = colourOf(all[i]);
+            EXPECT_GE(contrastOnWhite(colour), 3.0) << names[i].toStdString() << " " << colour.name().toStdString();
+            for (int j = 0; j < i; ++j) {
+                EXPECT_GE(distance(colour, colourOf(all[j])), 80)
+                    << names[i].toStdString() << " and " << names[j].toStdString();
+            }
+        }
+        // The legend shows each curve by its name, in its colour.
+        const QList<QLegendMarker*> markers = w->chart()->legend()->markers();
+        ASSERT_EQ(markers.size(), all.size());
+        for (int i = 0; i < markers.size(); ++i) {
+            EXPECT_TRUE(markers[i]->isVisible());
+            EXPECT_EQ(markers[i]->label(), names[i]);
+            EXPECT_EQ(markers[i]->series(), all[i]);
+        }
+        w->close();
+    }
+}
+
+TEST_F(Graficos, MaternalWeightCurvesAreTheGainsAddedToThePatientsFirstWeight)
+{
+    const auto gains = referenceCurves("PesoMat");
+    const std::map<QString, double> weights = {{"13-14", 58}, {"25-26", 63}, {"37-38", 69}};
+    for (const auto& [week, kg] : weights)
+        seed("PesoMat", 1, week, QString::number(kg));
+    openChooser();
+    choose("Peso materno");
+    FrmGraficos* w = graficar();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->valueAxis()->titleText(), "Peso en kilos");
+    // The baseline: the weight at the earliest week less the median gain of that week.
+    const double baseline = 58 - gains.at("P50").at("13-14");
+    ASSERT_TRUE(w->baseline().has_value());
+    EXPECT_NEAR(*w->baseline(), baseline, 1e-9);
+    for (const auto& [week, kg] : weights) {
+        SCOPED_TRACE(week.toStdString());
+        const int row = rowOf(w, week);
+        ASSERT_GT(row, 0);
+        std::map<QString, double> drawn;
+        for (const QString curve : {"P10", "P50", "P90"}) {
+            QLineSeries* s = series(w, curve + " (ganancia + peso inicial)");
+            ASSERT_NE(s, nullptr) << curve.toStdString();
+            double at = NAN;
+            for (const auto& [r, v] : points(s)) {
+                if (r == row)
+                    at = v;
+            }
+            EXPECT_NEAR(at, baseline + gains.at(curve).at(week), 1e-9) << curve.toStdString();
+            drawn[curve] = at;
+        }
+        // The patient's weight lies within the curves, drawn where she was weighed.
+        EXPECT_GE(kg, drawn["P10"]);
+        EXPECT_LE(kg, drawn["P90"]);
+        EXPECT_EQ(w->cellText(row, 1), QString::number(kg));
+    }
+    EXPECT_LE(w->valueAxis()->min(), 58);
+    EXPECT_GE(w->valueAxis()->max(), 69);
+    // A picked point of a curve shows what is drawn.
+    emit series(w, "P90 (ganancia + peso inicial)")->clicked(QPointF(0.1, 60));
+    EXPECT_EQ(w->grafvalue()->text(), QLocale().toString(baseline + gains.at("P90").at("13-14"), 'g', 15));
+    w->close();
+
+    // Without a weight: the gains themselves, from 0, and named so.
+    clearTable("PesoMat");
+    choose("Peso materno");
+    w = graficar();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->baseline().has_value());
+    QLineSeries* median = series(w, "P50 (ganancia)");
+    ASSERT_NE(median, nullptr);
+    EXPECT_EQ(points(median).front(), (std::pair<int, double>{1, gains.at("P50").at("13-14")}));
+}
+
+TEST_F(Graficos, AMeasurementBeyondAFixedAxisStandsAtItsEdgeWithItsValueOnHover)
+{
+    seed("DBP", 1, "27", "150");
+    seed("DBP", 1, "30", "55");
+    seed("DBP", 1, "35", "90");
+    openChooser();
+    choose("D.B.P.");
+    FrmGraficos* w = graficar();
+    ASSERT_NE(w, nullptr);
+    QCoreApplication::processEvents();
+    QScatterSeries* beyond = w->outOfRange();
+    ASSERT_NE(beyond, nullptr);
+    EXPECT_EQ(beyond->name(), "Fuera de escala");
+    EXPECT_TRUE(beyond->isVisible());
+    EXPECT_EQ(beyond->markerShape(), QScatterSeries::MarkerShapeTriangle);
+    ASSERT_EQ(beyond->count(), 2);
+    const QRectF plot = w->chart()->plotArea();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const QPointF p = beyond->points()[i];
+        EXPECT_EQ(qRound(p.x()) + 1, rowOf(w, i == 0 ? "27" : "30"));
+        // Whole within the plot, against its upper (150) or lower (55) edge.
+        const QPointF at = w->chart()->mapToPosition(p, beyond);
+        const qreal half = beyond->markerSize() / 2;
+        EXPECT_TRUE(plot.contains(QRectF(at.x() - half, at.y() - half, 2 * half, 2 * half)))
+            << at.x() << "," << at.y();
+        EXPECT_LT(std::abs(at.y() - (i == 0 ? plot.top() : plot.bottom())), 2 * beyond->markerSize());
+    }
+    // The patient's line runs to the edge there; the value itself stays the measurement's.
+    EXPECT_EQ(points(series(w, "Paciente")),
+              (std::vector<std::pair<int, double>>{{rowOf(w, "27"), 110}, {rowOf(w, "30"), 60}, {rowOf(w, "35"), 90}}));
+    EXPECT_EQ(w->cellText(rowOf(w, "27"), 1), "150");
+
+    // The pointer over the marker shows the value.
+    QToolTip::hideText();
+    QWidget* viewport = w->Chart()->viewport();
+    const QPoint over = w->Chart()->mapFromScene(w->chart()->mapToPosition(beyond->points()[0], beyond));
+    QWindow* window = viewport->window()->windowHandle();
+    QTest::mouseMove(window, viewport->mapTo(viewport->window(), over + QPoint(12, 0)));
+    QTest::mouseMove(window, viewport->mapTo(viewport->window(), over));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text(), "Semana 27: 150, fuera de la escala");
+    // A click on it shows the value too, as any point of the patient's.
+    emit beyond->clicked(beyond->points()[1]);
+    EXPECT_EQ(w->grafvalue()->text(), "55");
+    w->close();
+
+    // Within the range, no such marker.
+    clearTable("DBP");
+    seed("DBP", 1, "27", "70");
+    choose("D.B.P.");
+    w = graficar();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->outOfRange(), nullptr);
+    EXPECT_EQ(series(w, "Fuera de escala"), nullptr);
 }
 
 }  // namespace
