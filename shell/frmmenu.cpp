@@ -29,6 +29,8 @@ FrmMenu::FrmMenu(QString commandLine, QWidget* parent)
     setWindowTitle(QStringLiteral("Vazora-Durivurezo"));
     m_area->setObjectName(QStringLiteral("MDIClient"));
     m_area->setBackground(palette().button());
+    // A window that closes gives the front back to the one used before it (its opener).
+    m_area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(m_area);
 
     m_dataPrin.setConnect(QStringLiteral("Access 2000;"));

@@ -179,8 +179,13 @@ TEST_F(CloseBox, AClickOnTheCloseBoxClosesTheWindow)
         EXPECT_TRUE(menu->tree()->isEnabled());  // also while the chooser stays open
         const bool fromChooser = QString(name) == "FrmAgregMed" || QString(name) == "frmgraficos";
         EXPECT_EQ(windows::find("frmdatgraf") != nullptr, fromChooser);
-        if (fromChooser)
+        if (fromChooser) {
+            // The window it came from comes back to the front, not the tree.
+            auto* area = menu->findChild<QMdiArea*>();
+            EXPECT_EQ(area->activeSubWindow(), windows::find("frmdatgraf"));
+            EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).last(), windows::find("frmdatgraf"));
             windows::find("frmdatgraf")->unload();
+        }
     }
     EXPECT_TRUE(boxes.shown().empty());
 }
