@@ -8,6 +8,7 @@
 #include "win/twips.h"
 
 #include "demo_host.h"
+#include "wait.h"
 
 #include <gtest/gtest.h>
 
@@ -257,7 +258,7 @@ TEST_F(FrmCalcIndiceTest, SalirUnloadsAndEnablesTheTreeWithoutBringingItForward)
 
     QTest::mouseClick(w->findChild<QPushButton*>("Command2"), Qt::LeftButton);
     EXPECT_TRUE(menu->tree()->isEnabled());
-    QTRY_COMPARE(window(), nullptr);
+    EXPECT_EVENTUALLY(window() == nullptr);
     QCoreApplication::processEvents();
     EXPECT_LT(stackIndex(menu->tree()), stackIndex(other));
     other->unload();

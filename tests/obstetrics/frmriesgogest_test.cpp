@@ -9,6 +9,7 @@
 #include "win/twips.h"
 
 #include "demo_host.h"
+#include "wait.h"
 
 #include <gtest/gtest.h>
 
@@ -242,7 +243,7 @@ TEST_F(FrmRiesgoGestTest, SalirForgetsEverythingAndDoesNotBringTheTreeForward)
 
     QTest::mouseClick(w->findChild<QPushButton*>("Command1"), Qt::LeftButton);
     EXPECT_TRUE(menu->tree()->isEnabled());
-    QTRY_COMPARE(window(), nullptr);
+    EXPECT_EVENTUALLY(window() == nullptr);
     QCoreApplication::processEvents();
     EXPECT_LT(stackIndex(menu->tree()), stackIndex(other));
     other->unload();

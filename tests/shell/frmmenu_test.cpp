@@ -10,6 +10,7 @@
 #include <QLabel>
 
 #include "demo_host.h"
+#include "wait.h"
 
 #include <gtest/gtest.h>
 
@@ -205,7 +206,7 @@ TEST_F(Menu, TreeOpensAWindowOnceAndItsConventionsHold)
     QTest::mouseClick(window->findChild<QPushButton*>("cmdSalir"), Qt::LeftButton);
     EXPECT_EQ(ProbeWindow::unloads, 1);
     EXPECT_TRUE(menu->tree()->isEnabled());
-    QTRY_COMPARE(windows::find("FrmCalcIndice"), nullptr);
+    EXPECT_EVENTUALLY(windows::find("FrmCalcIndice") == nullptr);
 }
 
 TEST_F(Menu, ClosingTheMainWindowUnloadsEveryChild)

@@ -1,4 +1,5 @@
 #include "shell/updater.h"
+#include "wait.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +113,7 @@ TEST(Updater, TickWritesTheLogThenStartsTheUpdaterHidden)
     QFile log(dir.filePath("Parchex.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll(), ultimaact.toLocal8Bit() + "\r\n");
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(marker), 5000);
+    EXPECT_EVENTUALLY_WITHIN(QFileInfo::exists(marker), 5000);
 
     // Not due again within the day.
     EXPECT_FALSE(updater::tick(ultimaact, dir.path(), now.addSecs(3600 * 20)));

@@ -1,4 +1,5 @@
 #include "win/timers.h"
+#include "wait.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ TEST(OneShotTimer, SwitchesItselfOffOnItsFirstTick)
     });
     timer.switchOn();
     EXPECT_TRUE(timer.isActive());
-    QTRY_COMPARE(ticks, 1);
+    EXPECT_EVENTUALLY(ticks == 1);
     QTest::qWait(50);
     EXPECT_EQ(ticks, 1);
 }
