@@ -131,6 +131,7 @@ SetupWindow::SetupWindow(int pauseMs, setup::FileSystemFactory fileSystem)
 {
     setObjectName(QStringLiteral("Setup"));
     setWindowTitle(setup::text::kWindowCaption);
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/setup.png")));
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(36, 156, 215));
     setPalette(colours);

@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMdiArea>
 #include <QScreen>
 
@@ -27,6 +28,8 @@ FrmMenu::FrmMenu(QString commandLine, QWidget* parent)
     g_current = this;
     setObjectName(QStringLiteral("FrmMenu"));
     setWindowTitle(QStringLiteral("Vazora-Durivurezo"));
+    // The module's own icon, the symbol of the background picture, on every window and box it shows.
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/vazari.png")));
     m_area->setObjectName(QStringLiteral("MDIClient"));
     m_area->setBackground(palette().button());
     // A window that closes gives the front back to the one used before it (its opener).

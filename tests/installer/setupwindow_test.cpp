@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -45,6 +46,10 @@ TEST_F(SetupWindowTest, StartsReady)
     const QLabel* image = window.Image1();
     EXPECT_LE(std::abs(2 * image->x() + image->width() - window.width()), 1);  // centred
     EXPECT_EQ(window.Command2()->geometry(), QRect(QPoint(0, 0), window.Frame1()->size()));
+    // The installer's own icon, not the toolkit's.
+    const QImage icon = QIcon(":/pictures/setup.png").pixmap(32).toImage();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(window.windowIcon().pixmap(32).toImage(), icon);
 }
 
 TEST_F(SetupWindowTest, AClickInstallsAndTheNextEndsTheProgram)

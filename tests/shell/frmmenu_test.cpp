@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QIcon>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
@@ -207,6 +209,22 @@ TEST_F(Menu, TreeOpensAWindowOnceAndItsConventionsHold)
     EXPECT_EQ(ProbeWindow::unloads, 1);
     EXPECT_TRUE(menu->tree()->isEnabled());
     EXPECT_EVENTUALLY(windows::find("FrmCalcIndice") == nullptr);
+}
+
+// The module's own icon, not the toolkit's, on the main window, its child windows and its boxes.
+TEST_F(Menu, WindowsShowTheModulesIcon)
+{
+    windows::registerWindow("FrmCalcIndice", [] { return new ProbeWindow; });
+    auto menu = startFor(1);
+    menu->tree()->nodeClick("Indice Cef");
+    ChildWindow* w = windows::find("FrmCalcIndice");
+    ASSERT_NE(w, nullptr);
+    const QImage expected = QIcon(":/pictures/vazari.png").pixmap(32).toImage();
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_EQ(QApplication::windowIcon().pixmap(32).toImage(), expected);
+    EXPECT_EQ(menu->windowIcon().pixmap(32).toImage(), expected);
+    EXPECT_EQ(w->windowIcon().pixmap(32).toImage(), expected);
+    w->unload();
 }
 
 TEST_F(Menu, ClosingTheMainWindowUnloadsEveryChild)
