@@ -14,23 +14,10 @@ public:
     int show(const MessageBoxRecord& box) override
     {
         QMessageBox mb;
-        mb.setText(box.text);
-        mb.setWindowTitle(box.title.isEmpty() ? QCoreApplication::applicationName() : box.title);
-        switch (box.style & 0x70) {
-        case vbCritical: mb.setIcon(QMessageBox::Critical); break;
-        case vbQuestion: mb.setIcon(QMessageBox::Question); break;
-        case vbExclamation: mb.setIcon(QMessageBox::Warning); break;
-        case vbInformation: mb.setIcon(QMessageBox::Information); break;
-        default: break;
-        }
-        if ((box.style & 0x7) == vbYesNo) {
-            QAbstractButton* yes = mb.addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
-            mb.addButton(QStringLiteral("No"), QMessageBox::NoRole);
-            mb.exec();
-            return mb.clickedButton() == yes ? vbYes : vbNo;
-        }
-        mb.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
+        const QAbstractButton* yes = buildMessageBox(mb, box);
         mb.exec();
+        if (yes)
+            return mb.clickedButton() == yes ? vbYes : vbNo;
         return vbOK;
     }
 };
@@ -42,6 +29,26 @@ MessageBoxSeam*& currentSeam()
 }
 
 }  // namespace
+
+QAbstractButton* buildMessageBox(QMessageBox& mb, const MessageBoxRecord& box)
+{
+    mb.setText(box.text);
+    mb.setWindowTitle(box.title.isEmpty() ? QCoreApplication::applicationName() : box.title);
+    switch (box.style & 0x70) {
+    case vbCritical: mb.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: mb.setIcon(QMessageBox::Question); break;
+    case vbExclamation: mb.setIcon(QMessageBox::Warning); break;
+    case vbInformation: mb.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    if ((box.style & 0x7) == vbYesNo) {
+        QAbstractButton* yes = mb.addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
+        mb.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+        return yes;
+    }
+    mb.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
+    return nullptr;
+}
 
 int MsgBox(const QString& text, int style, const QString& title)
 {

@@ -7,6 +7,9 @@
 #include <deque>
 #include <vector>
 
+class QAbstractButton;
+class QMessageBox;
+
 namespace win {
 
 // Style bits and answer codes as the windows write them.
@@ -31,6 +34,10 @@ public:
     virtual ~MessageBoxSeam() = default;
     virtual int show(const MessageBoxRecord& box) = 0;
 };
+
+// Makes mb the box the real seam shows for a record: text, title, icon and buttons. Returns the
+// "Sí" button of a Yes/No box (the answer is Yes when it was clicked), nullptr for an OK box.
+QAbstractButton* buildMessageBox(QMessageBox& mb, const MessageBoxRecord& box);
 
 // Shows a box and returns the answer code (1 OK, 6 Yes, 7 No).
 int MsgBox(const QString& text, int style = vbOKOnly, const QString& title = {});
