@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <stdexcept>
@@ -358,6 +359,40 @@ TEST_F(FrmGeneralTest, DiaphragmRow)
         }
         EXPECT_EQ(diaphragmShown(w), c.shown);
         salir(w);
+    }
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+// Typed with real keys, then Enter and Tab out of the box: the method is stored as typed, typing
+// raises no Click, and so the diaphragm row never shows from typing.
+TEST_F(FrmGeneralTest, TypedMethodIsStoredAsTypedAndShowsNoDiaphragmRow)
+{
+    const char* typed[] = {"Dia", "Diafragma", "diafragma", "Pil", "Parche"};
+    int patient = 200;
+    for (const char* text : typed) {
+        SCOPED_TRACE(text);
+        state::numpaciente = static_cast<std::int16_t>(++patient);
+        FrmGeneral* w = open();
+        menu->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+        QSignalSpy clicks(metodo(w), &win::ComboBox::Click);
+        for (auto [combo, keys] : {std::pair{duracion(w), "7"}, std::pair{metodo(w), text}}) {
+            combo->setFocus();
+            QTest::keyClicks(combo, keys);
+            QTest::keyClick(combo, Qt::Key_Return);
+            QTest::keyClick(combo, Qt::Key_Tab);
+            EXPECT_FALSE(combo->hasFocus());
+        }
+        EXPECT_EQ(metodo(w)->text(), QString(text));
+        EXPECT_EQ(clicks.count(), 0);
+        EXPECT_FALSE(diaphragmShown(w));
+        guardar(w);
+        ASSERT_EQ(windows::find<FrmGeneral>("FrmGeneral"), nullptr);
+        const auto db = database();
+        const auto rs = db->openRecordset("SELECT * FROM AntGeneral WHERE ID = " + QString::number(patient));
+        ASSERT_EQ(rs->recordCount(), 1);
+        EXPECT_EQ(rs->value("MetAnti").toString(), QString(text));
+        EXPECT_EQ(rs->value("DuracionUmen").toString(), "7");
     }
     EXPECT_TRUE(boxes.shown().empty());
 }
