@@ -1,5 +1,6 @@
 #include "listdetailform.h"
 
+#include "records/textbinding.h"
 #include "shell/state.h"
 #include "win/controls.h"
 #include "win/dates.h"
@@ -10,45 +11,13 @@
 
 #include <QDateTime>
 #include <QGroupBox>
-#include <QLineEdit>
 #include <QLocale>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextEdit>
 
 namespace {
 
 constexpr double kListWidth = 4155;
 constexpr double kListHeight = 8040;
-
-QString textOf(const QWidget* control)
-{
-    if (auto* combo = qobject_cast<const win::ComboBox*>(control))
-        return combo->text();
-    if (auto* line = qobject_cast<const QLineEdit*>(control))
-        return line->text();
-    if (auto* plain = qobject_cast<const QPlainTextEdit*>(control))
-        return plain->toPlainText();
-    if (auto* rich = qobject_cast<const QTextEdit*>(control))
-        return rich->toPlainText();
-    return {};
-}
-
-// False for controls without a text (check boxes, option groups).
-bool setTextOf(QWidget* control, const QString& text)
-{
-    if (auto* combo = qobject_cast<win::ComboBox*>(control))
-        combo->setText(text);
-    else if (auto* line = qobject_cast<QLineEdit*>(control))
-        line->setText(text);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
-        plain->setPlainText(text);
-    else if (auto* rich = qobject_cast<QTextEdit*>(control))
-        rich->setPlainText(text);
-    else
-        return false;
-    return true;
-}
 
 }  // namespace
 
@@ -135,9 +104,9 @@ void ListDetailForm::addInput(Input input)
             input.value = [box] { return QVariant(box->isChecked() ? 1 : 0); };
     } else {
         if (!input.show)
-            input.show = [control](const QVariant& v) { setTextOf(control, columnText(v)); };
+            input.show = [control](const QVariant& v) { textbinding::show(control, columnText(v)); };
         if (!input.value)
-            input.value = [control] { return QVariant(textOf(control)); };
+            input.value = [control] { return QVariant(textbinding::value(control)); };
     }
     m_inputs.push_back(std::move(input));
 }
@@ -405,7 +374,7 @@ void ListDetailForm::prepareNewEntry(bool noRows)
     for (const Input& input : m_inputs) {
         if (noRows) {
             input.control->setEnabled(true);
-        } else if (!setTextOf(input.control, input.clearedText)) {
+        } else if (!textbinding::setText(input.control, input.clearedText)) {
             if (auto* box = qobject_cast<QCheckBox*>(input.control))
                 box->setChecked(false);
         }
@@ -430,6 +399,6 @@ void ListDetailForm::blankInputs()
 {
     for (const Input& input : m_inputs) {
         input.control->setEnabled(false);
-        setTextOf(input.control, input.blankText);
+        textbinding::setText(input.control, input.blankText);
     }
 }

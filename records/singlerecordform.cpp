@@ -1,6 +1,7 @@
 #include "singlerecordform.h"
 
 #include "jet/jet.h"
+#include "records/textbinding.h"
 #include "shell/state.h"
 #include "win/controls.h"
 #include "win/dates.h"
@@ -29,25 +30,20 @@ namespace bind {
 
 Binding text(const QString& column, QLineEdit* box)
 {
-    return {column, [box](const QVariant& v) { box->setText(v.toString()); },
-            [box]() -> std::optional<QVariant> { return box->text(); }, std::nullopt};
+    return {column, [box](const QVariant& v) { textbinding::show(box, v.toString()); },
+            [box]() -> std::optional<QVariant> { return textbinding::value(box); }, std::nullopt};
 }
 
 Binding text(const QString& column, QPlainTextEdit* box)
 {
-    return {column,
-            [box](const QVariant& v) {
-                QString text = v.toString();
-                text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-                box->setPlainText(text);
-            },
-            [box]() -> std::optional<QVariant> { return box->toPlainText(); }, std::nullopt};
+    return {column, [box](const QVariant& v) { textbinding::show(box, v.toString()); },
+            [box]() -> std::optional<QVariant> { return textbinding::value(box); }, std::nullopt};
 }
 
 Binding comboText(const QString& column, win::ComboBox* combo)
 {
-    return {column, [combo](const QVariant& v) { combo->setText(v.toString()); },
-            [combo]() -> std::optional<QVariant> { return combo->text(); }, std::nullopt};
+    return {column, [combo](const QVariant& v) { textbinding::show(combo, v.toString()); },
+            [combo]() -> std::optional<QVariant> { return textbinding::value(combo); }, std::nullopt};
 }
 
 Binding date(const QString& column, QDateEdit* picker)

@@ -397,6 +397,28 @@ TEST_F(FrmGeneralTest, TypedMethodIsStoredAsTypedAndShowsNoDiaphragmRow)
     EXPECT_TRUE(boxes.shown().empty());
 }
 
+// The result as the host writes it, with CR LF: an unchanged save writes it back byte for byte, a
+// changed one with CR LF line breaks.
+TEST_F(FrmGeneralTest, ResultKeepsItsLineBreaks)
+{
+    addRow({{"DuracionUmen", "5"}, {"Result", "Normal\r\nSin hallazgos\r\n"}});
+    FrmGeneral* w = open();
+    EXPECT_EQ(resultado(w)->toPlainText(), "Normal\nSin hallazgos\n");
+    guardar(w);
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0].value("Result").toString(), "Normal\r\nSin hallazgos\r\n");
+
+    w = open();
+    resultado(w)->setFocus();
+    resultado(w)->moveCursor(QTextCursor::End);
+    QTest::keyClicks(resultado(w), "Control");
+    QTest::keyClick(resultado(w), Qt::Key_Return);
+    QTest::keyClicks(resultado(w), "anual");
+    guardar(w);
+    EXPECT_EQ(rows()[0].value("Result").toString(), "Normal\r\nSin hallazgos\r\nControl\r\nanual");
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
 TEST_F(FrmGeneralTest, TwoRowsForThePatientTheFirstIsShownAndSaved)
 {
     addRow({{"DuracionUmen", "1"}, {"Result", "primera"}});

@@ -229,7 +229,7 @@ TEST_P(FreeText, EmptyTableHasNoEmptyState)
     expectDetailView(false);
     type("Primer informe\ncon dos líneas");
     click("cmdaceptar");
-    EXPECT_EQ(stored(), (std::vector<Report>{{QDate::currentDate(), "Primer informe\ncon dos líneas"}}));
+    EXPECT_EQ(stored(), (std::vector<Report>{{QDate::currentDate(), "Primer informe\r\ncon dos líneas"}}));
     expectListView();
     EXPECT_EQ(currentRow(), 0);
     EXPECT_TRUE(boxes.shown().empty());
@@ -284,6 +284,49 @@ TEST_P(FreeText, EditKeepsTheDateAndThePlace)
     EXPECT_EQ(currentRow(), 1);
     EXPECT_EQ(w->grid()->model()->index(1, 0).data().toString(),
               win::shortDateText(QDate(2022, 5, 5)));
+}
+
+// Reports as the host writes them, with CR LF: saved unchanged they come back byte for byte (a text
+// with LF alone too); a changed report, typed with Enter, is stored with CR LF line breaks.
+TEST_P(FreeText, LineBreaksRoundTrip)
+{
+    struct Case {
+        const char* stored;
+        const char* typedLine;  // typed at the end with Enter first; none: saved unchanged
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Linea uno\r\nLinea dos\r\n\r\nFin", nullptr, "Linea uno\r\nLinea dos\r\n\r\nFin"},
+        {"Linea uno\nLinea dos", nullptr, "Linea uno\nLinea dos"},
+        {"Mixto\r\nuno\ndos", nullptr, "Mixto\r\nuno\ndos"},
+        {"Linea uno\r\nLinea dos", "tres", "Linea uno\r\nLinea dos\r\ntres"},
+        {"Linea uno\nLinea dos", "tres", "Linea uno\r\nLinea dos\r\ntres"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        auto rs = db->openRecordset("SELECT * FROM " + table() + " WHERE ID = 1");
+        while (rs->recordCount() > 0) {
+            rs->moveFirst();
+            rs->deleteCurrent();
+        }
+        seed(QDate(2024, 1, 10), c.stored);
+        FreeTextReport* w = open();
+        ASSERT_NE(w, nullptr);
+        pick(0);
+        EXPECT_FALSE(w->Text1()->toPlainText().contains(u'\r'));
+        if (c.typedLine) {
+            w->Text1()->setFocus();
+            w->Text1()->moveCursor(QTextCursor::End);
+            QTest::keyClick(w->Text1(), Qt::Key_Return);
+            QTest::keyClicks(w->Text1(), c.typedLine);
+        }
+        click("cmdguardar");
+        ASSERT_EQ(stored().size(), 1u);
+        EXPECT_EQ(stored()[0].text, QString(c.expected));
+        click("cmdexit");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_P(FreeText, ANewReportIsTheLastRowAndAnImmediateDeleteTakesIt)

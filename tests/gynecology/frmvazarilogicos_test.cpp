@@ -381,7 +381,6 @@ TEST_F(FrmVazarilogicosTest, StoredHistoryIsShownAndEveryColumnWrittenBack)
 
     Row expected = history;
     expected["menarquia"] = "12 anos";
-    expected["Compli"] = "Preeclampsia\nen el segundo";
     expected["Flujo"] = 1;
     expected["SexAct"] = 0;
     expected["Menop"] = false;
