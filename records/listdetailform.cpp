@@ -9,9 +9,11 @@
 #include "win/timers.h"
 #include "win/twips.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QGroupBox>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -56,9 +58,18 @@ ListDetailForm::ListDetailForm(const QString& name, const QString& caption, doub
     m_newGuardar->hide();
     m_detailSalir->hide();
 
-    connect(m_agregar, &QPushButton::clicked, this, [this] { agregar(); });
-    connect(m_eliminar, &QPushButton::clicked, this, [this] { eliminar(); });
-    connect(m_listSalir, &QPushButton::clicked, this, [this] { salir(); });
+    connect(m_agregar, &QPushButton::clicked, this, [this] {
+        cancelPendingPick();
+        agregar();
+    });
+    connect(m_eliminar, &QPushButton::clicked, this, [this] {
+        cancelPendingPick();
+        eliminar();
+    });
+    connect(m_listSalir, &QPushButton::clicked, this, [this] {
+        cancelPendingPick();
+        salir();
+    });
     connect(m_newGuardar, &QPushButton::clicked, this, [this] { newGuardar(); });
     connect(m_editGuardar, &QPushButton::clicked, this, [this] { editGuardar(); });
     connect(m_detailSalir, &QPushButton::clicked, this, [this] { detailSalir(); });
@@ -66,13 +77,14 @@ ListDetailForm::ListDetailForm(const QString& name, const QString& caption, doub
     if (p.rowPickTimerMs > 0) {
         m_rowPickTimer = new win::OneShotTimer(p.rowPickTimerMs, this);
         m_rowPickTimer->setObjectName(p.rowPickTimerName);
-        connect(m_rowPickTimer, &win::OneShotTimer::fired, this, [this] { showCurrentRow(); });
+        connect(m_rowPickTimer, &win::OneShotTimer::fired, this, &ListDetailForm::rowPickTick);
     }
 }
 
 // The grid's model listens to the data control, so it goes first.
 ListDetailForm::~ListDetailForm()
 {
+    m_pickBlocker.reset();
     delete m_grid;
 }
 
@@ -224,12 +236,41 @@ void ListDetailForm::bindData()
     m_grid->reload();
 }
 
+// A timed pick: the grid has made the picked row current; it is shown at the timer's tick. Until
+// then the window takes no input but a click on another row (a new pick) or on "Agregar",
+// "Eliminar" or "Salir", which drop the pick first; nothing else can change the row or the view
+// behind it.
 void ListDetailForm::rowPick()
 {
-    if (m_rowPickTimer)
-        m_rowPickTimer->switchOn();
-    else
+    if (!m_rowPickTimer) {
         showCurrentRow();
+        return;
+    }
+    cancelPendingPick();
+    m_pickBlocker = std::make_unique<win::InputBlocker>(
+        this, std::vector<QWidget*>{m_grid->view()->viewport(), m_agregar, m_eliminar, m_listSalir});
+    m_rowPickTimer->switchOn();
+}
+
+void ListDetailForm::cancelPendingPick()
+{
+    if (m_rowPickTimer)
+        m_rowPickTimer->switchOff();
+    m_pickBlocker.reset();
+}
+
+// A message box open meanwhile (another window's) keeps the row from being shown behind it: the
+// pick waits until the box is closed.
+void ListDetailForm::rowPickTick()
+{
+    if (QApplication::activeModalWidget()) {
+        m_rowPickTimer->switchOn();
+        return;
+    }
+    QPointer<ListDetailForm> self(this);
+    showCurrentRow();
+    if (self)
+        m_pickBlocker.reset();
 }
 
 void ListDetailForm::showCurrentRow()

@@ -9,12 +9,14 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QGroupBox;
 class QPushButton;
 namespace win {
+class InputBlocker;
 class OneShotTimer;
 }
 
@@ -99,6 +101,8 @@ public:
     QPushButton* editGuardarButton() const { return m_editGuardar; }
     QPushButton* detailSalirButton() const { return m_detailSalir; }
     win::OneShotTimer* rowPickTimer() const { return m_rowPickTimer; }
+    // A pick that waits for the row-pick timer; until its row is shown the window takes no input.
+    bool pickPending() const { return m_pickBlocker != nullptr; }
     const Params& params() const { return m_params; }
     const std::vector<Input>& inputs() const { return m_inputs; }
 
@@ -117,6 +121,8 @@ protected:
     // The form's steps, in the order of their numbers.
     virtual void bindData();               // 1: the data source opened on the list query
     virtual void rowPick();                // RowPick: at once, or the timer switched on
+    // "Agregar", "Eliminar", "Salir" and a new pick drop a pick still waiting for its timer.
+    void cancelPendingPick();
     virtual void showCurrentRow();         // 2
     virtual void agregar();                // 3
     virtual void newGuardar();             // 4
@@ -148,6 +154,7 @@ protected:
 
 private:
     QPushButton* makeButton(const Button& def);
+    void rowPickTick();
 
     Params m_params;
     jet::DataControl m_data;
@@ -162,4 +169,5 @@ private:
     QPushButton* m_editGuardar = nullptr;
     QPushButton* m_detailSalir = nullptr;
     win::OneShotTimer* m_rowPickTimer = nullptr;
+    std::unique_ptr<win::InputBlocker> m_pickBlocker;
 };

@@ -288,6 +288,65 @@ TEST_P(FreeText, EditKeepsTheDateAndThePlace)
 
 // Reports as the host writes them, with CR LF: saved unchanged they come back byte for byte (a text
 // with LF alone too); a changed report, typed with Enter, is stored with CR LF line breaks.
+// Three reports; a click on report 2 and, 50 ms later (before the 350 ms timer), "Eliminar" or
+// "Agregar". The pick is dropped: "Sí" deletes report 2 only, "No" nothing, "Agregar" shows an
+// empty report; then the visible "Guardar" stores exactly what the detail view shows.
+TEST_P(FreeText, EliminarOrAgregarRightAfterAPick)
+{
+    enum class Then { EliminarSi, EliminarNo, Agregar };
+    for (Then then : {Then::EliminarSi, Then::EliminarNo, Then::Agregar}) {
+        SCOPED_TRACE(int(then));
+        auto rs = db->openRecordset("SELECT * FROM " + table() + " WHERE ID = 1");
+        while (rs->recordCount() > 0) {
+            rs->moveFirst();
+            rs->deleteCurrent();
+        }
+        seed(QDate(2024, 1, 1), "Informe uno");
+        seed(QDate(2024, 1, 2), "Informe dos");
+        seed(QDate(2024, 1, 3), "Informe tres");
+        boxes.clear();
+        FreeTextReport* w = open();
+        ASSERT_NE(w, nullptr);
+        QTableView* view = w->grid()->view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
+        ASSERT_TRUE(w->rowPickTimer()->isActive());
+        QTest::qWait(50);
+        QStringList expected = {"Informe uno", "Informe dos", "Informe tres"};
+        if (then == Then::Agregar) {
+            click("cmdnue");
+            QTest::qWait(500);
+            EXPECT_TRUE(inDetail());
+            EXPECT_TRUE(button("cmdaceptar")->isVisible());
+            EXPECT_FALSE(button("cmdguardar")->isVisible());
+            EXPECT_EQ(w->Text1()->toPlainText(), "");
+            type("Informe cuatro");
+            click("cmdaceptar");
+            expected << "Informe cuatro";
+        } else {
+            boxes.queue(then == Then::EliminarSi ? win::vbYes : win::vbNo);
+            click("cmdeliminar");
+            EXPECT_EQ(boxes.texts(), QStringList{"¿Realmente desea eliminar este registro?"});
+            QTest::qWait(500);
+            EXPECT_FALSE(inDetail());
+            if (then == Then::EliminarSi)
+                expected.removeAt(1);
+            // The visible row is the current one: a pick shows it, "Guardar" stores it.
+            pick(currentRow());
+            const QString shown = w->Text1()->toPlainText();
+            EXPECT_EQ(shown, expected[currentRow()]);
+            type(shown + " revisado");
+            click("cmdguardar");
+            expected[expected.indexOf(shown)] = shown + " revisado";
+        }
+        QStringList texts;
+        for (const Report& r : stored())
+            texts << r.text;
+        EXPECT_EQ(texts, expected);
+        click("cmdexit");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_P(FreeText, LineBreaksRoundTrip)
 {
     struct Case {
