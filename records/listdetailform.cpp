@@ -165,22 +165,18 @@ bool ListDetailForm::hasCurrentRow()
 
 bool ListDetailForm::tryDatabase(const QString& failure, const std::function<void()>& action)
 {
-    QString reason;
     try {
         action();
         return true;
-    } catch (const jet::Error& e) {
-        reason = e.message();
     } catch (const std::exception& e) {
-        reason = QString::fromUtf8(e.what());
+        try {
+            if (m_data.isOpen() && m_data.recordset().editMode() != jet::Recordset::EditMode::None)
+                m_data.recordset().cancelUpdate();
+        } catch (const std::exception&) {
+            // Nothing pending after all.
+        }
+        reportFailure(failure, e);
     }
-    try {
-        if (m_data.isOpen() && m_data.recordset().editMode() != jet::Recordset::EditMode::None)
-            m_data.recordset().cancelUpdate();
-    } catch (const std::exception&) {
-        // Nothing pending after all.
-    }
-    reportFailure(failure, reason);
     return false;
 }
 

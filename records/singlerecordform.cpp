@@ -2,6 +2,7 @@
 
 #include "jet/jet.h"
 #include "records/textbinding.h"
+#include "shell/failurereason.h"
 #include "shell/state.h"
 #include "win/controls.h"
 #include "win/dates.h"
@@ -181,7 +182,7 @@ void SingleRecordForm::openRow()
     } catch (const jet::Error& e) {
         m_recordset.reset();
         m_database.reset();
-        m_loadFailure = e.message();
+        m_loadFailure = failureReason(e);
     }
 }
 
@@ -201,7 +202,7 @@ void SingleRecordForm::copyRow()
             b.read(stored);
         } catch (const jet::Error& e) {
             if (!guarded) {
-                m_loadFailure = e.message();
+                m_loadFailure = failureReason(e);
                 return false;
             }
         }
@@ -242,7 +243,7 @@ void SingleRecordForm::guardar()
                 m_recordset->cancelUpdate();
         } catch (const std::exception&) {
         }
-        reportSaveFailure(QString::fromUtf8(e.what()));  // the engine's texts never hold the password
+        reportSaveFailure(failureReason(e));
         return;
     }
     salir();

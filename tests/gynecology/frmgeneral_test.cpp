@@ -447,8 +447,8 @@ TEST_F(FrmGeneralTest, RefusedSaveKeepsTheStoredRowAndTheInput)
 
     ASSERT_EQ(boxes.shown().size(), 1u);
     const win::MessageBoxRecord& box = boxes.shown()[0];
-    EXPECT_TRUE(box.text.startsWith("¡No se pudo guardar el registro!\n")) << box.text.toStdString();
-    EXPECT_GT(box.text.size(), QString("¡No se pudo guardar el registro!\n").size());  // the reason
+    EXPECT_EQ(box.text, "¡No se pudo guardar el registro!\n"
+                        "El texto del campo DuracionUmen es demasiado largo: admite 255 caracteres como máximo.");
     EXPECT_FALSE(box.text.contains(DemoHost::password()));
     EXPECT_EQ(box.title, "");
     EXPECT_EQ(rows(), before);

@@ -540,8 +540,8 @@ TEST_F(Form, RefusedSaveKeepsTheDetailViewAndTheRows)
     w->texts[0]->setText("hallazgo");
     click(w->newGuardarButton());
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_TRUE(boxes.shown()[0].text.startsWith(u'¡'));
-    EXPECT_TRUE(boxes.shown()[0].text.contains("!\n"));
+    // The reason in our words, naming the field.
+    EXPECT_EQ(boxes.shown()[0].text, "¡No se pudo guardar el registro!\nEl valor del campo Fecha no es una fecha válida.");
     EXPECT_EQ(look(), kDetailNew);
     EXPECT_EQ(w->texts[0]->text(), "hallazgo");
     EXPECT_EQ(stored().size(), 1u);
