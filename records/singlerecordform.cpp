@@ -164,8 +164,10 @@ void SingleRecordForm::load()
     openRow();
     if (style().centreOnLoad)
         centre();
-    if (m_loadFailure.isEmpty())
+    if (m_loadFailure.isEmpty()) {
+        keepLoadedRow();
         copyRow();
+    }
     if (!m_loadFailure.isEmpty())
         reportFailure(QStringLiteral("No se pudo leer el registro del paciente"), m_loadFailure);
     ownLoadSteps();
@@ -249,19 +251,71 @@ void SingleRecordForm::guardar()
     salir();
 }
 
+void SingleRecordForm::keepLoadedRow()
+{
+    m_loadedRow.clear();
+    if (!m_recordset || m_recordset->recordCount() < 1 || m_recordset->absolutePosition() < 0)
+        return;
+    try {
+        for (int i = 0; i < m_recordset->fieldCount(); ++i)
+            m_loadedRow.push_back(m_recordset->value(i));
+    } catch (const jet::Error&) {
+        m_loadedRow.clear();
+    }
+}
+
+// During an edit: the row as the file holds it now against the row read at load, in the columns
+// this save writes.
+bool SingleRecordForm::changedSinceLoad(const std::vector<std::pair<QString, QVariant>>& written) const
+{
+    for (const auto& [column, value] : written) {
+        const int i = m_recordset->fieldIndex(column);
+        if (i < 0)
+            continue;  // setValue says why
+        const QVariant before = i < int(m_loadedRow.size()) ? m_loadedRow[size_t(i)] : QVariant();
+        const QVariant now = m_recordset->value(i);
+        if (before.isValid() != now.isValid() || (now.isValid() && before != now))
+            return true;
+    }
+    return false;
+}
+
+// One transaction, so that nobody writes the patient's row between the checks and the write: an
+// edit is refused when another user changed the row since this window read it, an add when
+// another user added a row for the patient meanwhile.
 void SingleRecordForm::writeRow()
 {
-    if (m_params.addRule == AddRule::AddWhenNoRow && !rowPresent()) {
-        m_recordset->addNew();
-        m_recordset->setValue(QStringLiteral("ID"), static_cast<int>(state::numpaciente));
-    } else {
-        m_recordset->edit();
-    }
+    std::vector<std::pair<QString, QVariant>> written;
     for (const Binding& b : m_bindings) {
         if (const std::optional<QVariant> v = b.write())
-            m_recordset->setValue(b.column, *v);
+            written.emplace_back(b.column, *v);
     }
-    m_recordset->update();
+    const jet::Error conflict(jet::ErrorKind::WriteConflict,
+                              QStringLiteral("Otro usuario modificó el registro del paciente"));
+    m_database->beginTrans();
+    try {
+        if (m_params.addRule == AddRule::AddWhenNoRow && !rowPresent()) {
+            if (m_database->openRecordset(rowSql())->recordCount() != m_recordset->recordCount())
+                throw conflict;
+            m_recordset->addNew();
+            m_recordset->setValue(QStringLiteral("ID"), static_cast<int>(state::numpaciente));
+        } else {
+            m_recordset->edit();
+            if (m_loadedRow.empty() || changedSinceLoad(written))
+                throw conflict;
+        }
+        for (const auto& [column, value] : written)
+            m_recordset->setValue(column, value);
+        m_recordset->update();
+        m_database->commitTrans();
+    } catch (...) {
+        try {
+            m_database->rollback();
+        } catch (const std::exception&) {
+            // Nothing left to undo.
+        }
+        throw;
+    }
 }
 
 void SingleRecordForm::reportSaveFailure(const QString& reason)
