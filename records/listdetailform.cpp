@@ -276,6 +276,7 @@ void ListDetailForm::showCurrentRow()
     if (!tryDatabase(QStringLiteral("No se pudo leer el registro"),
                      [this] { showInputs(m_data.recordset()); }))
         return;
+    keepShownRow();
     setDetailView();
     m_listFrame->hide();
     setDetailShown(true);
@@ -325,11 +326,40 @@ void ListDetailForm::reread()
     });
 }
 
+void ListDetailForm::keepShownRow()
+{
+    m_shownRow.clear();
+    if (!hasCurrentRow())
+        return;
+    try {
+        const jet::Recordset& rs = m_data.recordset();
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            m_shownRow.push_back(rs.value(i));
+    } catch (const jet::Error&) {
+        m_shownRow.clear();  // nothing to compare with
+    }
+}
+
+void ListDetailForm::editShownRow(jet::Recordset& rs)
+{
+    rs.edit();  // the row as the file holds it now
+    if (m_shownRow.size() != size_t(rs.fieldCount()))
+        return;
+    for (int i = 0; i < rs.fieldCount(); ++i) {
+        const QVariant& before = m_shownRow[size_t(i)];
+        const QVariant now = rs.value(i);
+        if (before.isValid() != now.isValid() || (now.isValid() && before != now)) {
+            rs.cancelUpdate();
+            throw jet::Error(jet::ErrorKind::WriteConflict, QStringLiteral("Otro usuario modificó el registro"));
+        }
+    }
+}
+
 void ListDetailForm::editGuardar()
 {
     const bool saved = tryDatabase(QStringLiteral("No se pudo guardar el registro"), [this] {
         jet::Recordset& rs = m_data.recordset();
-        rs.edit();
+        editShownRow(rs);
         writeInputs(rs);
         if (m_params.editRewritesFecha)
             rs.setValue(QStringLiteral("Fecha"), QDate::currentDate().toString(QStringLiteral("dd,MM,yyyy")));

@@ -147,6 +147,13 @@ protected:
     void enterEmptyState();
     void reread();
 
+    // The row the detail view shows, as read, so that its save can tell whether another user
+    // changed it since (kept by the row display).
+    void keepShownRow();
+    // Edit of the current row, refused with WriteConflict when another user changed it after the
+    // detail view showed it: the save never puts back what the other stored.
+    void editShownRow(jet::Recordset& rs);
+
     // Runs one database action; a refusal cancels a pending add or edit, shows why and returns
     // false, so the step stops with the view and the inputs as they were.
     bool tryDatabase(const QString& failure, const std::function<void()>& action);
@@ -170,4 +177,5 @@ private:
     QPushButton* m_detailSalir = nullptr;
     win::OneShotTimer* m_rowPickTimer = nullptr;
     std::unique_ptr<win::InputBlocker> m_pickBlocker;
+    std::vector<QVariant> m_shownRow;  // every field of the row shown; empty: none read
 };

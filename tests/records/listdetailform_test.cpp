@@ -557,6 +557,39 @@ TEST_F(Form, RefusedSaveKeepsTheDetailViewAndTheRows)
     EXPECT_EQ(boxes.shown().size(), 1u);
 }
 
+// Another user changes the row while the detail view shows it: "Guardar" is refused with the
+// reason, the input stays, the other's values stay stored; picked again, the row shows them.
+TEST_F(Form, ARowChangedByAnotherUserIsNotOverwritten)
+{
+    seedRows(2);
+    open();
+    pick(1);
+    w->texts[0]->setText("mío");
+    {
+        auto other = db->openRecordset("SELECT * FROM AscultaEx WHERE ID = 1 ORDER BY Fecha");
+        other->moveLast();
+        other->edit();
+        other->setValue("Labios", "del otro");
+        other->update();
+    }
+    click(w->editGuardarButton());
+    EXPECT_EQ(boxes.texts(), QStringList{"¡No se pudo guardar el registro!\notro usuario modificó el registro"});
+    EXPECT_EQ(look(), kDetailStored);
+    EXPECT_EQ(w->texts[0]->text(), "mío");
+    EXPECT_EQ(std::get<1>(stored()[1]), "p1");
+    EXPECT_EQ(std::get<2>(stored()[1]), "del otro");
+
+    click(w->detailSalirButton());
+    pick(1);
+    EXPECT_EQ(w->texts[1]->text(), "del otro");
+    w->texts[0]->setText("mío");
+    click(w->editGuardarButton());
+    EXPECT_EQ(look(), kListView);
+    EXPECT_EQ(std::get<1>(stored()[1]), "mío");
+    EXPECT_EQ(std::get<2>(stored()[1]), "del otro");
+    EXPECT_EQ(boxes.shown().size(), 1u);
+}
+
 TEST_F(Form, ADatabaseThatCannotBeOpenedLeavesTheEmptyState)
 {
     seedRows(1);
