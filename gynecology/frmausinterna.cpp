@@ -254,6 +254,7 @@ void FrmAusInterna::showCurrentRow()
             && v <= std::numeric_limits<qint32>::max())
             m_numascult = qint32(v);
     });
+    keepShownRow();
     if (m_numascult) {
         m_data3.setRecordSource(QStringLiteral("Select * from IconoAscultacion WHERE NumAscult = ")
                                 + QString::number(*m_numascult));
@@ -377,7 +378,7 @@ void FrmAusInterna::editGuardar()
 {
     const bool saved = inTransaction(QStringLiteral("No se pudo guardar la auscultación"), [this] {
         jet::Recordset& rs = data().recordset();
-        rs.edit();
+        editShownRow(rs);
         writeInputs(rs);
         rs.setValue(QStringLiteral("Otro"), m_otro->text());
         // Only the marks of the examination shown, read from its own number.

@@ -1,7 +1,6 @@
 #include "frmecografia1.h"
 
 #include "win/controls.h"
-#include "win/timers.h"
 #include "win/twips.h"
 
 #include <QGroupBox>
@@ -146,14 +145,3 @@ void FrmEcografia1::setDetailShown(bool shown)
     m_fra[2]->setVisible(shown);
 }
 
-void FrmEcografia1::agregar()
-{
-    rowPickTimer()->switchOff();
-    ListDetailForm::agregar();
-}
-
-void FrmEcografia1::eliminar()
-{
-    rowPickTimer()->switchOff();
-    ListDetailForm::eliminar();
-}

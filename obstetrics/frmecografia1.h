@@ -35,10 +35,6 @@ public:
 protected:
     // The detail view is the detail frame and the multiple-pregnancy frame below it.
     void setDetailShown(bool shown) override;
-    // "Agregar" and "Eliminar" drop a row display still waiting for Timer1, so a late tick can
-    // neither turn a new entry into an edit nor show a row while it is being deleted.
-    void agregar() override;
-    void eliminar() override;
 
 private:
     std::array<QLineEdit*, kBoxes> m_txt{};

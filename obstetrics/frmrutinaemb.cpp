@@ -279,7 +279,7 @@ void FrmRutinaEmb::nuevoEmbarazo()
             try {
                 recordset()->deleteCurrent();
             } catch (const std::exception& e) {
-                reportFailure(QStringLiteral("No se pudo borrar la rutina"), QString::fromUtf8(e.what()));
+                reportFailure(QStringLiteral("No se pudo borrar la rutina"), e);
                 deleted = false;
             }
         }

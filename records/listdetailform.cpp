@@ -1,5 +1,6 @@
 #include "listdetailform.h"
 
+#include "records/textbinding.h"
 #include "shell/state.h"
 #include "win/controls.h"
 #include "win/dates.h"
@@ -8,47 +9,17 @@
 #include "win/timers.h"
 #include "win/twips.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QGroupBox>
-#include <QLineEdit>
 #include <QLocale>
-#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
-#include <QTextEdit>
 
 namespace {
 
 constexpr double kListWidth = 4155;
 constexpr double kListHeight = 8040;
-
-QString textOf(const QWidget* control)
-{
-    if (auto* combo = qobject_cast<const win::ComboBox*>(control))
-        return combo->text();
-    if (auto* line = qobject_cast<const QLineEdit*>(control))
-        return line->text();
-    if (auto* plain = qobject_cast<const QPlainTextEdit*>(control))
-        return plain->toPlainText();
-    if (auto* rich = qobject_cast<const QTextEdit*>(control))
-        return rich->toPlainText();
-    return {};
-}
-
-// False for controls without a text (check boxes, option groups).
-bool setTextOf(QWidget* control, const QString& text)
-{
-    if (auto* combo = qobject_cast<win::ComboBox*>(control))
-        combo->setText(text);
-    else if (auto* line = qobject_cast<QLineEdit*>(control))
-        line->setText(text);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
-        plain->setPlainText(text);
-    else if (auto* rich = qobject_cast<QTextEdit*>(control))
-        rich->setPlainText(text);
-    else
-        return false;
-    return true;
-}
 
 }  // namespace
 
@@ -87,9 +58,18 @@ ListDetailForm::ListDetailForm(const QString& name, const QString& caption, doub
     m_newGuardar->hide();
     m_detailSalir->hide();
 
-    connect(m_agregar, &QPushButton::clicked, this, [this] { agregar(); });
-    connect(m_eliminar, &QPushButton::clicked, this, [this] { eliminar(); });
-    connect(m_listSalir, &QPushButton::clicked, this, [this] { salir(); });
+    connect(m_agregar, &QPushButton::clicked, this, [this] {
+        cancelPendingPick();
+        agregar();
+    });
+    connect(m_eliminar, &QPushButton::clicked, this, [this] {
+        cancelPendingPick();
+        eliminar();
+    });
+    connect(m_listSalir, &QPushButton::clicked, this, [this] {
+        cancelPendingPick();
+        salir();
+    });
     connect(m_newGuardar, &QPushButton::clicked, this, [this] { newGuardar(); });
     connect(m_editGuardar, &QPushButton::clicked, this, [this] { editGuardar(); });
     connect(m_detailSalir, &QPushButton::clicked, this, [this] { detailSalir(); });
@@ -97,13 +77,14 @@ ListDetailForm::ListDetailForm(const QString& name, const QString& caption, doub
     if (p.rowPickTimerMs > 0) {
         m_rowPickTimer = new win::OneShotTimer(p.rowPickTimerMs, this);
         m_rowPickTimer->setObjectName(p.rowPickTimerName);
-        connect(m_rowPickTimer, &win::OneShotTimer::fired, this, [this] { showCurrentRow(); });
+        connect(m_rowPickTimer, &win::OneShotTimer::fired, this, &ListDetailForm::rowPickTick);
     }
 }
 
 // The grid's model listens to the data control, so it goes first.
 ListDetailForm::~ListDetailForm()
 {
+    m_pickBlocker.reset();
     delete m_grid;
 }
 
@@ -135,9 +116,9 @@ void ListDetailForm::addInput(Input input)
             input.value = [box] { return QVariant(box->isChecked() ? 1 : 0); };
     } else {
         if (!input.show)
-            input.show = [control](const QVariant& v) { setTextOf(control, columnText(v)); };
+            input.show = [control](const QVariant& v) { textbinding::show(control, columnText(v)); };
         if (!input.value)
-            input.value = [control] { return QVariant(textOf(control)); };
+            input.value = [control] { return QVariant(textbinding::value(control)); };
     }
     m_inputs.push_back(std::move(input));
 }
@@ -184,22 +165,18 @@ bool ListDetailForm::hasCurrentRow()
 
 bool ListDetailForm::tryDatabase(const QString& failure, const std::function<void()>& action)
 {
-    QString reason;
     try {
         action();
         return true;
-    } catch (const jet::Error& e) {
-        reason = e.message();
     } catch (const std::exception& e) {
-        reason = QString::fromUtf8(e.what());
+        try {
+            if (m_data.isOpen() && m_data.recordset().editMode() != jet::Recordset::EditMode::None)
+                m_data.recordset().cancelUpdate();
+        } catch (const std::exception&) {
+            // Nothing pending after all.
+        }
+        reportFailure(failure, e);
     }
-    try {
-        if (m_data.isOpen() && m_data.recordset().editMode() != jet::Recordset::EditMode::None)
-            m_data.recordset().cancelUpdate();
-    } catch (const std::exception&) {
-        // Nothing pending after all.
-    }
-    reportFailure(failure, reason);
     return false;
 }
 
@@ -255,12 +232,41 @@ void ListDetailForm::bindData()
     m_grid->reload();
 }
 
+// A timed pick: the grid has made the picked row current; it is shown at the timer's tick. Until
+// then the window takes no input but a click on another row (a new pick) or on "Agregar",
+// "Eliminar" or "Salir", which drop the pick first; nothing else can change the row or the view
+// behind it.
 void ListDetailForm::rowPick()
 {
-    if (m_rowPickTimer)
-        m_rowPickTimer->switchOn();
-    else
+    if (!m_rowPickTimer) {
         showCurrentRow();
+        return;
+    }
+    cancelPendingPick();
+    m_pickBlocker = std::make_unique<win::InputBlocker>(
+        this, std::vector<QWidget*>{m_grid->view()->viewport(), m_agregar, m_eliminar, m_listSalir});
+    m_rowPickTimer->switchOn();
+}
+
+void ListDetailForm::cancelPendingPick()
+{
+    if (m_rowPickTimer)
+        m_rowPickTimer->switchOff();
+    m_pickBlocker.reset();
+}
+
+// A message box open meanwhile (another window's) keeps the row from being shown behind it: the
+// pick waits until the box is closed.
+void ListDetailForm::rowPickTick()
+{
+    if (QApplication::activeModalWidget()) {
+        m_rowPickTimer->switchOn();
+        return;
+    }
+    QPointer<ListDetailForm> self(this);
+    showCurrentRow();
+    if (self)
+        m_pickBlocker.reset();
 }
 
 void ListDetailForm::showCurrentRow()
@@ -270,6 +276,7 @@ void ListDetailForm::showCurrentRow()
     if (!tryDatabase(QStringLiteral("No se pudo leer el registro"),
                      [this] { showInputs(m_data.recordset()); }))
         return;
+    keepShownRow();
     setDetailView();
     m_listFrame->hide();
     setDetailShown(true);
@@ -319,11 +326,40 @@ void ListDetailForm::reread()
     });
 }
 
+void ListDetailForm::keepShownRow()
+{
+    m_shownRow.clear();
+    if (!hasCurrentRow())
+        return;
+    try {
+        const jet::Recordset& rs = m_data.recordset();
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            m_shownRow.push_back(rs.value(i));
+    } catch (const jet::Error&) {
+        m_shownRow.clear();  // nothing to compare with
+    }
+}
+
+void ListDetailForm::editShownRow(jet::Recordset& rs)
+{
+    rs.edit();  // the row as the file holds it now
+    if (m_shownRow.size() != size_t(rs.fieldCount()))
+        return;
+    for (int i = 0; i < rs.fieldCount(); ++i) {
+        const QVariant& before = m_shownRow[size_t(i)];
+        const QVariant now = rs.value(i);
+        if (before.isValid() != now.isValid() || (now.isValid() && before != now)) {
+            rs.cancelUpdate();
+            throw jet::Error(jet::ErrorKind::WriteConflict, QStringLiteral("Otro usuario modificó el registro"));
+        }
+    }
+}
+
 void ListDetailForm::editGuardar()
 {
     const bool saved = tryDatabase(QStringLiteral("No se pudo guardar el registro"), [this] {
         jet::Recordset& rs = m_data.recordset();
-        rs.edit();
+        editShownRow(rs);
         writeInputs(rs);
         if (m_params.editRewritesFecha)
             rs.setValue(QStringLiteral("Fecha"), QDate::currentDate().toString(QStringLiteral("dd,MM,yyyy")));
@@ -405,7 +441,7 @@ void ListDetailForm::prepareNewEntry(bool noRows)
     for (const Input& input : m_inputs) {
         if (noRows) {
             input.control->setEnabled(true);
-        } else if (!setTextOf(input.control, input.clearedText)) {
+        } else if (!textbinding::setText(input.control, input.clearedText)) {
             if (auto* box = qobject_cast<QCheckBox*>(input.control))
                 box->setChecked(false);
         }
@@ -430,6 +466,6 @@ void ListDetailForm::blankInputs()
 {
     for (const Input& input : m_inputs) {
         input.control->setEnabled(false);
-        setTextOf(input.control, input.blankText);
+        textbinding::setText(input.control, input.blankText);
     }
 }

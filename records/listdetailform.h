@@ -9,12 +9,14 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QGroupBox;
 class QPushButton;
 namespace win {
+class InputBlocker;
 class OneShotTimer;
 }
 
@@ -99,6 +101,8 @@ public:
     QPushButton* editGuardarButton() const { return m_editGuardar; }
     QPushButton* detailSalirButton() const { return m_detailSalir; }
     win::OneShotTimer* rowPickTimer() const { return m_rowPickTimer; }
+    // A pick that waits for the row-pick timer; until its row is shown the window takes no input.
+    bool pickPending() const { return m_pickBlocker != nullptr; }
     const Params& params() const { return m_params; }
     const std::vector<Input>& inputs() const { return m_inputs; }
 
@@ -117,6 +121,8 @@ protected:
     // The form's steps, in the order of their numbers.
     virtual void bindData();               // 1: the data source opened on the list query
     virtual void rowPick();                // RowPick: at once, or the timer switched on
+    // "Agregar", "Eliminar", "Salir" and a new pick drop a pick still waiting for its timer.
+    void cancelPendingPick();
     virtual void showCurrentRow();         // 2
     virtual void agregar();                // 3
     virtual void newGuardar();             // 4
@@ -141,6 +147,13 @@ protected:
     void enterEmptyState();
     void reread();
 
+    // The row the detail view shows, as read, so that its save can tell whether another user
+    // changed it since (kept by the row display).
+    void keepShownRow();
+    // Edit of the current row, refused with WriteConflict when another user changed it after the
+    // detail view showed it: the save never puts back what the other stored.
+    void editShownRow(jet::Recordset& rs);
+
     // Runs one database action; a refusal cancels a pending add or edit, shows why and returns
     // false, so the step stops with the view and the inputs as they were.
     bool tryDatabase(const QString& failure, const std::function<void()>& action);
@@ -148,6 +161,7 @@ protected:
 
 private:
     QPushButton* makeButton(const Button& def);
+    void rowPickTick();
 
     Params m_params;
     jet::DataControl m_data;
@@ -162,4 +176,6 @@ private:
     QPushButton* m_editGuardar = nullptr;
     QPushButton* m_detailSalir = nullptr;
     win::OneShotTimer* m_rowPickTimer = nullptr;
+    std::unique_ptr<win::InputBlocker> m_pickBlocker;
+    std::vector<QVariant> m_shownRow;  // every field of the row shown; empty: none read
 };

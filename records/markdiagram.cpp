@@ -318,10 +318,11 @@ double MarkDiagram::markHeight(const QPixmap& picture) const
     return m_config.markSize ? *m_config.markSize : twips::fromPixels(picture.height());
 }
 
-void MarkDiagram::setSlot(int i, const QPixmap& picture, float top, float left)
+void MarkDiagram::setSlot(int i, const QPixmap& picture, float top, float left, std::int16_t symbol)
 {
     Slot& s = m_slots[i];
     s.picture = picture;
+    s.symbol = symbol;
     s.top = top;
     s.left = left;
     s.image->setPixmap(picture);
@@ -353,8 +354,7 @@ bool MarkDiagram::placeStoredMark(int slot, float top, float left, int symbol)
 {
     if (slot < 0 || slot >= int(m_slots.size()))
         return false;
-    setSlot(slot, pictureOf(symbol), top, left);
-    state::imgicono[slot] = std::int16_t(std::clamp(symbol, -32768, 32767));
+    setSlot(slot, pictureOf(symbol), top, left, std::int16_t(std::clamp(symbol, -32768, 32767)));
     return true;
 }
 
@@ -364,7 +364,7 @@ std::vector<MarkDiagram::Mark> MarkDiagram::visibleMarks() const
     for (int i = 0; i < int(m_slots.size()); ++i) {
         const Slot& s = m_slots[i];
         if (!s.image->isHidden())
-            marks.push_back({i, s.top, s.left, state::imgicono[i]});
+            marks.push_back({i, s.top, s.left, s.symbol});
     }
     return marks;
 }
@@ -383,13 +383,13 @@ void MarkDiagram::saveStoredMarks(jet::Recordset& rs, const QString& keyColumn, 
             rs.setValue(QStringLiteral("Icono"), i);
             rs.setValue(QStringLiteral("Alto"), s.top);
             rs.setValue(QStringLiteral("Izq"), s.left);
-            rs.setValue(QStringLiteral("Imagen"), int(state::imgicono[i]));
+            rs.setValue(QStringLiteral("Imagen"), int(s.symbol));
             rs.update();
         } else if (shown) {
             rs.edit();
             rs.setValue(QStringLiteral("Alto"), s.top);
             rs.setValue(QStringLiteral("Izq"), s.left);
-            rs.setValue(QStringLiteral("Imagen"), int(state::imgicono[i]));
+            rs.setValue(QStringLiteral("Imagen"), int(s.symbol));
             rs.update();
         } else if (!rs.noMatch()) {
             rs.deleteCurrent();
@@ -412,7 +412,7 @@ void MarkDiagram::pressMark(int slot, Qt::MouseButton button, double x, double y
     m_vars.difizq = markWidth(s.picture) / 2 - x;
     if (button == Qt::LeftButton) {
         s.image->hide();
-        m_vars.imgsel = state::imgicono[slot];
+        m_vars.imgsel = s.symbol;
         startDrag(s.picture);
         return;
     }
@@ -486,8 +486,7 @@ void MarkDiagram::place(float x, float y)
     const QPixmap picture = m_drag.picture;
     const double top = double(y) - markHeight(picture) / 2 + m_vars.difalto;
     const double left = double(x) - markWidth(picture) / 2 + m_vars.difizq;
-    setSlot(i, picture, float(top), float(left));
-    state::imgicono[i] = m_vars.imgsel;
+    setSlot(i, picture, float(top), float(left), m_vars.imgsel);
 }
 
 void MarkDiagram::borrar()

@@ -172,6 +172,7 @@ private:
         QLabel* image = nullptr;
         QPixmap picture;  // as taken, before stretching
         float top = 0, left = 0;
+        std::int16_t symbol = 0;  // the palette symbol the slot shows; this editor's own record
     };
     struct Drag {
         bool active = false;
@@ -182,7 +183,7 @@ private:
 
     void build(QWidget* container);
     QPixmap pictureOf(int symbol) const;
-    void setSlot(int i, const QPixmap& picture, float top, float left);
+    void setSlot(int i, const QPixmap& picture, float top, float left, std::int16_t symbol);
     void startDrag(const QPixmap& picture);
     void place(float x, float y);  // the drop steps from the free-slot search on
 

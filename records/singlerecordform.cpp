@@ -1,6 +1,8 @@
 #include "singlerecordform.h"
 
 #include "jet/jet.h"
+#include "records/textbinding.h"
+#include "shell/failurereason.h"
 #include "shell/state.h"
 #include "win/controls.h"
 #include "win/dates.h"
@@ -29,25 +31,20 @@ namespace bind {
 
 Binding text(const QString& column, QLineEdit* box)
 {
-    return {column, [box](const QVariant& v) { box->setText(v.toString()); },
-            [box]() -> std::optional<QVariant> { return box->text(); }, std::nullopt};
+    return {column, [box](const QVariant& v) { textbinding::show(box, v.toString()); },
+            [box]() -> std::optional<QVariant> { return textbinding::value(box); }, std::nullopt};
 }
 
 Binding text(const QString& column, QPlainTextEdit* box)
 {
-    return {column,
-            [box](const QVariant& v) {
-                QString text = v.toString();
-                text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-                box->setPlainText(text);
-            },
-            [box]() -> std::optional<QVariant> { return box->toPlainText(); }, std::nullopt};
+    return {column, [box](const QVariant& v) { textbinding::show(box, v.toString()); },
+            [box]() -> std::optional<QVariant> { return textbinding::value(box); }, std::nullopt};
 }
 
 Binding comboText(const QString& column, win::ComboBox* combo)
 {
-    return {column, [combo](const QVariant& v) { combo->setText(v.toString()); },
-            [combo]() -> std::optional<QVariant> { return combo->text(); }, std::nullopt};
+    return {column, [combo](const QVariant& v) { textbinding::show(combo, v.toString()); },
+            [combo]() -> std::optional<QVariant> { return textbinding::value(combo); }, std::nullopt};
 }
 
 Binding date(const QString& column, QDateEdit* picker)
@@ -167,8 +164,10 @@ void SingleRecordForm::load()
     openRow();
     if (style().centreOnLoad)
         centre();
-    if (m_loadFailure.isEmpty())
+    if (m_loadFailure.isEmpty()) {
+        keepLoadedRow();
         copyRow();
+    }
     if (!m_loadFailure.isEmpty())
         reportFailure(QStringLiteral("No se pudo leer el registro del paciente"), m_loadFailure);
     ownLoadSteps();
@@ -185,7 +184,7 @@ void SingleRecordForm::openRow()
     } catch (const jet::Error& e) {
         m_recordset.reset();
         m_database.reset();
-        m_loadFailure = e.message();
+        m_loadFailure = failureReason(e);
     }
 }
 
@@ -205,7 +204,7 @@ void SingleRecordForm::copyRow()
             b.read(stored);
         } catch (const jet::Error& e) {
             if (!guarded) {
-                m_loadFailure = e.message();
+                m_loadFailure = failureReason(e);
                 return false;
             }
         }
@@ -246,25 +245,77 @@ void SingleRecordForm::guardar()
                 m_recordset->cancelUpdate();
         } catch (const std::exception&) {
         }
-        reportSaveFailure(QString::fromUtf8(e.what()));  // the engine's texts never hold the password
+        reportSaveFailure(failureReason(e));
         return;
     }
     salir();
 }
 
+void SingleRecordForm::keepLoadedRow()
+{
+    m_loadedRow.clear();
+    if (!m_recordset || m_recordset->recordCount() < 1 || m_recordset->absolutePosition() < 0)
+        return;
+    try {
+        for (int i = 0; i < m_recordset->fieldCount(); ++i)
+            m_loadedRow.push_back(m_recordset->value(i));
+    } catch (const jet::Error&) {
+        m_loadedRow.clear();
+    }
+}
+
+// During an edit: the row as the file holds it now against the row read at load, in the columns
+// this save writes.
+bool SingleRecordForm::changedSinceLoad(const std::vector<std::pair<QString, QVariant>>& written) const
+{
+    for (const auto& [column, value] : written) {
+        const int i = m_recordset->fieldIndex(column);
+        if (i < 0)
+            continue;  // setValue says why
+        const QVariant before = i < int(m_loadedRow.size()) ? m_loadedRow[size_t(i)] : QVariant();
+        const QVariant now = m_recordset->value(i);
+        if (before.isValid() != now.isValid() || (now.isValid() && before != now))
+            return true;
+    }
+    return false;
+}
+
+// One transaction, so that nobody writes the patient's row between the checks and the write: an
+// edit is refused when another user changed the row since this window read it, an add when
+// another user added a row for the patient meanwhile.
 void SingleRecordForm::writeRow()
 {
-    if (m_params.addRule == AddRule::AddWhenNoRow && !rowPresent()) {
-        m_recordset->addNew();
-        m_recordset->setValue(QStringLiteral("ID"), static_cast<int>(state::numpaciente));
-    } else {
-        m_recordset->edit();
-    }
+    std::vector<std::pair<QString, QVariant>> written;
     for (const Binding& b : m_bindings) {
         if (const std::optional<QVariant> v = b.write())
-            m_recordset->setValue(b.column, *v);
+            written.emplace_back(b.column, *v);
     }
-    m_recordset->update();
+    const jet::Error conflict(jet::ErrorKind::WriteConflict,
+                              QStringLiteral("Otro usuario modificó el registro del paciente"));
+    m_database->beginTrans();
+    try {
+        if (m_params.addRule == AddRule::AddWhenNoRow && !rowPresent()) {
+            if (m_database->openRecordset(rowSql())->recordCount() != m_recordset->recordCount())
+                throw conflict;
+            m_recordset->addNew();
+            m_recordset->setValue(QStringLiteral("ID"), static_cast<int>(state::numpaciente));
+        } else {
+            m_recordset->edit();
+            if (m_loadedRow.empty() || changedSinceLoad(written))
+                throw conflict;
+        }
+        for (const auto& [column, value] : written)
+            m_recordset->setValue(column, value);
+        m_recordset->update();
+        m_database->commitTrans();
+    } catch (...) {
+        try {
+            m_database->rollback();
+        } catch (const std::exception&) {
+            // Nothing left to undo.
+        }
+        throw;
+    }
 }
 
 void SingleRecordForm::reportSaveFailure(const QString& reason)

@@ -1,5 +1,6 @@
 // The single-record form: a history window that keeps one row per patient in one table. It opens
-// the database itself, shows the patient's row, and "Guardar" writes every column back and closes.
+// the database itself, shows the patient's row, and "Guardar" writes every column back and closes;
+// a save is refused when another user changed the row (or added it) since the window read it.
 // A member window gives its parameters, builds its controls, binds each column to a control and
 // adds its own steps by overriding saveCheck(), ownLoadSteps() and ownSaveSteps().
 #pragma once
@@ -137,10 +138,15 @@ private:
     void writeRow();
     void reportSaveFailure(const QString& reason);
 
+    // The row as this window read it, to tell at "Guardar" whether another user changed it since.
+    void keepLoadedRow();
+    bool changedSinceLoad(const std::vector<std::pair<QString, QVariant>>& written) const;
+
     Params m_params;
     std::vector<Binding> m_bindings;
     QStringList m_loadOrder;
     std::shared_ptr<jet::Database> m_database;
     std::unique_ptr<jet::Recordset> m_recordset;  // declared after the database it reads
     QString m_loadFailure;  // why the row could not be read; "Guardar" then writes nothing
+    std::vector<QVariant> m_loadedRow;  // every field of the row shown, as read; empty: no row
 };

@@ -1,5 +1,6 @@
 #include "childwindow.h"
 
+#include "failurereason.h"
 #include "frmmenu.h"
 #include "frmmenuopt.h"
 #include "win/msgbox.h"
@@ -120,9 +121,14 @@ void ChildWindow::centre()
     setLeftTw(twips::centredLeft(mainWidth, static_cast<float>(widthTw())));
 }
 
+void ChildWindow::reportFailure(const QString& what, const std::exception& error)
+{
+    reportFailure(what, failureReason(error));
+}
+
 void ChildWindow::reportFailure(const QString& what, const QString& reason)
 {
-    win::MsgBox(QStringLiteral("¡") + what + QStringLiteral("!\n") + reason.trimmed(),
+    win::MsgBox(QStringLiteral("¡") + what + QStringLiteral("!\n") + failureReason(reason).trimmed(),
                 win::vbOKOnly | win::vbExclamation);
 }
 

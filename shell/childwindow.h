@@ -8,6 +8,8 @@
 #include <QMdiSubWindow>
 #include <QStyle>
 
+#include <exception>
+
 class FrmMenu;
 class QAction;
 
@@ -59,7 +61,9 @@ public:
     QAction* closeAction() const { return m_closeAction; }
 
     // The one report of a database operation that failed: "¡<what>!" and the reason, in the
-    // system's style, without a title of its own.
+    // system's style, without a title of its own. The reason of a refusal is our sentence for its
+    // kind (failureReason); a reason that is the text of the refusal being handled is shown so too.
+    static void reportFailure(const QString& what, const std::exception& error);
     static void reportFailure(const QString& what, const QString& reason);
 
     static void disableTree();

@@ -9,7 +9,6 @@ void reset()
     respuesta.clear();
     dirsistema.clear();
     ultimaact.clear();
-    imgicono.fill(0);
     esquema.fill(marcaesq{});
     tablagraf.clear();
     semanaini = semanafin = semanadoble = 0;

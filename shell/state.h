@@ -20,7 +20,6 @@ inline std::int16_t numpaciente = 0;         // the patient's identifier
 inline QString respuesta;                    // answer of the last message box, as decimal text
 inline QString dirsistema;                   // the system directory
 inline QString ultimaact;                    // last updater start, "dd/MMM/yyyy hh:mm"
-inline std::array<std::int16_t, 13> imgicono{};  // palette symbol dropped into each mark slot
 inline std::array<marcaesq, 13> esquema{};   // breast diagram of an examination not saved yet
 inline QString tablagraf;                    // table of the growth chart chosen
 inline std::int16_t semanaini = 0;

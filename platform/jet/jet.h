@@ -36,6 +36,8 @@ enum class ErrorKind {
     WriteConflict,   // Update of an Edit whose row another recordset or connection changed meanwhile
 };
 
+enum class FieldType;
+
 class Error : public std::runtime_error {
 public:
     Error(ErrorKind kind, const QString& message);
@@ -46,9 +48,24 @@ public:
     // Readable text for a message box; never holds a password.
     QString message() const { return QString::fromUtf8(what()); }
 
+    // The field whose value a recordset refused (Conversion, TooLong, ZeroLength, Required), when
+    // the refusal is about one: its name, type and size.
+    const QString& field() const noexcept { return m_field; }
+    std::optional<FieldType> fieldType() const noexcept { return m_fieldType; }
+    int fieldSize() const noexcept { return m_fieldSize; }
+    void setField(const QString& name, FieldType type, int size)
+    {
+        m_field = name;
+        m_fieldType = type;
+        m_fieldSize = size;
+    }
+
 private:
     ErrorKind m_kind;
     int m_sqliteCode = 0;
+    QString m_field;
+    std::optional<FieldType> m_fieldType;
+    int m_fieldSize = 0;
 };
 
 enum class FieldType { Boolean, Byte, Integer, Long, Currency, Single, Double, Date, Text, Memo };

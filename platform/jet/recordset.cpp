@@ -330,8 +330,11 @@ struct Recordset::Impl final : detail::TransactionObserver {
     void insertPending()
     {
         for (size_t i = 0; i < fields.size(); ++i)
-            if (fields[i].required && !pending[i].isValid())
-                throw Error(ErrorKind::Required, QStringLiteral("El campo %1 requiere un valor").arg(fields[i].name));
+            if (fields[i].required && !pending[i].isValid()) {
+                Error e(ErrorKind::Required, QStringLiteral("El campo %1 requiere un valor").arg(fields[i].name));
+                e.setField(fields[i].name, fields[i].type, fields[i].size);
+                throw e;
+            }
         std::string sql = "INSERT INTO " + detail::quoted(table) + " (";
         std::string values;
         for (size_t i = 0; i < fields.size(); ++i) {
@@ -612,7 +615,12 @@ void Recordset::setValue(const QString& field, const QVariant& value)
     const FieldDef& f = d->fields[i];
     if (f.isAutoNumber())
         throw Error(ErrorKind::InvalidState, QStringLiteral("El campo %1 no se puede modificar").arg(f.name));
-    d->pending[i] = detail::convertForField(f, value);
+    try {
+        d->pending[i] = detail::convertForField(f, value);
+    } catch (Error& e) {
+        e.setField(f.name, f.type, f.size);  // so that the window can say which field refused it
+        throw;
+    }
     d->dirty[i] = true;
 }
 

@@ -46,8 +46,13 @@ void OptionButton::setValue(bool value)
 ComboBox::ComboBox(bool editable, QWidget* parent) : QComboBox(parent)
 {
     setEditable(editable);
-    if (editable)
+    if (editable) {
         setInsertPolicy(QComboBox::NoInsert);
+        // The text stays as typed: no completion to a list item, and leaving the box does not
+        // choose the item whose text matches (which would raise Click and change the case).
+        setCompleter(nullptr);
+        disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
+    }
     setCurrentIndex(-1);
     connect(this, &QComboBox::activated, this, [this] { emit Click(); });
 }

@@ -1,6 +1,7 @@
 // Controls with the event rules the windows rely on:
 // - a check box or option button set from code raises its Click when its value changes;
-// - an editable combo box given a text from code raises no Click;
+// - an editable combo box keeps exactly the text typed or given from code, and raises Click only
+//   when an item is picked from its list;
 // - selecting an item of a list-only combo box from code raises its Click, as a user's pick does.
 // Control arrays: element i of array "ChkDiag" has the objectName "ChkDiag_i" (arrayName()).
 #pragma once

@@ -1,9 +1,11 @@
 // One-shot timers and the one-shot pause.
 #pragma once
 
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
-class QWidget;
+#include <vector>
 
 namespace win {
 
@@ -18,6 +20,19 @@ public:
 
 signals:
     void fired();
+};
+
+// While it lives, the window and its controls take no input (clicks, keys, drags), except the
+// controls named as exceptions (and what they hold); other windows and dialogs work.
+class InputBlocker : public QObject {
+public:
+    explicit InputBlocker(QWidget* window, const std::vector<QWidget*>& except = {});
+    ~InputBlocker() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> m_window;
+    std::vector<QPointer<QWidget>> m_except;
 };
 
 // Switches the timer on and processes events until its first tick has switched it off: a pause of

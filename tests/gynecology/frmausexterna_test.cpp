@@ -9,6 +9,7 @@
 #include "win/timers.h"
 
 #include "demo_host.h"
+#include "wait.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,71 @@ protected:
     std::shared_ptr<jet::Database> db;
 };
 
+// A click on an examination and, 30 ms later (before Timer1), "Agregar" or "Eliminar": the pick is
+// dropped, "Agregar" shows nine empty boxes whose save adds a row, "Eliminar" asks first and takes
+// only the picked row, and a later "Guardar" writes the examination the detail view shows.
+TEST_F(AusExterna, AgregarOrEliminarRightAfterAPick)
+{
+    enum class Then { Agregar, EliminarSi, EliminarNo };
+    const Then cases[] = {Then::Agregar, Then::EliminarSi, Then::EliminarNo};
+    for (Then then : cases) {
+        SCOPED_TRACE(int(then));
+        auto rs = db->openRecordset("SELECT * FROM AscultaEx WHERE ID = 1");
+        while (rs->recordCount() > 0) {
+            rs->moveFirst();
+            rs->deleteCurrent();
+        }
+        seed("01,02,2024 10:00", findings("a"));
+        seed("02,02,2024 10:00", findings("b"));
+        seed("03,02,2024 10:00", findings("c"));
+        boxes.clear();
+        FrmAusExterna* w = open();
+        ASSERT_NE(w, nullptr);
+        QTableView* view = w->grid()->view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
+        ASSERT_TRUE(w->rowPickTimer()->isActive());
+        QTest::qWait(30);
+        std::vector<QString> left = {"a 0", "b 0", "c 0"};
+        if (then == Then::Agregar) {
+            click("Command1");
+            QTest::qWait(200);
+            EXPECT_TRUE(button("CmdAusExt_1")->isVisible());
+            EXPECT_FALSE(button("cmdguardar")->isVisible());
+            EXPECT_EQ(shownTexts(), Findings{});
+            typeAll(findings("d"));
+            click("CmdAusExt_1");
+            left.push_back("d 0");
+        } else {
+            boxes.queue(then == Then::EliminarSi ? win::vbYes : win::vbNo);
+            click("CmdEliminar");
+            EXPECT_EQ(boxes.texts(), QStringList{"¿Realmente desea eliminar esta auscultación?"});
+            QTest::qWait(200);
+            expectListView();
+            if (then == Then::EliminarSi)
+                left.erase(left.begin() + 1);
+        }
+        std::vector<QString> firsts;
+        for (const Stored& row : stored())
+            firsts.push_back(row.texts[0]);
+        EXPECT_EQ(firsts, left);
+
+        // The current row is the one a pick shows and "Guardar" writes.
+        pick(currentRow());
+        const Findings shown = shownTexts();
+        w->TxtAusExt(8)->setText("editado");
+        click("cmdguardar");
+        for (const Stored& row : stored()) {
+            if (row.texts[0] == shown[0]) {
+                EXPECT_EQ(row.texts[8], "editado");
+            } else {
+                EXPECT_EQ(row.texts[8], row.texts[0].left(1) + " 8");
+            }
+        }
+        click("CmdAusExt_0");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(AusExterna, OpensAtTheFirstRowAndAnImmediateDeleteTakesIt)
 {
     seed("05,03,2024 10:30", findings("b"));
@@ -267,7 +333,7 @@ TEST_F(AusExterna, APickShowsTheRowAfterTheTimerCentredAtTop500)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
     EXPECT_TRUE(timer->isActive());
     EXPECT_FALSE(inDetail());  // not before the tick
-    QTRY_VERIFY(inDetail());
+    EXPECT_EVENTUALLY(inDetail());
     EXPECT_FALSE(timer->isActive());
     EXPECT_EQ(w->widthTw(), 7770);
     EXPECT_EQ(w->heightTw(), 4050);

@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <map>
@@ -299,6 +300,37 @@ TEST_F(Diagnostico, NewEntryWithTwoGroupsThenTheFirstRowIsCurrent)
     boxes.queue(win::vbYes);
     click("cmdEliminar");
     EXPECT_EQ(storedDates(), (std::vector<QDate>{QDate(2023, 6, 1), QDate::currentDate()}));
+}
+
+// Typed with real keys into the combo, then Enter and Tab out of it: the choice is stored exactly
+// as typed, whether or not an item of the list begins with it or matches it, and typing raises no
+// Click.
+TEST_F(Diagnostico, TypedChoicesAreStoredAsTyped)
+{
+    seed(QDate(2022, 6, 1), {{0, "Primaria"}});
+    FrmDiagnostico* w = open();
+    ASSERT_NE(w, nullptr);
+    menu->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+    QSignalSpy clicks(w->CmbDiag(0), &win::ComboBox::Click);
+    const char* typed[] = {"Se", "Secundaria", "secundaria", "Hipo", "amenorrea de estres"};
+    for (const char* text : typed) {
+        SCOPED_TRACE(text);
+        click("cmdNue");
+        tick(0);
+        win::ComboBox* combo = w->CmbDiag(0);
+        combo->setFocus();
+        combo->lineEdit()->selectAll();  // "Agregar" left one space in it
+        QTest::keyClicks(combo, text);
+        QTest::keyClick(combo, Qt::Key_Return);
+        QTest::keyClick(combo, Qt::Key_Tab);
+        EXPECT_FALSE(combo->hasFocus());
+        EXPECT_EQ(combo->text(), QString(text));
+        click("cmdsalir_1");
+        EXPECT_EQ(stored().back().choices.at(0), QString(text));
+    }
+    EXPECT_EQ(clicks.count(), 0);
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(Diagnostico, PickedRowShowsItsGroupsByTheGroupRule)

@@ -18,7 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <stdexcept>
@@ -362,6 +364,148 @@ TEST_F(FrmGeneralTest, DiaphragmRow)
     EXPECT_TRUE(boxes.shown().empty());
 }
 
+// Typed with real keys, then Enter and Tab out of the box: the method is stored as typed, typing
+// raises no Click, and so the diaphragm row never shows from typing.
+TEST_F(FrmGeneralTest, TypedMethodIsStoredAsTypedAndShowsNoDiaphragmRow)
+{
+    const char* typed[] = {"Dia", "Diafragma", "diafragma", "Pil", "Parche"};
+    int patient = 200;
+    for (const char* text : typed) {
+        SCOPED_TRACE(text);
+        state::numpaciente = static_cast<std::int16_t>(++patient);
+        FrmGeneral* w = open();
+        menu->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+        QSignalSpy clicks(metodo(w), &win::ComboBox::Click);
+        for (auto [combo, keys] : {std::pair{duracion(w), "7"}, std::pair{metodo(w), text}}) {
+            combo->setFocus();
+            QTest::keyClicks(combo, keys);
+            QTest::keyClick(combo, Qt::Key_Return);
+            QTest::keyClick(combo, Qt::Key_Tab);
+            EXPECT_FALSE(combo->hasFocus());
+        }
+        EXPECT_EQ(metodo(w)->text(), QString(text));
+        EXPECT_EQ(clicks.count(), 0);
+        EXPECT_FALSE(diaphragmShown(w));
+        guardar(w);
+        ASSERT_EQ(windows::find<FrmGeneral>("FrmGeneral"), nullptr);
+        const auto db = database();
+        const auto rs = db->openRecordset("SELECT * FROM AntGeneral WHERE ID = " + QString::number(patient));
+        ASSERT_EQ(rs->recordCount(), 1);
+        EXPECT_EQ(rs->value("MetAnti").toString(), QString(text));
+        EXPECT_EQ(rs->value("DuracionUmen").toString(), "7");
+    }
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+// The result as the host writes it, with CR LF: an unchanged save writes it back byte for byte, a
+// changed one with CR LF line breaks.
+TEST_F(FrmGeneralTest, ResultKeepsItsLineBreaks)
+{
+    addRow({{"DuracionUmen", "5"}, {"Result", "Normal\r\nSin hallazgos\r\n"}});
+    FrmGeneral* w = open();
+    EXPECT_EQ(resultado(w)->toPlainText(), "Normal\nSin hallazgos\n");
+    guardar(w);
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0].value("Result").toString(), "Normal\r\nSin hallazgos\r\n");
+
+    w = open();
+    resultado(w)->setFocus();
+    resultado(w)->moveCursor(QTextCursor::End);
+    QTest::keyClicks(resultado(w), "Control");
+    QTest::keyClick(resultado(w), Qt::Key_Return);
+    QTest::keyClicks(resultado(w), "anual");
+    guardar(w);
+    EXPECT_EQ(rows()[0].value("Result").toString(), "Normal\r\nSin hallazgos\r\nControl\r\nanual");
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+// The patient's rows of AntGeneral: DuracionUmen and Result of each.
+std::vector<std::pair<QString, QString>> generalRows(const std::shared_ptr<jet::Database>& db, int patient)
+{
+    std::vector<std::pair<QString, QString>> rows;
+    const auto rs = db->openRecordset("SELECT * FROM AntGeneral WHERE ID = " + QString::number(patient));
+    for (; !rs->eof(); rs->moveNext())
+        rows.emplace_back(rs->value("DuracionUmen").toString(), rs->value("Result").toString());
+    return rows;
+}
+
+const QString kRefused = QStringLiteral("¡No se pudo guardar el registro!\notro usuario modificó el registro");
+
+// Two windows on one patient, each with its own connection, as two module processes show it: the
+// second save is refused with the reason and keeps its input, the stored row keeps the first
+// save's values, and with no row yet the patient still gets only one.
+TEST_F(FrmGeneralTest, TheSecondOfTwoWindowsOnOnePatientIsRefused)
+{
+    windows::registerWindow("FrmGeneralB", [] { return new FrmGeneral; });
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored ? "a stored row" : "no row yet");
+        const int patient = stored ? 31 : 32;
+        state::numpaciente = static_cast<std::int16_t>(patient);
+        if (stored)
+            addRow({{"DuracionUmen", "4"}, {"Result", "Sano"}}, patient);
+        boxes.clear();
+        FrmGeneral* a = windows::load<FrmGeneral>("FrmGeneral");
+        FrmGeneral* b = windows::load<FrmGeneral>("FrmGeneralB");
+        ASSERT_TRUE(a && b && a != b);
+        a->show();
+        b->show();
+        type(duracion(a), "6");
+        resultado(a)->setPlainText("Control A");
+        type(duracion(b), "9");
+        guardar(a);
+        ASSERT_EQ(windows::find("FrmGeneral"), nullptr);
+        guardar(b);
+        EXPECT_EQ(boxes.texts(), QStringList{kRefused});
+        EXPECT_EQ(windows::find("FrmGeneralB"), b);
+        EXPECT_EQ(duracion(b)->text(), "9");
+        EXPECT_EQ(generalRows(database(), patient), (std::vector<std::pair<QString, QString>>{{"6", "Control A"}}));
+        salir(b);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // A window opened after the first save shows it and saves.
+    state::numpaciente = 31;
+    FrmGeneral* w = open();
+    EXPECT_EQ(duracion(w)->text(), "6");
+    type(duracion(w), "8");
+    guardar(w);
+    EXPECT_EQ(generalRows(database(), 31), (std::vector<std::pair<QString, QString>>{{"8", "Control A"}}));
+    EXPECT_EQ(boxes.texts().size(), 1);  // no box more
+}
+
+// Another module process stores the patient's row while the window shows it (or adds it while the
+// window shows none): the window's save is refused and the other process's values stay.
+TEST_F(FrmGeneralTest, AnotherProcessSavedThePatientMeanwhile)
+{
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored ? "a stored row" : "no row yet");
+        const int patient = stored ? 41 : 42;
+        state::numpaciente = static_cast<std::int16_t>(patient);
+        if (stored)
+            addRow({{"DuracionUmen", "4"}, {"Result", "Sano"}}, patient);
+        boxes.clear();
+        FrmGeneral* w = open();
+        type(duracion(w), "6");
+        resultado(w)->setPlainText("Desde esta ventana");
+
+        QProcess writer;
+        writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        writer.start(QStringLiteral(ROW_WRITER_PATH), {host.layout().database(), DemoHost::password(), "AntGeneral",
+                                                       QString::number(patient), "DuracionUmen", "3"});
+        ASSERT_TRUE(writer.waitForFinished(30000));
+        ASSERT_EQ(writer.exitStatus(), QProcess::NormalExit);
+        ASSERT_EQ(writer.exitCode(), 0);
+
+        guardar(w);
+        EXPECT_EQ(boxes.texts(), QStringList{kRefused});
+        EXPECT_EQ(windows::find<FrmGeneral>("FrmGeneral"), w);
+        EXPECT_EQ(resultado(w)->toPlainText(), "Desde esta ventana");
+        EXPECT_EQ(generalRows(database(), patient),
+                  (std::vector<std::pair<QString, QString>>{{"3", stored ? "Sano" : ""}}));
+        salir(w);
+    }
+}
+
 TEST_F(FrmGeneralTest, TwoRowsForThePatientTheFirstIsShownAndSaved)
 {
     addRow({{"DuracionUmen", "1"}, {"Result", "primera"}});
@@ -390,8 +534,8 @@ TEST_F(FrmGeneralTest, RefusedSaveKeepsTheStoredRowAndTheInput)
 
     ASSERT_EQ(boxes.shown().size(), 1u);
     const win::MessageBoxRecord& box = boxes.shown()[0];
-    EXPECT_TRUE(box.text.startsWith("¡No se pudo guardar el registro!\n")) << box.text.toStdString();
-    EXPECT_GT(box.text.size(), QString("¡No se pudo guardar el registro!\n").size());  // the reason
+    EXPECT_EQ(box.text, "¡No se pudo guardar el registro!\n"
+                        "El texto del campo DuracionUmen es demasiado largo: admite 255 caracteres como máximo.");
     EXPECT_FALSE(box.text.contains(DemoHost::password()));
     EXPECT_EQ(box.title, "");
     EXPECT_EQ(rows(), before);

@@ -9,6 +9,7 @@
 #include "win/timers.h"
 
 #include "demo_host.h"
+#include "wait.h"
 
 #include <gtest/gtest.h>
 
@@ -222,14 +223,14 @@ TEST_P(FreeText, EmptyTableHasNoEmptyState)
     ASSERT_NE(timer, nullptr);
     emit w->grid()->RowPick();
     EXPECT_TRUE(timer->isActive());
-    QTRY_VERIFY(!timer->isActive());
+    EXPECT_EVENTUALLY(!timer->isActive());
     expectListView();
 
     click("cmdnue");
     expectDetailView(false);
     type("Primer informe\ncon dos líneas");
     click("cmdaceptar");
-    EXPECT_EQ(stored(), (std::vector<Report>{{QDate::currentDate(), "Primer informe\ncon dos líneas"}}));
+    EXPECT_EQ(stored(), (std::vector<Report>{{QDate::currentDate(), "Primer informe\r\ncon dos líneas"}}));
     expectListView();
     EXPECT_EQ(currentRow(), 0);
     EXPECT_TRUE(boxes.shown().empty());
@@ -253,7 +254,7 @@ TEST_P(FreeText, APickShowsTheReportAfter350msWhereTheListStands)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
     EXPECT_TRUE(timer->isActive());
     EXPECT_FALSE(inDetail());
-    QTRY_VERIFY(inDetail());
+    EXPECT_EVENTUALLY(inDetail());
     expectDetailView(true);
     EXPECT_NEAR(w->leftTw(), 1200, 15);
     EXPECT_NEAR(w->topTw(), 300, 15);
@@ -284,6 +285,108 @@ TEST_P(FreeText, EditKeepsTheDateAndThePlace)
     EXPECT_EQ(currentRow(), 1);
     EXPECT_EQ(w->grid()->model()->index(1, 0).data().toString(),
               win::shortDateText(QDate(2022, 5, 5)));
+}
+
+// Reports as the host writes them, with CR LF: saved unchanged they come back byte for byte (a text
+// with LF alone too); a changed report, typed with Enter, is stored with CR LF line breaks.
+// Three reports; a click on report 2 and, 50 ms later (before the 350 ms timer), "Eliminar" or
+// "Agregar". The pick is dropped: "Sí" deletes report 2 only, "No" nothing, "Agregar" shows an
+// empty report; then the visible "Guardar" stores exactly what the detail view shows.
+TEST_P(FreeText, EliminarOrAgregarRightAfterAPick)
+{
+    enum class Then { EliminarSi, EliminarNo, Agregar };
+    for (Then then : {Then::EliminarSi, Then::EliminarNo, Then::Agregar}) {
+        SCOPED_TRACE(int(then));
+        auto rs = db->openRecordset("SELECT * FROM " + table() + " WHERE ID = 1");
+        while (rs->recordCount() > 0) {
+            rs->moveFirst();
+            rs->deleteCurrent();
+        }
+        seed(QDate(2024, 1, 1), "Informe uno");
+        seed(QDate(2024, 1, 2), "Informe dos");
+        seed(QDate(2024, 1, 3), "Informe tres");
+        boxes.clear();
+        FreeTextReport* w = open();
+        ASSERT_NE(w, nullptr);
+        QTableView* view = w->grid()->view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
+        ASSERT_TRUE(w->rowPickTimer()->isActive());
+        QTest::qWait(50);
+        QStringList expected = {"Informe uno", "Informe dos", "Informe tres"};
+        if (then == Then::Agregar) {
+            click("cmdnue");
+            QTest::qWait(500);
+            EXPECT_TRUE(inDetail());
+            EXPECT_TRUE(button("cmdaceptar")->isVisible());
+            EXPECT_FALSE(button("cmdguardar")->isVisible());
+            EXPECT_EQ(w->Text1()->toPlainText(), "");
+            type("Informe cuatro");
+            click("cmdaceptar");
+            expected << "Informe cuatro";
+        } else {
+            boxes.queue(then == Then::EliminarSi ? win::vbYes : win::vbNo);
+            click("cmdeliminar");
+            EXPECT_EQ(boxes.texts(), QStringList{"¿Realmente desea eliminar este registro?"});
+            QTest::qWait(500);
+            EXPECT_FALSE(inDetail());
+            if (then == Then::EliminarSi)
+                expected.removeAt(1);
+            // The visible row is the current one: a pick shows it, "Guardar" stores it.
+            pick(currentRow());
+            const QString shown = w->Text1()->toPlainText();
+            EXPECT_EQ(shown, expected[currentRow()]);
+            type(shown + " revisado");
+            click("cmdguardar");
+            expected[expected.indexOf(shown)] = shown + " revisado";
+        }
+        QStringList texts;
+        for (const Report& r : stored())
+            texts << r.text;
+        EXPECT_EQ(texts, expected);
+        click("cmdexit");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_P(FreeText, LineBreaksRoundTrip)
+{
+    struct Case {
+        const char* stored;
+        const char* typedLine;  // typed at the end with Enter first; none: saved unchanged
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Linea uno\r\nLinea dos\r\n\r\nFin", nullptr, "Linea uno\r\nLinea dos\r\n\r\nFin"},
+        {"Linea uno\nLinea dos", nullptr, "Linea uno\nLinea dos"},
+        {"Mixto\r\nuno\ndos", nullptr, "Mixto\r\nuno\ndos"},
+        {"Linea uno\r\nLinea dos", "tres", "Linea uno\r\nLinea dos\r\ntres"},
+        {"Linea uno\nLinea dos", "tres", "Linea uno\r\nLinea dos\r\ntres"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        auto rs = db->openRecordset("SELECT * FROM " + table() + " WHERE ID = 1");
+        while (rs->recordCount() > 0) {
+            rs->moveFirst();
+            rs->deleteCurrent();
+        }
+        seed(QDate(2024, 1, 10), c.stored);
+        FreeTextReport* w = open();
+        ASSERT_NE(w, nullptr);
+        pick(0);
+        EXPECT_FALSE(w->Text1()->toPlainText().contains(u'\r'));
+        if (c.typedLine) {
+            w->Text1()->setFocus();
+            w->Text1()->moveCursor(QTextCursor::End);
+            QTest::keyClick(w->Text1(), Qt::Key_Return);
+            QTest::keyClicks(w->Text1(), c.typedLine);
+        }
+        click("cmdguardar");
+        ASSERT_EQ(stored().size(), 1u);
+        EXPECT_EQ(stored()[0].text, QString(c.expected));
+        click("cmdexit");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_P(FreeText, ANewReportIsTheLastRowAndAnImmediateDeleteTakesIt)

@@ -381,7 +381,6 @@ TEST_F(FrmVazarilogicosTest, StoredHistoryIsShownAndEveryColumnWrittenBack)
 
     Row expected = history;
     expected["menarquia"] = "12 anos";
-    expected["Compli"] = "Preeclampsia\nen el segundo";
     expected["Flujo"] = 1;
     expected["SexAct"] = 0;
     expected["Menop"] = false;
@@ -390,6 +389,36 @@ TEST_F(FrmVazarilogicosTest, StoredHistoryIsShownAndEveryColumnWrittenBack)
     const Row row = stored();
     for (auto it = expected.begin(); it != expected.end(); ++it)
         EXPECT_EQ(row.value(it.key()), it.value()) << it.key().toStdString();
+}
+
+// Two windows on the patient's row of Pacientes, each with its own connection: the second save is
+// refused and the row keeps the first; a change the host makes meanwhile to a column the history
+// does not write (the patient's name) refuses nothing and is kept.
+TEST_F(FrmVazarilogicosTest, TwoWritersOnThePatientsRow)
+{
+    windows::registerWindow("FrmVazarilogicosB", [] { return new FrmVazarilogicos; });
+    store({{"menarquia", "11"}, {"Nombre", "Ana"}});
+    const size_t patientRows = patients().size();
+    auto* a = windows::load<FrmVazarilogicos>("FrmVazarilogicos");
+    auto* b = windows::load<FrmVazarilogicos>("FrmVazarilogicosB");
+    ASSERT_TRUE(a && b && a != b);
+    a->show();
+    b->show();
+    store({{"Nombre", "Ana María"}});  // the host, meanwhile
+    control<QLineEdit>(a, "TxtMen")->setText("12");
+    control<QLineEdit>(b, "TxtMen")->setText("13");
+    guardar(a);
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('|').toStdString();
+    EXPECT_EQ(windows::find("FrmVazarilogicos"), nullptr);
+    guardar(b);
+    EXPECT_EQ(boxes.texts(),
+              QStringList{"¡No se pudo guardar el registro!\notro usuario modificó el registro"});
+    EXPECT_EQ(windows::find("FrmVazarilogicosB"), b);
+    EXPECT_EQ(textOf(b, "TxtMen"), "13");
+    EXPECT_EQ(stored().value("menarquia"), "12");
+    EXPECT_EQ(stored().value("Nombre"), "Ana María");
+    EXPECT_EQ(patients().size(), patientRows);  // no row added
+    salir(b);
 }
 
 TEST_F(FrmVazarilogicosTest, FlowOption)

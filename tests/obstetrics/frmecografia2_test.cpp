@@ -335,7 +335,7 @@ TEST_F(Ecografia2, EveryFindingRoundTripsThroughItsColumn)
     EXPECT_EQ(rows[1]["Fecha"], QDate::currentDate().toString(Qt::ISODate));
     for (int i = 0; i < 36; ++i)
         EXPECT_EQ(rows[1][kColumns[i]], QString("v%1 ").arg(i)) << kColumns[i];
-    EXPECT_EQ(rows[1]["Caracteri"], "línea uno\nlínea dos");
+    EXPECT_EQ(rows[1]["Caracteri"], "línea uno\r\nlínea dos");  // stored with CR LF
     EXPECT_EQ(rows[1]["Sexo"], "Masculino");
 
     // Shown back, with the biometry repeated on its pages.

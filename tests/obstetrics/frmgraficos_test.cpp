@@ -389,9 +389,9 @@ TEST_F(Graficos, NoReferenceCurvesNoChartWindow)
         const char* reason;
     };
     const Case cases[] = {
-        {"no file", [&] { ASSERT_TRUE(QFile::remove(path)); }, "No se encontró la base de datos"},
+        {"no file", [&] { ASSERT_TRUE(QFile::remove(path)); }, "No se encontró el archivo de la base de datos."},
         {"no table", [&] { referenceOf("CirAbd", {{"P50", jet::FieldType::Double}}, {{"12", 1.0}}); },
-         "No se encontró la tabla AltUtero"},
+         "Falta en la base de datos una tabla que usa esta ventana."},
         {"no rows", [&] { referenceOf("AltUtero", {{"P50", jet::FieldType::Double}}, {}); },
          "La tabla AltUtero no tiene valores de referencia."},
     };

@@ -15,11 +15,13 @@
 
 #include <ostream>
 
+#include <QDialog>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 // Readable QStrings in failure messages.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -266,6 +268,130 @@ TEST_F(Form, DeferredPickShowsTheRowCentredAtTop500)
     EXPECT_EQ(w->newGuardarButton()->mapTo(w, QPoint()), w->editGuardarButton()->mapTo(w, QPoint()));
 }
 
+// A click on a row and, before the timer, "Agregar": the pick is dropped, the new entry stays new
+// with empty inputs, and its save adds a row and changes no stored one.
+TEST_F(Form, AgregarRightAfterAPickShowsANewEntry)
+{
+    seedRows(3);
+    open();
+    pick(1, false);
+    ASSERT_TRUE(w->pickPending());
+    click(w->agregarButton());
+    EXPECT_FALSE(w->pickPending());
+    EXPECT_FALSE(w->rowPickTimer()->isActive());
+    QTest::qWait(250);  // past the pick's interval
+    EXPECT_EQ(look(), kDetailNew);
+    EXPECT_EQ(w->texts[0]->text(), "");
+    EXPECT_EQ(w->texts[1]->text(), "");
+    QTest::keyClicks(w->texts[0], "nueva");
+    click(w->newGuardarButton());
+    const auto rows = stored();
+    ASSERT_EQ(rows.size(), 4u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(std::get<1>(rows[i]), QString("p%1").arg(i));
+        EXPECT_EQ(std::get<2>(rows[i]), QString("l%1").arg(i));
+    }
+    EXPECT_EQ(std::get<1>(rows[3]), "nueva");
+    EXPECT_EQ(std::get<2>(rows[3]), "");
+}
+
+// A click on a row and, before the timer, "Eliminar": the pick is dropped before the question, so
+// no row is shown behind it; Yes deletes the picked (marked) row, No nothing. A later pick and
+// "Guardar" write the row the detail view shows.
+TEST_F(Form, EliminarRightAfterAPickDeletesOnlyThePickedRow)
+{
+    struct Case {
+        int answer;
+        std::vector<QString> left;  // Pilosidad of the stored rows afterwards
+        int current;
+    };
+    const Case cases[] = {{win::vbYes, {"p0", "p2"}, 1}, {win::vbNo, {"p0", "p1", "p2"}, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer == win::vbYes ? "Sí" : "No");
+        clearRows();
+        seedRows(3);
+        boxes.clear();
+        open();
+        pick(1, false);
+        boxes.queue(c.answer);
+        click(w->eliminarButton());
+        EXPECT_EQ(boxes.texts(), QStringList{"¿Borrar?"});
+        EXPECT_FALSE(w->pickPending());
+        QTest::qWait(250);
+        EXPECT_EQ(look(), kListView);
+        EXPECT_EQ(currentRow(), c.current);
+        std::vector<QString> left;
+        for (const auto& row : stored())
+            left.push_back(std::get<1>(row));
+        EXPECT_EQ(left, c.left);
+
+        // The current row now is what a pick shows and what "Guardar" writes.
+        pick(c.current);
+        const QString shown = w->texts[0]->text();
+        EXPECT_EQ(shown, c.left[c.current]);
+        w->texts[1]->setText("editado");
+        click(w->editGuardarButton());
+        const auto rows = stored();
+        ASSERT_EQ(rows.size(), c.left.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(std::get<1>(rows[i]), c.left[i]);
+            EXPECT_EQ(std::get<2>(rows[i]), std::get<1>(rows[i]) == shown ? "editado" : "l" + c.left[i].mid(1));
+        }
+        w->unload();
+        w = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Until the picked row is shown the window takes no other input: keys do not move the current row,
+// and the list Salir still works (it drops the pick). Another click on a row is a new pick.
+TEST_F(Form, APendingPickTakesNoOtherInput)
+{
+    seedRows(3);
+    open();
+    QTableView* view = w->grid()->view();
+    view->setFocus();
+    pick(0, false);
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(currentRow(), 0);
+    pick(2, false);  // a new pick instead of the first
+    EXPECT_EQ(currentRow(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->detailFrame()->isVisible(); }));
+    EXPECT_FALSE(w->pickPending());
+    EXPECT_EQ(w->texts[0]->text(), "p2");
+
+    // Once shown, the window takes input again.
+    QTest::keyClicks(w->texts[0], "x");
+    EXPECT_EQ(w->texts[0]->text(), "p2x");
+    click(w->detailSalirButton());
+    pick(1, false);
+    click(w->listSalirButton());
+    w = nullptr;
+    EXPECT_TRUE(menu->tree()->isEnabled());
+}
+
+// A modal box opened while a pick waits (another window's) never has the row shown behind it: the
+// row shows once the box is closed.
+TEST_F(Form, APickWaitsForAnOpenBox)
+{
+    seedRows(2);
+    open();
+    pick(1, false);
+    bool shownBehindTheBox = true;
+    QTimer::singleShot(0, [&] {
+        QDialog box;
+        QTimer::singleShot(400, &box, [&] {
+            shownBehindTheBox = w->detailFrame()->isVisible();
+            box.accept();
+        });
+        box.exec();
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->detailFrame()->isVisible(); }, 3000));
+    EXPECT_FALSE(shownBehindTheBox);
+    EXPECT_EQ(w->texts[0]->text(), "p1");
+}
+
 TEST_F(Form, KeysMoveTheCurrentRowAndEnterPicksIt)
 {
     seedRows(3);
@@ -414,8 +540,8 @@ TEST_F(Form, RefusedSaveKeepsTheDetailViewAndTheRows)
     w->texts[0]->setText("hallazgo");
     click(w->newGuardarButton());
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_TRUE(boxes.shown()[0].text.startsWith(u'¡'));
-    EXPECT_TRUE(boxes.shown()[0].text.contains("!\n"));
+    // The reason in our words, naming the field.
+    EXPECT_EQ(boxes.shown()[0].text, "¡No se pudo guardar el registro!\nEl valor del campo Fecha no es una fecha válida.");
     EXPECT_EQ(look(), kDetailNew);
     EXPECT_EQ(w->texts[0]->text(), "hallazgo");
     EXPECT_EQ(stored().size(), 1u);
@@ -428,6 +554,39 @@ TEST_F(Form, RefusedSaveKeepsTheDetailViewAndTheRows)
     w->texts[0]->setText("editado");
     click(w->editGuardarButton());
     EXPECT_EQ(std::get<1>(stored()[0]), "editado");
+    EXPECT_EQ(boxes.shown().size(), 1u);
+}
+
+// Another user changes the row while the detail view shows it: "Guardar" is refused with the
+// reason, the input stays, the other's values stay stored; picked again, the row shows them.
+TEST_F(Form, ARowChangedByAnotherUserIsNotOverwritten)
+{
+    seedRows(2);
+    open();
+    pick(1);
+    w->texts[0]->setText("mío");
+    {
+        auto other = db->openRecordset("SELECT * FROM AscultaEx WHERE ID = 1 ORDER BY Fecha");
+        other->moveLast();
+        other->edit();
+        other->setValue("Labios", "del otro");
+        other->update();
+    }
+    click(w->editGuardarButton());
+    EXPECT_EQ(boxes.texts(), QStringList{"¡No se pudo guardar el registro!\notro usuario modificó el registro"});
+    EXPECT_EQ(look(), kDetailStored);
+    EXPECT_EQ(w->texts[0]->text(), "mío");
+    EXPECT_EQ(std::get<1>(stored()[1]), "p1");
+    EXPECT_EQ(std::get<2>(stored()[1]), "del otro");
+
+    click(w->detailSalirButton());
+    pick(1);
+    EXPECT_EQ(w->texts[1]->text(), "del otro");
+    w->texts[0]->setText("mío");
+    click(w->editGuardarButton());
+    EXPECT_EQ(look(), kListView);
+    EXPECT_EQ(std::get<1>(stored()[1]), "mío");
+    EXPECT_EQ(std::get<2>(stored()[1]), "del otro");
     EXPECT_EQ(boxes.shown().size(), 1u);
 }
 

@@ -116,7 +116,6 @@ class MarkDiagramTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        state::imgicono.fill(0);
         state::respuesta.clear();
         MarkDiagram::setDragRunner([this](MarkDiagram&, QWidget*, const QPixmap& picture) {
             ++drags;

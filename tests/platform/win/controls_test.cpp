@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
+
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 TEST(Controls, ArrayElementsAreNamedByIndex)
 {
@@ -82,5 +88,43 @@ TEST(ComboBox, UserPickRaisesClick)
     combo.setList({"1", "2"});
     QSignalSpy clicks(&combo, &win::ComboBox::Click);
     emit combo.activated(1);  // what a pick from the drop-down list delivers
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+// Typing into an editable combo, with real key events, then Enter and leaving the box: the text
+// stays exactly as typed, with or without a matching item, and typing never raises Click.
+TEST(ComboBox, TypedTextStaysAsTypedAndRaisesNothing)
+{
+    QWidget window;
+    auto* combo = new win::ComboBox(true, &window);
+    combo->setList({"Primaria", "Secundaria", "Normoestrogénica"});
+    auto* other = new QLineEdit(&window);
+    other->move(0, 40);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QSignalSpy clicks(combo, &win::ComboBox::Click);
+
+    const char* typed[] = {"Se", "Secundaria", "secundaria", "Prim", "Otra amenorrea", "n"};
+    for (const char* text : typed) {
+        SCOPED_TRACE(text);
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo, QString::fromUtf8(text));
+        EXPECT_EQ(combo->text(), QString::fromUtf8(text));  // no completion while typing
+        QTest::keyClick(combo, Qt::Key_Return);
+        other->setFocus();  // leaving the box
+        QCoreApplication::processEvents();
+        EXPECT_EQ(combo->text(), QString::fromUtf8(text));
+        EXPECT_EQ(clicks.count(), 0);
+    }
+    EXPECT_EQ(combo->completer(), nullptr);
+
+    // A pick from the list still raises Click and shows the item.
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    const QModelIndex row = combo->model()->index(1, 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(row).center());
+    EXPECT_EQ(combo->text(), "Secundaria");
     EXPECT_EQ(clicks.count(), 1);
 }
