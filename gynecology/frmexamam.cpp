@@ -143,20 +143,37 @@ void FrmExaMam::cmdacep_Click()
     }
     m_diagram->clear();
     FrmMamas* mamas = windows::find<FrmMamas>(QStringLiteral("FrmMamas"));
+    m_closedByButton = true;
     unload();
     if (mamas)
         mamas->show();
 }
 
 // "Guardar": the marks of the stored examination written at once. A refused save keeps the window
-// open with the diagram as it is.
+// open with the diagram as it is, and gives it a close box: a database that keeps refusing never
+// traps the user, who leaves without the marks (the box said they were not saved).
 void FrmExaMam::cmdguardar_Click()
 {
     FrmMamas* mamas = windows::find<FrmMamas>(QStringLiteral("FrmMamas"));
-    if (mamas && !mamas->saveStoredDiagram(*m_diagram))
+    if (mamas && !mamas->saveStoredDiagram(*m_diagram)) {
+        addCloseBox();
         return;
+    }
+    m_closedByButton = true;
     unload();
     if (mamas) {
+        mamas->show();
+        mamas->command5()->setEnabled(true);
+    }
+}
+
+// Left by the close box after a refused "Guardar": back to the examination, as "Guardar" goes.
+void FrmExaMam::onUnload()
+{
+    ChildWindow::onUnload();
+    if (m_closedByButton || !style().closeBox)
+        return;
+    if (FrmMamas* mamas = windows::find<FrmMamas>(QStringLiteral("FrmMamas")); mamas && !mamas->isUnloading()) {
         mamas->show();
         mamas->command5()->setEnabled(true);
     }

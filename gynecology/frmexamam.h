@@ -28,6 +28,9 @@ public:
     QPushButton* cmdacep() const { return m_cmdacep; }
     QPushButton* cmdguardar() const { return m_cmdguardar; }
 
+protected:
+    void onUnload() override;
+
 private:
     void cmdacep_Click();
     void cmdguardar_Click();
@@ -36,4 +39,5 @@ private:
     MarkDiagram* m_diagram = nullptr;
     QPushButton* m_cmdacep = nullptr;
     QPushButton* m_cmdguardar = nullptr;
+    bool m_closedByButton = false;
 };

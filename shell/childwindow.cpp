@@ -60,6 +60,20 @@ void ChildWindow::applyStyle()
     setSystemMenu(menu);
 }
 
+void ChildWindow::addCloseBox()
+{
+    if (m_style.closeBox)
+        return;
+    m_style.closeBox = true;
+    // New flags hide the window; it comes back where it was.
+    const bool shown = isVisible();
+    const QRect where = geometry();
+    applyStyle();
+    setGeometry(where);
+    if (shown)
+        show();
+}
+
 void ChildWindow::load()
 {
     if (m_style.disableTreeOnLoad)

@@ -57,6 +57,9 @@ public:
 
     const Style& style() const { return m_style; }
 
+    // Gives a window without a close box one from now on (a way out after a refusal).
+    void addCloseBox();
+
     // Ctrl+F4 in a window with a close box (the item "Cerrar" of its window menu).
     QAction* closeAction() const { return m_closeAction; }
 

@@ -11,6 +11,7 @@
 #include "win/timers.h"
 
 #include "demo_host.h"
+#include "titlebar.h"
 
 #include <gtest/gtest.h>
 
@@ -447,6 +448,52 @@ TEST_F(Mamas, VerEsquemaShowsTheStoredMarksAndGuardarWritesTheChanges)
     // The detail Salir undoes nothing of it.
     click("cmdcancel");
     EXPECT_EQ(rows().size(), 3u);
+}
+
+// A database that keeps refusing the stored diagram's "Guardar" does not trap the user: the window
+// gains a close box that leaves it, without the marks, for the examination.
+TEST_F(Mamas, AfterARefusedDiagramSaveTheCloseBoxLeadsBackToTheExamination)
+{
+    const int n = exam(QDate(2020, 1, 5));
+    markRow({1, n, 0, 1800, 1200, 1});
+    FrmMamas* w = open();
+    ASSERT_NE(w, nullptr);
+    pick(0);
+    click("Command5");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return diagramWindow() && diagramWindow()->isVisible(); }));
+    FrmExaMam* d = diagramWindow();
+    EXPECT_FALSE(d->windowFlags() & Qt::WindowCloseButtonHint);
+    drop(2, kInside[1]);
+
+    // Another connection holds the write lock.
+    w->data().database()->setBusyTimeout(50);
+    const auto other = jet::Database::open(host.layout().database(), DemoHost::password());
+    other->beginTrans();
+    const auto lock = other->openRecordset("SELECT * FROM Mamas WHERE ID = 2");
+    lock->addNew();
+    lock->setValue("ID", 2);
+    lock->update();
+    click(d, "cmdguardar");
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].startsWith("¡No se pudo guardar el esquema!")) << boxes.texts()[0].toStdString();
+    click(d, "cmdguardar");  // still refused; the user is not let out by it
+    EXPECT_EQ(boxes.texts().size(), 2);
+    ASSERT_EQ(diagramWindow(), d);
+    ASSERT_TRUE(d->windowFlags() & Qt::WindowCloseButtonHint);
+    ASSERT_TRUE(d->isVisible());
+
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+    titlebar::clickCloseBox(d);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return diagramWindow() == nullptr; }));
+    other->rollback();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->command5()->isEnabled());
+    EXPECT_TRUE(inDetail());
+    EXPECT_EQ(rows(), (std::vector<Row>{{1, n, 0, 1800, 1200, 1}}));  // the marks not saved are dropped
+    // The diagram opens again from the stored marks.
+    click("Command5");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return diagramWindow() && diagramWindow()->isVisible(); }));
+    EXPECT_EQ(marks(), (std::vector<Mark>{{0, 1800, 1200, 1}}));
 }
 
 TEST_F(Mamas, DeletingTheOnlyExaminationBlanksTheInputsAndKeepsItsMarks)

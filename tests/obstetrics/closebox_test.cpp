@@ -19,6 +19,7 @@
 #include "win/msgbox.h"
 
 #include "demo_host.h"
+#include "titlebar.h"
 
 #include <gtest/gtest.h>
 
@@ -34,58 +35,11 @@
 
 namespace {
 
-// The title bar of a sub-window as the style lays it out; `flags` stands for the window's own.
-QStyleOptionTitleBar titleBarOf(const QMdiSubWindow* w, Qt::WindowFlags flags)
-{
-    QStyleOptionTitleBar o;
-    o.initFrom(w);
-    o.subControls = QStyle::SC_All;
-    o.titleBarFlags = flags;
-    o.titleBarState = w->windowState();
-    o.text = w->windowTitle();
-    const int border = w->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &o, w) ? 0 : 4;
-    o.rect = QRect(border, border, w->width() - 2 * border,
-                   w->style()->pixelMetric(QStyle::PM_TitleBarHeight, &o, w));
-    return o;
-}
-
-QRect closeButtonRect(const QMdiSubWindow* w, Qt::WindowFlags flags)
-{
-    const QStyleOptionTitleBar o = titleBarOf(w, flags);
-    return w->style()->subControlRect(QStyle::CC_TitleBar, &o, QStyle::SC_TitleBarCloseButton, w);
-}
-
-QRect closeButtonRect(const QMdiSubWindow* w) { return closeButtonRect(w, w->windowFlags()); }
-
-// A point of the caption, away from every button.
-QPoint onCaption(const QMdiSubWindow* w)
-{
-    const QStyleOptionTitleBar o = titleBarOf(w, w->windowFlags());
-    return w->style()->subControlRect(QStyle::CC_TitleBar, &o, QStyle::SC_TitleBarLabel, w).center();
-}
-
-// Mouse input through the main window's window-system window, as the pointer gives it: the event
-// reaches whatever widget lies under the point.
-QPoint inWindow(const QWidget* w, QPoint p) { return w->mapTo(w->window(), p); }
-
-void clickAt(QWidget* w, QPoint p)
-{
-    QWindow* window = w->window()->windowHandle();
-    const QPoint at = inWindow(w, p);
-    QTest::mouseMove(window, at);
-    QTest::mouseClick(window, Qt::LeftButton, {}, at);
-}
-
-void dragFrom(QWidget* w, QPoint p, QPoint by)
-{
-    QWindow* window = w->window()->windowHandle();
-    const QPoint at = inWindow(w, p);
-    QTest::mouseMove(window, at);
-    QTest::mousePress(window, Qt::LeftButton, {}, at);
-    for (int step = 1; step <= 4; ++step)
-        QTest::mouseMove(window, at + by * step / 4);
-    QTest::mouseRelease(window, Qt::LeftButton, {}, at + by);
-}
+using titlebar::clickAt;
+using titlebar::dragFrom;
+using titlebar::onCaption;
+QRect closeButtonRect(const QMdiSubWindow* w) { return titlebar::closeButton(w); }
+QRect closeButtonRect(const QMdiSubWindow* w, Qt::WindowFlags flags) { return titlebar::closeButton(w, flags); }
 
 class CloseBox : public ::testing::Test {
 protected:
