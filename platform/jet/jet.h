@@ -240,6 +240,38 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// One transaction on a database, begun when made and rolled back when it goes out of scope unless
+// commit() ran: code that writes several rows is a block with one commit() at its end. A commit
+// that fails leaves the transaction to the rollback.
+class Transaction {
+public:
+    explicit Transaction(Database& database) : m_database(database) { m_database.beginTrans(); }
+    ~Transaction()
+    {
+        if (m_done)
+            return;
+        try {
+            m_database.rollback();
+        } catch (...) {
+            // The engine gave the transaction up itself; nothing is left to undo.
+        }
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit()
+    {
+        if (m_done)
+            throw Error(ErrorKind::InvalidState, QStringLiteral("La transacción ya terminó"));
+        m_database.commitTrans();
+        m_done = true;
+    }
+
+private:
+    Database& m_database;
+    bool m_done = false;
+};
+
 // An invisible data source: a database name, a record source and a password, opened by refresh().
 class DataControl {
 public:
