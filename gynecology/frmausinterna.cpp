@@ -1,14 +1,9 @@
 #include "frmausinterna.h"
 
-#include "shell/state.h"
 #include "win/controls.h"
-#include "win/settings.h"
 #include "win/timers.h"
 #include "win/twips.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
-#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +12,6 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -72,6 +66,8 @@ ListDetailForm::Params ausInternaParams()
     p.editRewritesFecha = false;
     p.reread = ListDetailForm::Reread::Requery;
     p.deleteQuestion = QStringLiteral("¿Realmente desea eliminar esta auscultación?");
+    p.saveFailure = QStringLiteral("No se pudo guardar la auscultación");
+    p.dependentQueryHead = QStringLiteral("Select * from IconoAscultacion WHERE ID = ");
     p.listFrameName = QStringLiteral("Frame1");
     p.listFrame = {120, 0, 3855, 7455};
     p.detailFrameName = win::arrayName(QStringLiteral("FraAusInt"), 0);
@@ -98,16 +94,6 @@ QGroupBox* frame(const QString& name, const QString& caption, QWidget* parent, d
     box->setObjectName(name);
     twips::setGeometry(box, left, top, width, height);
     return box;
-}
-
-// Mark rows read as numbers; a value that is none gives nothing.
-std::optional<double> number(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return std::nullopt;
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok && std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
 }
 
 }  // namespace
@@ -195,27 +181,10 @@ MarkDiagram::Config FrmAusInterna::diagramConfig()
     return c;
 }
 
+// Load: with rows, TxtOtro starts empty; the empty state leaves it as it is.
 void FrmAusInterna::bindData()
 {
-    // One connection for the examinations and their marks, so that a save of both is one
-    // transaction.
-    std::shared_ptr<jet::Database> db;
-    tryDatabase(QStringLiteral("No se pudo abrir la base de datos"),
-                [&] { db = jet::Database::open(state::rutabase, settings::databasePassword()); });
-    const QString id = QString::number(state::numpaciente);
-    data().setConnect(QStringLiteral("Access 2000;"));
-    data().setRecordSource(params().queryHead + id + params().queryTail);
-    m_data3.setConnect(QStringLiteral("Access 2000;"));
-    m_data3.setRecordSource(QStringLiteral("Select * from IconoAscultacion WHERE ID = ") + id);
-    if (db) {
-        data().setDatabase(db);
-        m_data3.setDatabase(db);
-        tryDatabase(QStringLiteral("No se pudo abrir la base de datos"), [this] {
-            data().refresh();
-            m_data3.refresh();
-        });
-    }
-    grid()->reload();
+    ListDetailForm::bindData();
     if (recordCount() > 0)
         m_otro->setText(QString());
 }
@@ -256,10 +225,10 @@ void FrmAusInterna::showCurrentRow()
     });
     keepShownRow();
     if (m_numascult) {
-        m_data3.setRecordSource(QStringLiteral("Select * from IconoAscultacion WHERE NumAscult = ")
+        data3().setRecordSource(QStringLiteral("Select * from IconoAscultacion WHERE NumAscult = ")
                                 + QString::number(*m_numascult));
         guarded([&] {
-            m_data3.refresh();
+            data3().refresh();
             m_marksRead = true;
         });
     }
@@ -269,135 +238,50 @@ void FrmAusInterna::showCurrentRow()
     if (!self || isUnloading())
         return;
     if (m_marksRead)
-        showMarks();
-
-    setDetailView();
-    listFrame()->hide();
-    setDetailShown(true);
-    newGuardarButton()->hide();
-    detailSalirButton()->show();
+        m_diagram->placeStoredMarks(data3().recordset());
+    showStoredRowView();
 }
 
-void FrmAusInterna::showMarks()
-{
-    jet::Recordset& rs = m_data3.recordset();
-    try {
-        if (rs.recordCount() <= 0)
-            return;
-        rs.moveFirst();
-    } catch (const std::exception&) {
-        return;
-    }
-    while (true) {
-        try {
-            if (rs.eof())
-                break;
-            const auto slot = number(rs.value(QStringLiteral("Icono")));
-            const auto symbol = number(rs.value(QStringLiteral("Imagen")));
-            if (slot && symbol && *slot == std::trunc(*slot)) {
-                m_diagram->placeStoredMark(int(*slot), float(number(rs.value(QStringLiteral("Alto"))).value_or(0)),
-                                           float(number(rs.value(QStringLiteral("Izq"))).value_or(0)),
-                                           int(std::clamp(*symbol, -1.0, 32767.0)));
-            }
-            rs.moveNext();
-        } catch (const std::exception&) {
-            break;
-        }
-    }
-}
-
+// Agregar: at the top edge, on an empty diagram; with rows, TxtOtro is emptied with the findings.
 void FrmAusInterna::agregar()
 {
     setTopTw(0);
     m_diagram->clear();
     ListDetailForm::agregar();
-}
-
-void FrmAusInterna::prepareNewEntry(bool noRows)
-{
-    ListDetailForm::prepareNewEntry(noRows);
-    if (!noRows)
+    if (recordCount() != 0)
         m_otro->setText(QString());
 }
 
-bool FrmAusInterna::inTransaction(const QString& failure, const std::function<void()>& action)
+void FrmAusInterna::writeInputs(jet::Recordset& rs)
 {
-    return tryDatabase(failure, [&] {
-        jet::Database* db = data().database();
-        if (!db)
-            throw jet::Error(jet::ErrorKind::InvalidState, QStringLiteral("La base de datos no está abierta"));
-        db->beginTrans();
-        try {
-            action();
-            db->commitTrans();
-        } catch (...) {
-            try {
-                db->rollback();
-            } catch (const std::exception&) {
-                // Nothing left to undo.
-            }
-            throw;
-        }
-    });
+    ListDetailForm::writeInputs(rs);
+    rs.setValue(QStringLiteral("Otro"), m_otro->text());
 }
 
-void FrmAusInterna::newGuardar()
+// The marks, in the examination's transaction: a new examination's under the number it was given
+// (carried in Text2), a stored one's brought in line with the diagram. Only the marks of the
+// examination shown, read from its own number.
+void FrmAusInterna::saveDependentRows(jet::Recordset& exam)
 {
-    const bool saved = inTransaction(QStringLiteral("No se pudo guardar la auscultación"), [this] {
-        jet::Recordset& rs = data().recordset();
-        rs.addNew();
-        rs.setValue(QStringLiteral("ID"), int(state::numpaciente));
-        writeInputs(rs);
-        rs.setValue(QStringLiteral("Fecha"), QDateTime::currentDateTime().toString(params().newRowDateFormat));
-        m_text2->setText(columnText(rs.value(QStringLiteral("NumAscult"))));
-        rs.setValue(QStringLiteral("Otro"), m_otro->text());
-        rs.update();
+    const QString key = QStringLiteral("NumAscult");
+    if (exam.editMode() == jet::Recordset::EditMode::AddNew) {
+        m_text2->setText(columnText(exam.value(key)));
         const std::vector<MarkDiagram::Mark> marks = m_diagram->visibleMarks();
-        if (marks.empty())
-            return;
-        jet::Recordset& icons = m_data3.recordset();
-        for (const MarkDiagram::Mark& m : marks) {
-            icons.addNew();
-            icons.setValue(QStringLiteral("ID"), int(state::numpaciente));
-            icons.setValue(QStringLiteral("NumAscult"), m_text2->text());
-            icons.setValue(QStringLiteral("Icono"), m.slot);
-            icons.setValue(QStringLiteral("Alto"), m.top);
-            icons.setValue(QStringLiteral("Izq"), m.left);
-            icons.setValue(QStringLiteral("Imagen"), int(m.symbol));
-            icons.update();
-        }
-    });
-    if (!saved)
-        return;
-    reread();
-    returnToListView();
-    m_diagram->clear();
+        if (!marks.empty())
+            MarkDiagram::addMarkRows(data3().recordset(), key, m_text2->text(), marks);
+    } else if (m_numascult && m_marksRead) {
+        m_diagram->saveStoredMarks(data3().recordset(), key, *m_numascult);
+    }
 }
 
-void FrmAusInterna::editGuardar()
+// Every way back to the list view leaves an empty diagram and hides the edit Guardar.
+void FrmAusInterna::setDetailShown(bool shown)
 {
-    const bool saved = inTransaction(QStringLiteral("No se pudo guardar la auscultación"), [this] {
-        jet::Recordset& rs = data().recordset();
-        editShownRow(rs);
-        writeInputs(rs);
-        rs.setValue(QStringLiteral("Otro"), m_otro->text());
-        // Only the marks of the examination shown, read from its own number.
-        if (m_numascult && m_marksRead)
-            m_diagram->saveStoredMarks(m_data3.recordset(), QStringLiteral("NumAscult"), *m_numascult);
-        rs.update();
-    });
-    if (!saved)
-        return;
-    returnToListView();
-    m_diagram->clear();
-    editGuardarButton()->hide();
-}
-
-void FrmAusInterna::detailSalir()
-{
-    editGuardarButton()->hide();
-    m_diagram->clear();
-    ListDetailForm::detailSalir();
+    if (!shown) {
+        editGuardarButton()->hide();
+        m_diagram->clear();
+    }
+    ListDetailForm::setDetailShown(shown);
 }
 
 // The palette's symbols, 16 x 16 pixels each, drawn in simple clinical signs.

@@ -30,7 +30,7 @@ public:
     QLineEdit* TxtOtro() const { return m_otro; }
     QLineEdit* Text2() const { return m_text2; }
     MarkDiagram* diagram() const { return m_diagram; }
-    jet::DataControl& data3() { return m_data3; }
+    jet::DataControl& data3() { return dependentData(); }
     win::OneShotTimer* twait() const { return m_twait; }
     // The number of the examination shown; none when it could not be read.
     std::optional<qint32> numascult() const { return m_numascult; }
@@ -42,17 +42,11 @@ protected:
     void rowPick() override;
     void showCurrentRow() override;
     void agregar() override;
-    void prepareNewEntry(bool noRows) override;
-    void newGuardar() override;
-    void editGuardar() override;
-    void detailSalir() override;
+    void writeInputs(jet::Recordset& rs) override;
+    void saveDependentRows(jet::Recordset& exam) override;
+    void setDetailShown(bool shown) override;
 
 private:
-    void showMarks();
-    // One save of several rows: all of it in one transaction, or nothing and the reason shown.
-    bool inTransaction(const QString& failure, const std::function<void()>& action);
-
-    jet::DataControl m_data3;
     MarkDiagram* m_diagram = nullptr;
     std::array<QLineEdit*, kFindings> m_txt{};
     QLineEdit* m_otro = nullptr;

@@ -5,13 +5,9 @@
 #include "shell/state.h"
 #include "shell/windows.h"
 #include "win/controls.h"
-#include "win/settings.h"
 #include "win/timers.h"
 #include "win/twips.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
-#include <QEvent>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
@@ -41,6 +37,9 @@ ListDetailForm::Params mamasParams()
     p.editRewritesFecha = true;
     p.reread = ListDetailForm::Reread::Requery;
     p.deleteQuestion = QStringLiteral("¿Realmente desea eliminar este examen?");
+    p.saveFailure = QStringLiteral("No se pudo guardar el examen");
+    p.salirBlanksInputs = false;
+    p.dependentQueryHead = QStringLiteral("Select * FROM Mamas WHERE ID = ");
     p.listFrameName = QStringLiteral("Frame1");
     p.listFrame = {120, 0, 3855, 7455};
     p.detailFrameName = win::arrayName(QStringLiteral("FraMam"), 0);
@@ -330,28 +329,6 @@ void FrmMamas::tloadTick()
     }
 }
 
-// One connection for the examinations and their marks, so that a save of both is one transaction.
-void FrmMamas::bindData()
-{
-    std::shared_ptr<jet::Database> db;
-    tryDatabase(QStringLiteral("No se pudo abrir la base de datos"),
-                [&] { db = jet::Database::open(state::rutabase, settings::databasePassword()); });
-    const QString id = QString::number(state::numpaciente);
-    data().setConnect(QStringLiteral("Access 2000;"));
-    data().setRecordSource(params().queryHead + id + params().queryTail);
-    m_data2.setConnect(QStringLiteral("Access 2000;"));
-    m_data2.setRecordSource(QStringLiteral("Select * FROM Mamas WHERE ID = ") + id);
-    if (db) {
-        data().setDatabase(db);
-        m_data2.setDatabase(db);
-        tryDatabase(QStringLiteral("No se pudo abrir la base de datos"), [this] {
-            data().refresh();
-            m_data2.refresh();
-        });
-    }
-    grid()->reload();
-}
-
 void FrmMamas::tumorClick(bool left)
 {
     const bool on = (left ? m_chktI : m_chktD)->value() != 0;
@@ -526,83 +503,35 @@ void FrmMamas::blankInputs()
     }
 }
 
-bool FrmMamas::inTransaction(const QString& failure, const std::function<void()>& action)
+// A new examination's diagram, kept in esquema, written under the number the examination was given
+// (carried in Text1). The edit leaves the stored diagram to FrmExaMam.
+void FrmMamas::saveDependentRows(jet::Recordset& exam)
 {
-    return tryDatabase(failure, [&] {
-        jet::Database* db = data().database();
-        if (!db)
-            throw jet::Error(jet::ErrorKind::InvalidState, QStringLiteral("La base de datos no está abierta"));
-        db->beginTrans();
-        try {
-            action();
-            db->commitTrans();
-        } catch (...) {
-            try {
-                db->rollback();
-            } catch (const std::exception&) {
-                // Nothing left to undo.
-            }
-            throw;
-        }
-    });
-}
-
-void FrmMamas::newGuardar()
-{
-    const bool saved = inTransaction(QStringLiteral("No se pudo guardar el examen"), [this] {
-        jet::Recordset& rs = data().recordset();
-        rs.addNew();
-        rs.setValue(QStringLiteral("ID"), int(state::numpaciente));
-        writeInputs(rs);
-        rs.setValue(QStringLiteral("Fecha"), QDateTime::currentDateTime().toString(params().newRowDateFormat));
-        m_text1->setText(columnText(rs.value(QStringLiteral("NumExa"))));
-        rs.update();
-        jet::Recordset& marks = m_data2.recordset();
-        for (const marcaesq& e : state::esquema) {
-            if (e.Alto <= 0)
-                continue;
-            marks.addNew();
-            marks.setValue(QStringLiteral("ID"), int(state::numpaciente));
-            marks.setValue(QStringLiteral("NumExa"), m_text1->text());
-            marks.setValue(QStringLiteral("Icono"), int(e.Icono));
-            marks.setValue(QStringLiteral("Alto"), int(e.Alto));
-            marks.setValue(QStringLiteral("Izq"), int(e.Izq));
-            marks.setValue(QStringLiteral("Imagen"), int(e.Imagen));
-            marks.update();
-        }
-    });
-    if (!saved)
+    if (exam.editMode() != jet::Recordset::EditMode::AddNew)
         return;
-    reread();
-    for (marcaesq& e : state::esquema)
-        e = {};
-    returnToListView();
-}
-
-void FrmMamas::editGuardar()
-{
-    ListDetailForm::editGuardar();
-    if (!detailFrame()->isVisible())
-        editGuardarButton()->hide();
-}
-
-void FrmMamas::detailSalir()
-{
-    for (marcaesq& e : state::esquema)
-        e = {};
-    if (recordCount() > 0) {
-        ListDetailForm::detailSalir();
-        return;
+    m_text1->setText(columnText(exam.value(QStringLiteral("NumExa"))));
+    std::vector<MarkDiagram::Mark> marks;
+    for (const marcaesq& e : state::esquema) {
+        if (e.Alto > 0)
+            marks.push_back({e.Icono, float(e.Alto), float(e.Izq), e.Imagen});
     }
-    setListView(0);
-    setDetailShown(false);
-    disableInputs();
-    eliminarButton()->setEnabled(false);
-    grid()->setEnabled(false);
-    listFrame()->show();
-    newGuardarButton()->hide();
-    agregarButton()->show();
-    detailSalirButton()->hide();
+    MarkDiagram::addMarkRows(data2().recordset(), QStringLiteral("NumExa"), m_text1->text(), marks);
+}
+
+// Leaving the detail view, saved or not, drops the pending diagram.
+void FrmMamas::setDetailShown(bool shown)
+{
+    if (!shown) {
+        for (marcaesq& e : state::esquema)
+            e = {};
+    }
+    ListDetailForm::setDetailShown(shown);
+}
+
+void FrmMamas::returnToListView()
+{
+    ListDetailForm::returnToListView();
+    editGuardarButton()->hide();
 }
 
 void FrmMamas::realizarEsquema()
@@ -630,8 +559,8 @@ void FrmMamas::verEsquema()
         }))
         return;
     m_numexa = n;
-    m_data2.setRecordSource(QStringLiteral("Select * FROM Mamas WHERE NumExa =") + QString::number(*n));
-    if (!tryDatabase(QStringLiteral("No se pudo leer el esquema"), [this] { m_data2.refresh(); }))
+    data2().setRecordSource(QStringLiteral("Select * FROM Mamas WHERE NumExa =") + QString::number(*n));
+    if (!tryDatabase(QStringLiteral("No se pudo leer el esquema"), [this] { data2().refresh(); }))
         return;
 
     QPointer<FrmMamas> self(this);
@@ -642,23 +571,7 @@ void FrmMamas::verEsquema()
     auto* diagram = windows::load<FrmExaMam>(QStringLiteral("FrmExaMam"));
     if (!diagram)
         return;
-    jet::Recordset& rs = m_data2.recordset();
-    try {
-        if (rs.recordCount() > 0) {
-            for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-                const auto slot = number(rs.value(QStringLiteral("Icono")));
-                const auto symbol = number(rs.value(QStringLiteral("Imagen")));
-                if (slot && symbol && *slot == std::trunc(*slot))
-                    diagram->diagram()->placeStoredMark(
-                        int(std::clamp(*slot, -1.0, 32767.0)),
-                        float(number(rs.value(QStringLiteral("Alto"))).value_or(0)),
-                        float(number(rs.value(QStringLiteral("Izq"))).value_or(0)),
-                        int(std::clamp(*symbol, -1.0, 32767.0)));
-            }
-        }
-    } catch (const std::exception&) {
-        // The marks read so far are shown.
-    }
+    diagram->diagram()->placeStoredMarks(data2().recordset());
     m_command5->setEnabled(false);
     diagram->cmdguardar()->setVisible(true);
     diagram->cmdacep()->setVisible(false);
@@ -670,7 +583,10 @@ bool FrmMamas::saveStoredDiagram(const MarkDiagram& diagram)
 {
     if (!m_numexa)
         return false;
-    return inTransaction(QStringLiteral("No se pudo guardar el esquema"), [&] {
-        diagram.saveStoredMarks(m_data2.recordset(), QStringLiteral("NumExa"), *m_numexa);
+    return tryDatabase(QStringLiteral("No se pudo guardar el esquema"), [&] {
+        jet::Recordset& marks = data2().recordset();
+        jet::Transaction transaction(*data2().database());
+        diagram.saveStoredMarks(marks, QStringLiteral("NumExa"), *m_numexa);
+        transaction.commit();
     });
 }

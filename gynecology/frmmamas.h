@@ -55,21 +55,20 @@ public:
     QLineEdit* Text1() const { return m_text1; }
     win::OneShotTimer* tload() const { return m_tload; }
     win::OneShotTimer* tmam() const { return m_tmam; }
-    jet::DataControl& data2() { return m_data2; }
+    jet::DataControl& data2() { return dependentData(); }
     std::optional<qint32> numexa() const { return m_numexa; }
 
 protected:
-    void bindData() override;
     void showCurrentRow() override;
     void agregar() override;
-    void newGuardar() override;
-    void editGuardar() override;
-    void detailSalir() override;
     void showInputs(jet::Recordset& rs) override;
     void prepareNewEntry(bool noRows) override;
     void writeInputs(jet::Recordset& rs) override;
     void disableInputs() override;
     void blankInputs() override;
+    void saveDependentRows(jet::Recordset& exam) override;
+    void setDetailShown(bool shown) override;
+    void returnToListView() override;
 
 private:
     void tloadTick();
@@ -77,9 +76,7 @@ private:
     void realizarEsquema();
     void verEsquema();
     void clearOptions(const std::array<win::OptionButton*, 4>& group, int count);
-    bool inTransaction(const QString& failure, const std::function<void()>& action);
 
-    jet::DataControl m_data2;
     std::array<QLineEdit*, 8> m_txt{};
     QPlainTextEdit* m_observ = nullptr;
     std::array<win::ComboBox*, 3> m_cmb{};

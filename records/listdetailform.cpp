@@ -1,5 +1,6 @@
 #include "listdetailform.h"
 
+#include "jet/jet.h"
 #include "records/textbinding.h"
 #include "shell/state.h"
 #include "win/controls.h"
@@ -224,11 +225,26 @@ void ListDetailForm::load()
 
 void ListDetailForm::bindData()
 {
+    const QString id = QString::number(state::numpaciente);
+    const QString failure = QStringLiteral("No se pudo abrir la base de datos");
     m_data.setDatabaseName(state::rutabase);
     m_data.setConnect(QStringLiteral("Access 2000;"));
     m_data.setPassword(settings::databasePassword());
-    m_data.setRecordSource(m_params.queryHead + QString::number(state::numpaciente) + m_params.queryTail);
-    tryDatabase(QStringLiteral("No se pudo abrir la base de datos"), [this] { m_data.refresh(); });
+    m_data.setRecordSource(m_params.queryHead + id + m_params.queryTail);
+    if (m_params.dependentQueryHead.isEmpty()) {
+        tryDatabase(failure, [this] { m_data.refresh(); });
+    } else {
+        // One connection for the entries and their rows, so that a save of both is one transaction.
+        m_dependentData.setConnect(QStringLiteral("Access 2000;"));
+        m_dependentData.setRecordSource(m_params.dependentQueryHead + id);
+        tryDatabase(failure, [this] {
+            const std::shared_ptr<jet::Database> db = jet::Database::open(state::rutabase, settings::databasePassword());
+            m_data.setDatabase(db);
+            m_dependentData.setDatabase(db);
+            m_data.refresh();
+            m_dependentData.refresh();
+        });
+    }
     m_grid->reload();
 }
 
@@ -277,6 +293,11 @@ void ListDetailForm::showCurrentRow()
                      [this] { showInputs(m_data.recordset()); }))
         return;
     keepShownRow();
+    showStoredRowView();
+}
+
+void ListDetailForm::showStoredRowView()
+{
     setDetailView();
     m_listFrame->hide();
     setDetailShown(true);
@@ -299,14 +320,17 @@ void ListDetailForm::agregar()
 
 void ListDetailForm::newGuardar()
 {
-    const bool saved = tryDatabase(QStringLiteral("No se pudo guardar el registro"), [this] {
+    const bool saved = tryDatabase(m_params.saveFailure, [this] {
         jet::Recordset& rs = m_data.recordset();
+        jet::Transaction transaction(*m_data.database());
         rs.addNew();
         rs.setValue(QStringLiteral("ID"), int(state::numpaciente));
         writeInputs(rs);
         rs.setValue(QStringLiteral("Fecha"),
                     QDateTime::currentDateTime().toString(m_params.newRowDateFormat));
+        saveDependentRows(rs);
         rs.update();
+        transaction.commit();
     });
     if (!saved)
         return;
@@ -357,13 +381,16 @@ void ListDetailForm::editShownRow(jet::Recordset& rs)
 
 void ListDetailForm::editGuardar()
 {
-    const bool saved = tryDatabase(QStringLiteral("No se pudo guardar el registro"), [this] {
+    const bool saved = tryDatabase(m_params.saveFailure, [this] {
         jet::Recordset& rs = m_data.recordset();
+        jet::Transaction transaction(*m_data.database());
         editShownRow(rs);
         writeInputs(rs);
         if (m_params.editRewritesFecha)
             rs.setValue(QStringLiteral("Fecha"), QDate::currentDate().toString(QStringLiteral("dd,MM,yyyy")));
+        saveDependentRows(rs);
         rs.update();
+        transaction.commit();
     });
     if (saved)
         returnToListView();
@@ -380,7 +407,10 @@ void ListDetailForm::detailSalir()
         m_listFrame->show();
         return;
     }
-    blankInputs();
+    if (m_params.salirBlanksInputs)
+        blankInputs();
+    else
+        disableInputs();
     m_listFrame->show();
     m_detailSalir->hide();
     m_agregar->show();
@@ -455,6 +485,8 @@ void ListDetailForm::writeInputs(jet::Recordset& rs)
             rs.setValue(input.column, input.value());
     }
 }
+
+void ListDetailForm::saveDependentRows(jet::Recordset&) {}
 
 void ListDetailForm::disableInputs()
 {

@@ -1,6 +1,8 @@
 // The list/detail record form: a narrow list of the patient's entry dates (the list view) or one
 // entry's fields (the detail view) of one table. A member window gives its parameters and its
-// inputs, and overrides only the steps in which it departs from the form's.
+// inputs, and overrides only the steps in which it departs from the form's. A member whose entries
+// own rows of a second table (the marks of an examination) names that table's query, and both
+// Guardar buttons write the entry and those rows in one transaction.
 #pragma once
 
 #include "records/dategrid.h"
@@ -62,6 +64,14 @@ public:
         bool editRewritesFecha = false;
         Reread reread = Reread::Requery;
         QString deleteQuestion;
+        // What a refused save says, before the reason.
+        QString saveFailure = QStringLiteral("No se pudo guardar el registro");
+        // The detail Salir without rows blanks the inputs (one space each); false: it disables them
+        // as the load's empty state does.
+        bool salirBlanksInputs = true;
+        // The rows that depend on the entries: the query of their data source, head + the patient
+        // identifier in decimal. Empty: none. They share the entries' connection.
+        QString dependentQueryHead;
 
         QString listFrameName = QStringLiteral("Frame1");
         Place listFrame{120, 0, 3855, 7455};
@@ -91,6 +101,8 @@ public:
     void load() override;
 
     jet::DataControl& data() { return m_data; }
+    // The data source of the rows that depend on the entries (open only when the member has them).
+    jet::DataControl& dependentData() { return m_dependentData; }
     DateGrid* grid() const { return m_grid; }
     QGroupBox* listFrame() const { return m_listFrame; }
     QGroupBox* detailFrame() const { return m_detailFrame; }
@@ -118,31 +130,40 @@ protected:
     void addInput(Input input);
     QWidget* container(Container c) const;
 
-    // The form's steps, in the order of their numbers.
-    virtual void bindData();               // 1: the data source opened on the list query
-    virtual void rowPick();                // RowPick: at once, or the timer switched on
+    // The form's steps, in the order in which the user meets them.
+    virtual void bindData();          // the data sources opened on their queries
+    virtual void rowPick();           // a row picked: shown at once, or the timer switched on
     // "Agregar", "Eliminar", "Salir" and a new pick drop a pick still waiting for its timer.
     void cancelPendingPick();
-    virtual void showCurrentRow();         // 2
-    virtual void agregar();                // 3
-    virtual void newGuardar();             // 4
-    virtual void editGuardar();            // 5
-    virtual void detailSalir();            // 6
-    virtual void eliminar();               // 7
-    virtual void returnToListView();       // 8
+    virtual void showCurrentRow();    // the current row in the detail view
+    virtual void agregar();           // an empty detail view for a new entry
+    virtual void newGuardar();        // the new entry added as a row, then back to the list
+    virtual void editGuardar();       // the shown entry saved into its row, then back to the list
+    virtual void detailSalir();       // back to the list without saving
+    virtual void eliminar();          // the current row deleted after the question
+    virtual void returnToListView();  // the list view after either Guardar
 
     // The parts of the steps that touch the inputs.
-    virtual void showInputs(jet::Recordset& rs);      // 2.1
-    virtual void prepareNewEntry(bool noRows);        // 3.2
-    virtual void writeInputs(jet::Recordset& rs);     // 4.1 and 5.1
-    virtual void disableInputs();                     // the empty state at load
-    virtual void blankInputs();                       // the empty state after a delete or Salir
-    // The detail frame shown or hidden (a member with more than one frame shows them together).
+    virtual void showInputs(jet::Recordset& rs);   // every column into its input
+    virtual void prepareNewEntry(bool noRows);     // the inputs of a new entry
+    virtual void writeInputs(jet::Recordset& rs);  // every input into its column, by both Guardar
+    virtual void disableInputs();                  // the empty state at load
+    virtual void blankInputs();                    // the empty state after a delete or Salir
+    // The rows that depend on the entry, written by both Guardar inside the entry's transaction,
+    // while the entry is still pending in mainRow (a new entry's auto number is readable there). A
+    // throw undoes the entry too.
+    virtual void saveDependentRows(jet::Recordset& mainRow);
+    // The detail frame shown, or hidden when the detail view is left by either Guardar or the
+    // detail Salir (a member with more than one frame shows them together; one that keeps more in
+    // the detail view drops it on leaving).
     virtual void setDetailShown(bool shown);
 
     // The list view's size, the top edge when given, the centring rule; the member's detail view.
     virtual void setListView(std::optional<double> top);
     virtual void setDetailView();
+    // The detail view of a stored row, its inputs filled: the geometry, the detail frame, the edit
+    // Guardar and the detail Salir.
+    void showStoredRowView();
     // The empty state of a delete or a detail Salir: inputs blank and disabled, no delete, no grid.
     void enterEmptyState();
     void reread();
@@ -165,6 +186,7 @@ private:
 
     Params m_params;
     jet::DataControl m_data;
+    jet::DataControl m_dependentData;
     std::vector<Input> m_inputs;
     QGroupBox* m_listFrame = nullptr;
     QGroupBox* m_detailFrame = nullptr;

@@ -35,6 +35,16 @@ bool isOurDrag(const QMimeData* mime)
     return mime && mime->hasFormat(MarkDiagram::mimeType());
 }
 
+// A number read from a mark row; none for no value or one that is no number.
+std::optional<double> number(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok && std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+}
+
 double pixelsToTwips(double pixels)
 {
     return pixels * twips::kPerPixel;
@@ -367,6 +377,40 @@ std::vector<MarkDiagram::Mark> MarkDiagram::visibleMarks() const
             marks.push_back({i, s.top, s.left, s.symbol});
     }
     return marks;
+}
+
+void MarkDiagram::placeStoredMarks(jet::Recordset& rows)
+{
+    try {
+        if (rows.recordCount() <= 0)
+            return;
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+            const auto slot = number(rows.value(QStringLiteral("Icono")));
+            const auto symbol = number(rows.value(QStringLiteral("Imagen")));
+            if (slot && symbol && *slot == std::trunc(*slot))
+                placeStoredMark(int(std::clamp(*slot, -1.0, 32767.0)),
+                                float(number(rows.value(QStringLiteral("Alto"))).value_or(0)),
+                                float(number(rows.value(QStringLiteral("Izq"))).value_or(0)),
+                                int(std::clamp(*symbol, -1.0, 32767.0)));
+        }
+    } catch (const std::exception&) {
+        // The marks read so far stay placed.
+    }
+}
+
+void MarkDiagram::addMarkRows(jet::Recordset& rows, const QString& keyColumn, const QVariant& number,
+                              const std::vector<Mark>& marks)
+{
+    for (const Mark& m : marks) {
+        rows.addNew();
+        rows.setValue(QStringLiteral("ID"), int(state::numpaciente));
+        rows.setValue(keyColumn, number);
+        rows.setValue(QStringLiteral("Icono"), m.slot);
+        rows.setValue(QStringLiteral("Alto"), m.top);
+        rows.setValue(QStringLiteral("Izq"), m.left);
+        rows.setValue(QStringLiteral("Imagen"), int(m.symbol));
+        rows.update();
+    }
 }
 
 void MarkDiagram::saveStoredMarks(jet::Recordset& rs, const QString& keyColumn, qint64 number) const

@@ -10,6 +10,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 #include <functional>
@@ -144,6 +145,15 @@ public:
     // have shows the no-drop picture and is kept as it is.
     bool placeStoredMark(int slot, float top, float left, int symbol);
     std::vector<Mark> visibleMarks() const;
+
+    // The marks as an examination's mark rows hold them (Icono, Alto, Izq, Imagen): every row of
+    // the set placed, from the first to the end. A row without a whole slot or a symbol is passed
+    // over; a set that cannot be read further keeps the marks placed so far.
+    void placeStoredMarks(jet::Recordset& rows);
+    // The marks of a new examination: one row each, with the patient, the examination's number in
+    // the key column (the database converts it), the slot, the place and the symbol. Throws jet::Error.
+    static void addMarkRows(jet::Recordset& rows, const QString& keyColumn, const QVariant& number,
+                            const std::vector<Mark>& marks);
     // Brings a stored examination's mark rows in line with the slots: slot by slot, the first row
     // found by "<key>=<n> AND Icono=<i>" is edited or deleted, or a row is added. Throws jet::Error.
     void saveStoredMarks(jet::Recordset& rs, const QString& keyColumn, qint64 number) const;

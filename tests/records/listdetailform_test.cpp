@@ -590,6 +590,196 @@ TEST_F(Form, ARowChangedByAnotherUserIsNotOverwritten)
     EXPECT_EQ(boxes.shown().size(), 1u);
 }
 
+// A member over AscultaIn whose entries own rows of IconoAscultacion: each Guardar writes one
+// mark row for the entry, which the test can have refused by a value or by a failure after the
+// row was written.
+class FrmMarksProbe : public ListDetailForm {
+public:
+    enum class Marks { Accepted, RefusedValue, RefusedAfterWriting };
+
+    static Params probeParams()
+    {
+        using C = ListDetailForm::Container;
+        Params p;
+        p.queryHead = "Select * from AscultaIn  WHERE ID = ";
+        p.queryTail = " order by Fecha asc";
+        p.detail = {7770, 4050, 500, std::nullopt, false};
+        p.deleteQuestion = "¿Borrar?";
+        p.saveFailure = "No se pudo guardar la prueba";
+        p.dependentQueryHead = "Select * from IconoAscultacion WHERE ID = ";
+        p.detailFrameName = "FraAusInt_0";
+        p.detailFrame = {120, 0, 7455, 3495};
+        p.grid = {"DBGrid1", {600, 360, 2535, 5292}, "Probe", "Fecha", jet::RecordsetModel::DateFormat::ShortDate};
+        p.agregar = {"CmdNue", "Agregar", {1080, 5880, 1575, 375}, C::ListFrame};
+        p.eliminar = {"cmdEliminar", "Eliminar", {1080, 6360, 1575, 375}, C::ListFrame};
+        p.listSalir = {"cmdsalir_0", "Salir", {1080, 6840, 1575, 375}, C::ListFrame};
+        p.newGuardar = {"cmdsalir_1", "Guardar", {600, 2640, 1215, 495}, C::DetailFrame};
+        p.editGuardar = {"cmdguardar", "Guardar", {600, 2640, 1215, 495}, C::DetailFrame};
+        p.detailSalir = {"cmdCancel", "Salir", {2400, 2640, 1215, 495}, C::DetailFrame};
+        return p;
+    }
+
+    FrmMarksProbe() : ListDetailForm("FrmMarksProbe", "Probe", 7680, 7005, probeParams())
+    {
+        text = new QLineEdit(detailFrame());
+        text->setObjectName("TxtAusInt_0");
+        text->setGeometry(110, 30, 130, 20);
+        Input input;
+        input.control = text;
+        input.column = "Vagina";
+        addInput(input);
+    }
+
+    QLineEdit* text = nullptr;
+    Marks marks = Marks::Accepted;
+    QVariant numberSeen;  // the entry's number as the step read it
+
+protected:
+    void saveDependentRows(jet::Recordset& exam) override
+    {
+        numberSeen = exam.value("NumAscult");
+        jet::Recordset& rows = dependentData().recordset();
+        rows.addNew();
+        rows.setValue("ID", 1);
+        rows.setValue("NumAscult", numberSeen);
+        rows.setValue("Icono", marks == Marks::RefusedValue ? QVariant("ninguno") : QVariant(3));
+        rows.update();
+        if (marks == Marks::RefusedAfterWriting)
+            throw jet::Error(jet::ErrorKind::Io, "fallo");
+    }
+};
+
+class DependentRows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        windows::registerWindow("FrmMarksProbe", [] { return new FrmMarksProbe; });
+        menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
+        ASSERT_TRUE(menu->start());
+        db = jet::Database::open(host.layout().database(), DemoHost::password());
+    }
+    void TearDown() override
+    {
+        if (w)
+            w->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    int exam(const QString& vagina)
+    {
+        auto rs = db->openRecordset("SELECT * FROM AscultaIn WHERE ID = 1");
+        rs->addNew();
+        rs->setValue("ID", 1);
+        rs->setValue("Fecha", "05,01,2024");
+        rs->setValue("Vagina", vagina);
+        const int number = rs->value("NumAscult").toInt();
+        rs->update();
+        return number;
+    }
+    // Vagina of every examination of the patient, and the number of every mark row.
+    QStringList exams()
+    {
+        QStringList all;
+        for (auto rs = db->openRecordset("SELECT * FROM AscultaIn WHERE ID = 1 ORDER BY Fecha"); !rs->eof();
+             rs->moveNext())
+            all << rs->value("Vagina").toString();
+        return all;
+    }
+    std::vector<int> markNumbers()
+    {
+        std::vector<int> all;
+        for (auto rs = db->openRecordset("SELECT * FROM IconoAscultacion"); !rs->eof(); rs->moveNext())
+            all.push_back(rs->value("NumAscult").toInt());
+        return all;
+    }
+    void click(QPushButton* b)
+    {
+        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    DemoHost host;
+    win::ScriptedMessageBoxes boxes;
+    std::unique_ptr<FrmMenu> menu;
+    std::shared_ptr<jet::Database> db;
+    FrmMarksProbe* w = nullptr;
+};
+
+// Both Guardar write the entry and its rows in one transaction: both are kept, or, when the rows
+// are refused (also after one was written), neither, and the detail view stays with its input.
+TEST_F(DependentRows, EachGuardarKeepsTheEntryAndItsRowsTogether)
+{
+    using Marks = FrmMarksProbe::Marks;
+    struct Case {
+        bool edit;
+        Marks marks;
+    };
+    const Case cases[] = {{false, Marks::Accepted},     {false, Marks::RefusedValue}, {false, Marks::RefusedAfterWriting},
+                          {true, Marks::Accepted},      {true, Marks::RefusedValue},  {true, Marks::RefusedAfterWriting}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.edit ? "edit, " : "new, ") + std::to_string(int(c.marks)));
+        {
+            auto rs = db->openRecordset("SELECT * FROM AscultaIn");
+            while (rs->recordCount() > 0) {
+                rs->moveFirst();
+                rs->deleteCurrent();
+            }
+            auto marks = db->openRecordset("SELECT * FROM IconoAscultacion");
+            while (marks->recordCount() > 0) {
+                marks->moveFirst();
+                marks->deleteCurrent();
+            }
+        }
+        const int stored = exam("antes");
+        boxes.clear();
+        w = windows::load<FrmMarksProbe>("FrmMarksProbe");
+        w->show();
+        ASSERT_EQ(w->dependentData().database(), w->data().database()) << "one connection";
+        w->marks = c.marks;
+        if (c.edit) {
+            QTableView* view = w->grid()->view();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+            ASSERT_TRUE(w->detailFrame()->isVisible());
+        } else {
+            click(w->agregarButton());
+        }
+        w->text->setText("después");
+        click(c.edit ? w->editGuardarButton() : w->newGuardarButton());
+
+        if (c.marks == Marks::Accepted) {
+            EXPECT_TRUE(boxes.shown().empty());
+            EXPECT_TRUE(w->listFrame()->isVisible());
+            EXPECT_EQ(exams(), c.edit ? QStringList{"después"} : (QStringList{"antes", "después"}));
+            const int number = w->numberSeen.toInt();
+            EXPECT_EQ(markNumbers(), std::vector<int>{number});
+            if (c.edit) {
+                EXPECT_EQ(number, stored);
+            } else {
+                EXPECT_NE(number, stored);
+            }
+        } else {
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_TRUE(boxes.shown()[0].text.startsWith("¡No se pudo guardar la prueba!\n"))
+                << boxes.shown()[0].text.toStdString();
+            EXPECT_TRUE(w->detailFrame()->isVisible());
+            EXPECT_TRUE((c.edit ? w->editGuardarButton() : w->newGuardarButton())->isVisible());
+            EXPECT_EQ(w->text->text(), "después");
+            EXPECT_EQ(exams(), QStringList{"antes"});
+            EXPECT_TRUE(markNumbers().empty());
+            EXPECT_EQ(w->grid()->model()->rowCount(), 1);
+
+            // The same save goes through once the rows are taken.
+            w->marks = Marks::Accepted;
+            click(c.edit ? w->editGuardarButton() : w->newGuardarButton());
+            EXPECT_EQ(boxes.shown().size(), 1u);
+            EXPECT_EQ(exams().size(), c.edit ? 1 : 2);
+            EXPECT_EQ(markNumbers().size(), 1u);
+        }
+        w->unload();
+        w = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(Form, ADatabaseThatCannotBeOpenedLeavesTheEmptyState)
 {
     seedRows(1);

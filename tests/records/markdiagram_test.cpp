@@ -465,4 +465,60 @@ TEST_F(MarkDiagramSave, EachSlotEditsAddsOrDeletesItsFirstRow)
     EXPECT_EQ(rows(), (std::vector<Row>{{5, 20, 1, 1, 1}, {8, 0, 900, 900, 2}}));
 }
 
+// Rows written by other software may lack values or name slots the diagram does not have.
+TEST_F(MarkDiagramSave, StoredRowsArePlacedAndOddOnesPassedOver)
+{
+    row(5, 0, 1700.5f, 1800.25f, 0);
+    row(5, 20, 1, 1, 1);   // no such slot
+    row(5, 3, 1800, 1900, 40);  // a symbol the palette lacks: kept as it is
+    row(5, 5, 1000, 1100, 2);
+    {
+        auto rs = db->openRecordset("SELECT * FROM Mamas");
+        for (const char* column : {"Icono", "Imagen", "Alto"}) {
+            rs->addNew();
+            rs->setValue("NumExa", 5);
+            rs->setValue("Icono", 7);
+            rs->setValue("Imagen", 1);
+            rs->setValue(column, QVariant());
+            rs->update();
+        }
+    }
+    make(breastConfig());
+    editor->placeStoredMark(8, 10, 10, 1);  // placing adds to what the diagram shows
+    auto rs = db->openRecordset("Select * FROM Mamas WHERE NumExa =5");
+    editor->placeStoredMarks(*rs);
+    EXPECT_EQ(editor->visibleMarks(), (std::vector<Mark>{{0, 1700.5f, 1800.25f, 0},
+                                                         {3, 1800, 1900, 40},
+                                                         {5, 1000, 1100, 2},
+                                                         {7, 0, 0, 1},  // no Alto: top 0
+                                                         {8, 10, 10, 1}}));
+    EXPECT_EQ(editor->slot(3)->pixmap().toImage(), MarkDiagram::noDropPicture().toImage());
+
+    editor->clear();
+    auto none = db->openRecordset("Select * FROM Mamas WHERE NumExa =99");
+    editor->placeStoredMarks(*none);
+    EXPECT_TRUE(editor->visibleMarks().empty());
+}
+
+TEST_F(MarkDiagramSave, ANewExaminationsMarksAreAddedUnderItsNumber)
+{
+    row(8, 0, 900, 900, 2);
+    auto rs = db->openRecordset("Select * FROM Mamas WHERE ID = 7");
+    MarkDiagram::addMarkRows(*rs, "NumExa", QString("12"), {{0, 1700.5f, 1800.25f, 0}, {4, 1750, 1850, 2}});
+    EXPECT_EQ(rows(), (std::vector<Row>{{8, 0, 900, 900, 2}, {12, 0, 1700.5f, 1800.25f, 0}, {12, 4, 1750, 1850, 2}}));
+    auto added = db->openRecordset("SELECT * FROM Mamas WHERE NumExa = 12");
+    EXPECT_EQ(added->value("ID").toInt(), 7);
+    MarkDiagram::addMarkRows(*rs, "NumExa", 13, {});
+    EXPECT_EQ(rows().size(), 3u);
+    // A number the key column cannot take is refused before its row is written.
+    try {
+        MarkDiagram::addMarkRows(*rs, "NumExa", QString("doce"), {{1, 1, 1, 1}});
+        ADD_FAILURE() << "a key that is no number was taken";
+    } catch (const jet::Error& e) {
+        EXPECT_EQ(e.kind(), jet::ErrorKind::Conversion);
+    }
+    rs->cancelUpdate();
+    EXPECT_EQ(rows().size(), 3u);
+}
+
 }  // namespace
