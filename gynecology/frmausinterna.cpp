@@ -237,7 +237,7 @@ void FrmAusInterna::showCurrentRow()
     win::pauseWithoutInput(*m_twait, this);
     if (!self || isUnloading())
         return;
-    if (m_marksRead)
+    if (m_marksRead && data3().isOpen())
         m_diagram->placeStoredMarks(data3().recordset());
     showStoredRowView();
 }

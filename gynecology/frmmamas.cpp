@@ -99,22 +99,14 @@ QLineEdit* lineEdit(const QString& name, QWidget* parent, double left, double to
     return e;
 }
 
-// A number read from a column; none for no value or one that is no number.
-std::optional<double> number(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return std::nullopt;
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok && std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
-}
-
+// An option index read from a column; none for no value or one that is no number.
 std::optional<std::int16_t> optionIndex(const QVariant& v)
 {
-    const auto d = number(v);
-    if (!d)
+    bool ok = false;
+    const double d = v.isValid() && !v.isNull() ? v.toDouble(&ok) : 0;
+    if (!ok || !std::isfinite(d))
         return std::nullopt;
-    return std::int16_t(std::clamp(std::round(*d), -32768.0, 32767.0));
+    return std::int16_t(std::clamp(std::round(d), -32768.0, 32767.0));
 }
 
 QVariant optionValue(const std::optional<std::int16_t>& v)
@@ -440,20 +432,13 @@ void FrmMamas::prepareNewEntry(bool noRows)
     }
 }
 
-// The empty state at the Tload tick and after a detail Salir without rows.
+// The empty state at the Tload tick and after a detail Salir without rows: every input disabled
+// with its text kept, but the combos emptied, the boxes unticked and the options cleared.
 void FrmMamas::disableInputs()
 {
-    for (QLineEdit* t : m_txt)
-        t->setEnabled(false);
-    m_observ->setEnabled(false);
-    for (QLineEdit* t : m_tumI)
-        t->setEnabled(false);
-    for (QLineEdit* t : m_tumD)
-        t->setEnabled(false);
-    for (win::ComboBox* c : m_cmb) {
-        c->setEnabled(false);
+    ListDetailForm::disableInputs();
+    for (win::ComboBox* c : m_cmb)
         c->setText(QString());
-    }
     for (const auto* group : {&m_optInLac, &m_optDpd, &m_optDpi}) {
         for (win::OptionButton* o : *group) {
             if (!o)
@@ -462,14 +447,10 @@ void FrmMamas::disableInputs()
             o->setValue(false);
         }
     }
-    for (win::CheckBox* c : m_chk) {
-        c->setEnabled(false);
+    for (win::CheckBox* c : m_chk)
         c->setValue(0);
-    }
-    for (win::CheckBox* c : {m_chktI, m_chktD}) {
+    for (win::CheckBox* c : {m_chktI, m_chktD})
         c->setValue(0);
-        c->setEnabled(false);
-    }
 }
 
 // The empty state after the last examination was deleted.
@@ -571,7 +552,8 @@ void FrmMamas::verEsquema()
     auto* diagram = windows::load<FrmExaMam>(QStringLiteral("FrmExaMam"));
     if (!diagram)
         return;
-    diagram->diagram()->placeStoredMarks(data2().recordset());
+    if (data2().isOpen())
+        diagram->diagram()->placeStoredMarks(data2().recordset());
     m_command5->setEnabled(false);
     diagram->cmdguardar()->setVisible(true);
     diagram->cmdacep()->setVisible(false);

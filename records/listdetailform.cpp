@@ -238,7 +238,7 @@ void ListDetailForm::bindData()
         m_dependentData.setConnect(QStringLiteral("Access 2000;"));
         m_dependentData.setRecordSource(m_params.dependentQueryHead + id);
         tryDatabase(failure, [this] {
-            const std::shared_ptr<jet::Database> db = jet::Database::open(state::rutabase, settings::databasePassword());
+            const auto db = jet::Database::open(state::rutabase, settings::databasePassword());
             m_data.setDatabase(db);
             m_dependentData.setDatabase(db);
             m_data.refresh();

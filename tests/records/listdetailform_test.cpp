@@ -713,8 +713,8 @@ TEST_F(DependentRows, EachGuardarKeepsTheEntryAndItsRowsTogether)
         bool edit;
         Marks marks;
     };
-    const Case cases[] = {{false, Marks::Accepted},     {false, Marks::RefusedValue}, {false, Marks::RefusedAfterWriting},
-                          {true, Marks::Accepted},      {true, Marks::RefusedValue},  {true, Marks::RefusedAfterWriting}};
+    const Case cases[] = {{false, Marks::Accepted}, {false, Marks::RefusedValue}, {false, Marks::RefusedAfterWriting},
+                          {true, Marks::Accepted},  {true, Marks::RefusedValue},  {true, Marks::RefusedAfterWriting}};
     for (const Case& c : cases) {
         SCOPED_TRACE((c.edit ? "edit, " : "new, ") + std::to_string(int(c.marks)));
         {
@@ -737,7 +737,8 @@ TEST_F(DependentRows, EachGuardarKeepsTheEntryAndItsRowsTogether)
         w->marks = c.marks;
         if (c.edit) {
             QTableView* view = w->grid()->view();
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(view->model()->index(0, 0)).center());
             ASSERT_TRUE(w->detailFrame()->isVisible());
         } else {
             click(w->agregarButton());
