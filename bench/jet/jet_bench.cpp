@@ -1,9 +1,13 @@
 // The engine against plain SQLite doing the same work: open a database, query 10,000 rows and
-// read every field of each; and add 1,000 rows one Update at a time. Prints both times and the
-// ratio of each pair at the end.
+// read every field of each; and add 1,000 rows one Update at a time. The engine works on an
+// encrypted file, as the clinical database is, and on a plain one; SQLite alone on a plain file is
+// the floor, and SQLite alone on the encrypted file gives the cost of the cipher itself. Prints each
+// figure beside its floor, the ratio and the goal at the end.
+#include "jet/cipher.h"
 #include "jet/jet.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -15,12 +19,20 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
 constexpr int kRows = 10000;
 constexpr int kAdds = 1000;
 constexpr char kQuery[] = "SELECT * FROM Diagnostico WHERE ID = 5 ORDER BY Fecha";
+const QString kPassword = QStringLiteral("Torv473K6");
+
+// Range argument of the benchmarks: the file is encrypted (1) or plain (0).
+QString password(bool encrypted)
+{
+    return encrypted ? kPassword : QString();
+}
 
 QTemporaryDir& folder()
 {
@@ -41,13 +53,13 @@ jet::TableDef diagnostico(const QString& name)
     return t;
 }
 
-// A database holding kRows rows of one patient, made once.
-const QString& walkDatabase()
+// A database holding kRows rows of one patient, made once, encrypted or plain.
+QString makeWalkDatabase(bool encrypted)
 {
-    static const QString path = [] {
-        const QString p = folder().filePath("walk.mdb");
-        jet::Database::create(p);
-        auto db = jet::Database::open(p);
+    const QString p = folder().filePath(encrypted ? "walk-encrypted.mdb" : "walk.mdb");
+    if (!QFileInfo::exists(p)) {
+        jet::Database::create(p, password(encrypted));
+        auto db = jet::Database::open(p, password(encrypted));
         db->appendTable(diagnostico("Diagnostico"));
         auto rs = db->openRecordset("Diagnostico");
         db->beginTrans();
@@ -61,19 +73,31 @@ const QString& walkDatabase()
             rs->update();
         }
         db->commitTrans();
-        return p;
-    }();
-    return path;
+    }
+    return p;
+}
+
+const QString& walkDatabase(bool encrypted)
+{
+    static const QString plain = makeWalkDatabase(false);
+    static const QString cipher = makeWalkDatabase(true);
+    return encrypted ? cipher : plain;
 }
 
 class Sqlite {
 public:
-    explicit Sqlite(const QString& path)
+    // An encrypted file gets its key as the engine gives it: derived once, handed over raw.
+    Sqlite(const QString& path, bool encrypted)
     {
         // The engine's flags: one thread per connection.
         if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
             != SQLITE_OK)
             throw std::runtime_error("open");
+        if (encrypted) {
+            QByteArray salt;
+            jet::detail::fileFormat(path, &salt);
+            jet::detail::applyKey(m_db, path, jet::detail::deriveKey(kPassword, salt, false));
+        }
         sqlite3_busy_timeout(m_db, 5000);
     }
     ~Sqlite() { sqlite3_close(m_db); }
@@ -139,10 +163,12 @@ QVariant date(sqlite3_stmt* st, int i)
 
 void WalkLayer(benchmark::State& state)
 {
-    const QString path = walkDatabase();
+    const bool encrypted = state.range(0) != 0;
+    const QString path = walkDatabase(encrypted);
     const QStringList fields{"ID", "Fecha", "Nota", "Marca", "Peso"};
+    jet::Database::open(path, password(encrypted));  // the key's derivation, once per process
     for (auto _ : state) {
-        auto db = jet::Database::open(path);
+        auto db = jet::Database::open(path, password(encrypted));
         auto rs = db->openRecordset(kQuery);
         int rows = 0;
         for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
@@ -155,14 +181,16 @@ void WalkLayer(benchmark::State& state)
     }
 }
 
-// Plain SQLite producing the same values: numbers, texts, and dates as dates (range 1), or leaving
-// the dates as the text SQLite holds (range 0, for comparison only).
+// Plain SQLite producing the same values: numbers, texts, and dates as dates (range 0 = 1), or
+// leaving the dates as the text SQLite holds (range 0 = 0); on the plain file or, for the cost of
+// the cipher alone, on the encrypted one (range 1).
 void WalkSqlite(benchmark::State& state)
 {
     const bool dates = state.range(0) != 0;
-    const QString path = walkDatabase();
+    const bool encrypted = state.range(1) != 0;
+    const QString path = walkDatabase(encrypted);
     for (auto _ : state) {
-        Sqlite db(path);
+        Sqlite db(path, encrypted);
         Statement st(db, "SELECT ID, Fecha, Nota, Marca, Peso FROM Diagnostico WHERE ID = ? ORDER BY Fecha, rowid");
         sqlite3_bind_int(st.get(), 1, 5);
         int rows = 0;
@@ -180,11 +208,11 @@ void WalkSqlite(benchmark::State& state)
 }
 
 // A fresh, empty table for each round of adds.
-QString addTable(const QString& file, bool autoNumber)
+QString addTable(const QString& file, bool encrypted, bool autoNumber)
 {
     static int round = 0;
     const QString name = QStringLiteral("Alta%1").arg(++round);
-    auto db = jet::Database::open(file);
+    auto db = jet::Database::open(file, password(encrypted));
     jet::TableDef t = diagnostico(name);
     if (autoNumber) {
         jet::Field n("NumAscult", jet::FieldType::Long);
@@ -195,24 +223,28 @@ QString addTable(const QString& file, bool autoNumber)
     return name;
 }
 
-const QString& addDatabase()
+const QString& addDatabase(bool encrypted)
 {
-    static const QString path = [] {
-        const QString p = folder().filePath("add.mdb");
-        jet::Database::create(p);
+    static const auto make = [](bool e) {
+        const QString p = folder().filePath(e ? "add-encrypted.mdb" : "add.mdb");
+        jet::Database::create(p, password(e));
         return p;
-    }();
-    return path;
+    };
+    static const QString plain = make(false);
+    static const QString cipher = make(true);
+    return encrypted ? cipher : plain;
 }
 
+// Range 0: with an auto number; range 1: on the encrypted file.
 void AddLayer(benchmark::State& state)
 {
     const bool autoNumber = state.range(0) != 0;
+    const bool encrypted = state.range(1) != 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString table = addTable(addDatabase(), autoNumber);
+        const QString table = addTable(addDatabase(encrypted), encrypted, autoNumber);
         state.ResumeTiming();
-        auto db = jet::Database::open(addDatabase());
+        auto db = jet::Database::open(addDatabase(encrypted), password(encrypted));
         auto rs = db->openRecordset("SELECT * FROM " + table + " WHERE ID = 5");
         for (int i = 0; i < kAdds; ++i) {
             rs->addNew();
@@ -231,11 +263,12 @@ void AddLayer(benchmark::State& state)
 void AddSqlite(benchmark::State& state)
 {
     const bool autoNumber = state.range(0) != 0;
+    const bool encrypted = state.range(1) != 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString table = addTable(addDatabase(), autoNumber);
+        const QString table = addTable(addDatabase(encrypted), encrypted, autoNumber);
         state.ResumeTiming();
-        Sqlite db(addDatabase());
+        Sqlite db(addDatabase(encrypted), encrypted);
         const std::string name = table.toStdString();
         const std::string insert = "INSERT INTO " + name + " (ID, Fecha, Nota, Marca, Peso"
             + (autoNumber ? ", NumAscult" : "") + ") VALUES (?, ?, ?, ?, ?" + (autoNumber ? ", ?" : "") + ")";
@@ -268,12 +301,12 @@ void AddSqlite(benchmark::State& state)
 }
 
 // Adds are bound by the disk's syncs, so their times are the median of three repetitions.
-BENCHMARK(WalkLayer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(WalkSqlite)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(AddLayer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(AddSqlite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(WalkLayer)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(WalkSqlite)->Args({1, 0})->Args({0, 0})->Args({0, 1})->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(AddLayer)->Args({0, 1})->Args({1, 1})->Args({0, 0})->Unit(benchmark::kMillisecond)->Iterations(3)
+    ->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(AddSqlite)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMillisecond)->Iterations(3)
+    ->Repetitions(3)->ReportAggregatesOnly(true);
 
 // Keeps each run's time per iteration for the summary.
 class Summary : public benchmark::ConsoleReporter {
@@ -302,24 +335,37 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&summary);
     benchmark::Shutdown();
 
+    const auto walk = [](const char* args) { return std::string("WalkLayer/") + args + "/min_time:2.000"; };
+    const auto sqliteWalk = [](const char* args) { return std::string("WalkSqlite/") + args + "/min_time:2.000"; };
+    const auto add = [](const char* who, const char* args) {
+        return std::string(who) + "/" + args + "/iterations:3/repeats:3";
+    };
     const struct {
         const char* what;
-        const char* layer;
-        const char* plain;
-    } pairs[] = {
-        {"open + query + walk 10,000 rows", "WalkLayer/min_time:2.000", "WalkSqlite/1/min_time:2.000"},
-        {"  (SQLite leaving dates as text)", "WalkLayer/min_time:2.000", "WalkSqlite/0/min_time:2.000"},
-        {"1,000 AddNew/Update", "AddLayer/0/iterations:3/repeats:3", "AddSqlite/0/iterations:3/repeats:3"},
-        {"1,000 AddNew/Update with an auto number", "AddLayer/1/iterations:3/repeats:3",
-         "AddSqlite/1/iterations:3/repeats:3"},
+        std::string figure;
+        std::string floor;
+        double goal;  // 0: no goal, for information
+    } lines[] = {
+        {"walk 10,000 rows, encrypted / SQLite, dates as text", walk("1"), sqliteWalk("0/0"), 1.5},
+        {"walk 10,000 rows, encrypted / SQLite, dates built", walk("1"), sqliteWalk("1/0"), 0},
+        {"walk 10,000 rows, plain / SQLite, dates as text", walk("0"), sqliteWalk("0/0"), 1.5},
+        {"walk, the cipher alone: SQLite encrypted / plain", sqliteWalk("0/1"), sqliteWalk("0/0"), 0},
+        {"1,000 AddNew/Update, encrypted / SQLite", add("AddLayer", "0/1"), add("AddSqlite", "0/0"), 1.5},
+        {"  the same with an auto number", add("AddLayer", "1/1"), add("AddSqlite", "1/0"), 1.5},
+        {"  the same on a plain file", add("AddLayer", "0/0"), add("AddSqlite", "0/0"), 1.5},
+        {"adds, the cipher alone: SQLite encrypted / plain", add("AddSqlite", "0/1"), add("AddSqlite", "0/0"), 0},
     };
-    std::printf("\n%-42s %12s %12s %8s\n", "", "engine ms", "SQLite ms", "ratio");
-    for (const auto& p : pairs) {
-        const auto layer = summary.times.find(p.layer);
-        const auto plain = summary.times.find(p.plain);
-        if (layer == summary.times.end() || plain == summary.times.end())
+    std::printf("\n%-52s %10s %10s %7s %6s\n", "", "figure ms", "floor ms", "ratio", "goal");
+    for (const auto& l : lines) {
+        const auto figure = summary.times.find(l.figure);
+        const auto floor = summary.times.find(l.floor);
+        if (figure == summary.times.end() || floor == summary.times.end())
             continue;
-        std::printf("%-42s %12.2f %12.2f %8.2f\n", p.what, layer->second, plain->second, layer->second / plain->second);
+        char goal[16] = "";
+        if (l.goal > 0)
+            std::snprintf(goal, sizeof goal, "%.1f", l.goal);
+        std::printf("%-52s %10.2f %10.2f %7.2f %6s\n", l.what, figure->second, floor->second,
+                    figure->second / floor->second, goal);
     }
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "catalog.h"
+#include "cipher.h"
 #include "engine.h"
 #include "password.h"
 #include "values.h"
@@ -7,6 +8,8 @@
 #include <QFileInfo>
 
 #include <sqlite3.h>
+
+#include <optional>
 
 namespace jet {
 
@@ -99,13 +102,82 @@ void TableDef::appendField(const Field& field)
 
 namespace {
 
-std::shared_ptr<Connection> connect(const QString& path, bool create, int busyTimeoutMs)
+std::shared_ptr<Connection> connect(const QString& path, bool create, int busyTimeoutMs,
+                                    const detail::CipherKey* key = nullptr)
 {
     try {
-        return std::make_shared<Connection>(path, create, busyTimeoutMs);
+        return std::make_shared<Connection>(path, create, busyTimeoutMs, key);
     } catch (const SQLite::Exception& e) {
         detail::raise(e, path);
     }
+}
+
+Error notADatabase(const QString& path)
+{
+    return Error(ErrorKind::NotADatabase,
+                 QStringLiteral("El archivo no es una base de datos válida o está dañado: %1").arg(path));
+}
+
+Error passwordMissing(const QString& path)
+{
+    return Error(ErrorKind::WrongPassword,
+                 QStringLiteral("Contraseña no válida: la base de datos %1 está protegida").arg(path));
+}
+
+Error wrongPassword(const QString& path)
+{
+    return Error(ErrorKind::WrongPassword, QStringLiteral("Contraseña no válida para la base de datos %1").arg(path));
+}
+
+// An encrypted file: its key is the check, since a wrong one reads no page.
+std::shared_ptr<Connection> openEncrypted(const QString& path, const QString& password, const QByteArray& salt,
+                                          int busyTimeoutMs)
+{
+    if (password.isEmpty())
+        throw passwordMissing(path);
+    const detail::CipherKey key = detail::deriveKey(password, salt, false);
+    auto connection = connect(path, false, busyTimeoutMs, &key);
+    try {
+        detail::checkFormat(*connection);
+    } catch (const Error& e) {
+        // The first page's tag does not match this key.
+        if (e.sqliteCode() == SQLITE_NOTADB)
+            throw wrongPassword(path);
+        throw;
+    }
+    return connection;
+}
+
+// A plain file: a template (no password, no check) or a protected file of the earlier format, whose
+// check is verified here. Null when the file was converted and is to be opened again.
+std::shared_ptr<Connection> openPlain(const QString& path, const QString& password, int busyTimeoutMs)
+{
+    const auto opened = detail::ReplacementWatch::identity(path);
+    auto connection = connect(path, false, busyTimeoutMs);
+    const detail::ReplacementWatch watch(*connection, path, busyTimeoutMs);
+    if (detail::ReplacementWatch::identity(path) != opened)
+        throw Error(ErrorKind::Locked,
+                    QStringLiteral("La base de datos está bloqueada por otro usuario o proceso: %1").arg(path));
+    detail::checkFormat(*connection);
+    const auto verifier = detail::readVerifier(*connection);
+    if (!verifier) {
+        // A protected database is never plain without its check: such a file was tampered with.
+        if (!password.isEmpty())
+            throw notADatabase(path);
+        return connection;
+    }
+    // The file is untrusted: a verifier out of these bounds would only serve to hang the open.
+    if (verifier->iterations < 1 || verifier->iterations > 10'000'000 || verifier->hash.size() != 32
+        || verifier->salt.size() > 1024)
+        throw notADatabase(path);
+    if (password.isEmpty())
+        throw passwordMissing(path);
+    const QByteArray digest = detail::cachedPbkdf2Sha256(password.toUtf8(), verifier->salt, verifier->iterations,
+                                                         static_cast<int>(verifier->hash.size()));
+    if (!detail::equalDigests(digest, verifier->hash))
+        throw wrongPassword(path);
+    detail::encryptPlainFile(connection, password, busyTimeoutMs);
+    return nullptr;
 }
 
 }  // namespace
@@ -133,23 +205,29 @@ std::shared_ptr<Database> Database::open(const QString& path, const QString& pas
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists() || !info.isFile())
         throw Error(ErrorKind::FileNotFound, QStringLiteral("No se encontró la base de datos: %1").arg(path));
-    auto connection = connect(info.absoluteFilePath(), false, busyTimeoutMs);
-    detail::checkFormat(*connection);
-    if (const auto verifier = detail::readVerifier(*connection)) {
-        // The file is untrusted: a verifier out of these bounds would only serve to hang the open.
-        if (verifier->iterations < 1 || verifier->iterations > 10'000'000 || verifier->hash.size() != 32
-            || verifier->salt.size() > 1024)
-            throw Error(ErrorKind::NotADatabase,
-                        QStringLiteral("El archivo no es una base de datos válida o está dañado: %1").arg(path));
-        if (password.isEmpty())
-            throw Error(ErrorKind::WrongPassword,
-                        QStringLiteral("Contraseña no válida: la base de datos %1 está protegida").arg(path));
-        const QByteArray digest
-            = detail::cachedPbkdf2Sha256(password.toUtf8(), verifier->salt, verifier->iterations,
-                                         static_cast<int>(verifier->hash.size()));
-        if (!detail::equalDigests(digest, verifier->hash))
-            throw Error(ErrorKind::WrongPassword,
-                        QStringLiteral("Contraseña no válida para la base de datos %1").arg(path));
+    const QString file = info.absoluteFilePath();
+    std::shared_ptr<Connection> connection;
+    // A file of the earlier format is converted, then opened again; a second process converting it
+    // at the same time makes this one open it again as well.
+    for (int attempt = 0; !connection; ++attempt) {
+        if (attempt == 3)
+            throw Error(ErrorKind::Locked,
+                        QStringLiteral("La base de datos está bloqueada por otro usuario o proceso: %1").arg(path));
+        QByteArray salt;
+        switch (detail::fileFormat(file, &salt)) {
+        case detail::FileFormat::Unknown: throw notADatabase(path);
+        case detail::FileFormat::Encrypted: connection = openEncrypted(file, password, salt, busyTimeoutMs); break;
+        case detail::FileFormat::Plain:
+            try {
+                connection = openPlain(file, password, busyTimeoutMs);
+            } catch (const Error& e) {
+                // Another process replaced the file by its encrypted copy while this one waited for
+                // the old file: open it again by its name.
+                if (e.kind() != ErrorKind::Locked || detail::fileFormat(file) == detail::FileFormat::Plain)
+                    throw;
+            }
+            break;
+        }
     }
     auto impl = std::make_unique<Impl>();
     impl->connection = std::move(connection);
@@ -171,16 +249,13 @@ void Database::create(const QString& path, const QString& password)
         }
     }
     try {
-        auto connection = connect(info.absoluteFilePath(), false, detail::kDefaultBusyTimeoutMs);
+        // A password encrypts the file under a key of its own salt; without one the file is plain.
+        std::optional<detail::CipherKey> key;
+        if (!password.isEmpty())
+            key = detail::deriveKey(password, detail::randomSalt(), true);
+        auto connection = connect(info.absoluteFilePath(), false, detail::kDefaultBusyTimeoutMs, key ? &*key : nullptr);
         WriteTransaction t(*connection);
         detail::createCatalog(*connection);
-        if (!password.isEmpty()) {
-            detail::PasswordVerifier v;
-            v.salt = detail::randomSalt();
-            v.iterations = detail::kPasswordIterations;
-            v.hash = detail::pbkdf2Sha256(password.toUtf8(), v.salt, v.iterations);
-            detail::writeVerifier(*connection, v);
-        }
         t.commit();
     } catch (...) {
         QFile::remove(path);

@@ -1,5 +1,7 @@
 #include "engine.h"
 
+#include "cipher.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -81,12 +83,14 @@ std::string openName(const QString& path)
 
 }  // namespace
 
-Connection::Connection(const QString& path, bool create, int busyTimeoutMs)
+Connection::Connection(const QString& path, bool create, int busyTimeoutMs, const CipherKey* key)
     : m_path(path),
       // NOMUTEX: a connection is only ever used by the thread that opened it.
       m_db(openName(path), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0),
            busyTimeoutMs)
 {
+    if (key)
+        applyKey(handle(), path, *key);
     configure();
 }
 

@@ -49,11 +49,14 @@ protected:
     ~TransactionObserver() = default;
 };
 
+struct CipherKey;
+
 // One owned SQLite connection, configured for untrusted files, with a cache of prepared
-// statements. Statements are reset after every use, so none holds a lock between calls.
+// statements. Statements are reset after every use, so none holds a lock between calls. Every
+// connection of the engine is made here; an encrypted file's gets its key before any read.
 class Connection {
 public:
-    Connection(const QString& path, bool create, int busyTimeoutMs);
+    Connection(const QString& path, bool create, int busyTimeoutMs, const CipherKey* key = nullptr);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

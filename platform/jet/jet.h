@@ -173,12 +173,16 @@ private:
 // opened it; recordsets keep the connection alive after the Database is gone.
 class Database {
 public:
-    // Opens an existing database. A protected database needs its password; one without a password
-    // opens with any. Throws Error (FileNotFound, NotADatabase, WrongPassword, Locked).
+    // Opens an existing database. A protected database is encrypted and opens only with its password
+    // (WrongPassword). A plain one, such as a template, opens without a password; offered with one it
+    // is NotADatabase, since a protected database is never plain without its password check. A
+    // protected file of the earlier plain format (with its check) is encrypted in place by its first
+    // open with the password. Throws Error (FileNotFound, NotADatabase, WrongPassword, Locked, Io).
     static std::shared_ptr<Database> open(const QString& path, const QString& password = {});
     // The same, waiting at most busyTimeoutMs for a file that another connection holds locked.
     static std::shared_ptr<Database> open(const QString& path, const QString& password, int busyTimeoutMs);
-    // Creates a new, empty database file; AlreadyExists when the file is there.
+    // Creates a new, empty database file, encrypted under the password when one is given and plain
+    // without; AlreadyExists when the file is there.
     static void create(const QString& path, const QString& password = {});
 
     ~Database();

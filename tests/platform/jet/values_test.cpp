@@ -170,7 +170,7 @@ TEST_P(Conversions, WriteStoreAndReadBack)
     rs->setValue("Campo", c.written);
     rs->update();
 
-    auto again = Database::open(path())->openRecordset("Valores");
+    auto again = reopen()->openRecordset("Valores");
     ASSERT_EQ(again->recordCount(), 1);
     const QVariant read = again->value("Campo");
     EXPECT_EQ(read.typeId(), c.stored.typeId()) << read.typeName();
