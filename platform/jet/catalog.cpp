@@ -157,8 +157,11 @@ std::optional<PasswordVerifier> readVerifier(Connection& c)
                 v.salt = QByteArray(static_cast<const char*>(value.getBlob()), value.getBytes());
             else if (key == "password.hash")
                 v.hash = QByteArray(static_cast<const char*>(value.getBlob()), value.getBytes());
-            else if (key == "password.iterations")
-                v.iterations = value.getInt();
+            else if (key == "password.iterations") {
+                // A count that does not fit is no count (the caller refuses 0).
+                const int64_t n = value.getInt64();
+                v.iterations = n > 0 && n <= std::numeric_limits<int>::max() ? static_cast<int>(n) : 0;
+            }
         }
         if (v.hash.isEmpty())
             return std::nullopt;

@@ -166,9 +166,10 @@ std::shared_ptr<Connection> openPlain(const QString& path, const QString& passwo
             throw notADatabase(path);
         return connection;
     }
-    // The file is untrusted: a verifier out of these bounds would only serve to hang the open.
-    if (verifier->iterations < 1 || verifier->iterations > 10'000'000 || verifier->hash.size() != 32
-        || verifier->salt.size() > 1024)
+    // The file is untrusted: earlier builds wrote the engine's own cost and a 16-byte salt, and a
+    // check far from them would only serve to hang the open, so it is a damaged file.
+    if (verifier->iterations < detail::kPasswordIterations / 4 || verifier->iterations > detail::kPasswordIterations * 4
+        || verifier->hash.size() != 32 || verifier->salt.size() < 8 || verifier->salt.size() > 64)
         throw notADatabase(path);
     if (password.isEmpty())
         throw passwordMissing(path);

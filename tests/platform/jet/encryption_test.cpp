@@ -299,10 +299,11 @@ TEST_F(EarlierFormat, DeletedOrAlteredCheckRowsAreRefused)
         {"DELETE FROM _jet_meta WHERE key LIKE 'password.%'", ErrorKind::NotADatabase},
         {"DELETE FROM _jet_meta WHERE key = 'password.hash'", ErrorKind::NotADatabase},
         {"UPDATE _jet_meta SET value = zeroblob(32) WHERE key = 'password.hash'", ErrorKind::WrongPassword},
-        {"UPDATE _jet_meta SET value = x'00112233' WHERE key = 'password.salt'", ErrorKind::WrongPassword},
-        {"DELETE FROM _jet_meta WHERE key = 'password.salt'", ErrorKind::WrongPassword},
+        {"UPDATE _jet_meta SET value = x'00112233445566778899aabbccddeeff' WHERE key = 'password.salt'",
+         ErrorKind::WrongPassword},
+        {"UPDATE _jet_meta SET value = x'00112233' WHERE key = 'password.salt'", ErrorKind::NotADatabase},
+        {"DELETE FROM _jet_meta WHERE key = 'password.salt'", ErrorKind::NotADatabase},
         {"UPDATE _jet_meta SET value = value + 1 WHERE key = 'password.iterations'", ErrorKind::WrongPassword},
-        {"UPDATE _jet_meta SET value = 2000000000 WHERE key = 'password.iterations'", ErrorKind::NotADatabase},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -313,6 +314,57 @@ TEST_F(EarlierFormat, DeletedOrAlteredCheckRowsAreRefused)
         EXPECT_EQ(fileBytes(m_path), altered) << "a refused file was written";
         EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
     }
+}
+
+// The check's cost comes from the file: only counts near the engine's own are taken, and the rest
+// are refused as damaged before any derivation runs, so a crafted file cannot stall the open.
+TEST_F(EarlierFormat, ACheckAskingForACostFarFromTheEnginesIsRefusedWithoutADerivation)
+{
+    const QByteArray good = fileBytes(m_path);
+    for (const qint64 iterations :
+         {10'000'000LL, 2'000'000'000LL, 4'294'987'296LL /* 20000 + 2^32 */, 80'001LL, 4'999LL, 0LL, -20'000LL}) {
+        SCOPED_TRACE(iterations);
+        writeFile(m_path, good);
+        {
+            SQLite::Database raw(m_path.toStdString(), SQLite::OPEN_READWRITE);
+            SQLite::Statement set(raw, "UPDATE _jet_meta SET value = ? WHERE key = 'password.iterations'");
+            set.bind(1, static_cast<int64_t>(iterations));
+            set.exec();
+        }
+        const quint64 before = detail::derivationsRun();
+        EXPECT_EQ(errorOf([&] { Database::open(m_path, password()); }), ErrorKind::NotADatabase);
+        EXPECT_EQ(errorOf([&] { Database::open(m_path, "otra"); }), ErrorKind::NotADatabase);
+        EXPECT_EQ(detail::derivationsRun(), before) << "a derivation ran";
+        EXPECT_EQ(detail::fileFormat(m_path), detail::FileFormat::Plain);
+    }
+    // A count within the bounds is taken as it is.
+    const QString other = m_dir.filePath("otra.mdb");
+    Database::create(other);
+    fill(*Database::open(other));
+    writeEarlierCheck(other, password(), 2 * detail::kPasswordIterations);
+    EXPECT_EQ(notes(*Database::open(other, password())), kNotes);
+    EXPECT_EQ(detail::fileFormat(other), detail::FileFormat::Encrypted);
+}
+
+// An encrypted file carries no cost of its own: the key's derivation is the engine's, and rows of
+// a check inside it, whatever they ask for, are not read.
+TEST_F(Encryption, NothingInTheFileSetsTheCostOfTheDerivation)
+{
+    raw()->exec("INSERT INTO _jet_meta (key, value) VALUES ('password.iterations', 10000000),"
+                " ('password.salt', x'00112233445566778899aabbccddeeff'), ('password.hash', zeroblob(32))");
+    const quint64 before = detail::derivationsRun();
+    EXPECT_EQ(notes(*reopen()), kNotes);
+    EXPECT_EQ(errorOf([&] { Database::open(path(), "otra"); }), ErrorKind::WrongPassword);
+    EXPECT_EQ(detail::derivationsRun(), before + 1) << "only the wrong password's key was derived";
+
+    // A cipher header out of bounds is refused before anything is derived, even with a new salt.
+    QByteArray bytes = fileBytes(path());
+    bytes[0] = static_cast<char>(bytes[0] ^ 0x5a);
+    bytes[20] = 0;
+    writeFile(path(), bytes);
+    const quint64 refused = detail::derivationsRun();
+    EXPECT_EQ(errorOf([&] { reopen(); }), ErrorKind::NotADatabase);
+    EXPECT_EQ(detail::derivationsRun(), refused);
 }
 
 // The process stopped between two steps of the conversion: the path names the old file, whole, or
