@@ -232,6 +232,7 @@ void applyKey(sqlite3* db, const QString& path, const CipherKey& key)
 bool encryptPlainFile(std::shared_ptr<Connection> plain, const QString& password, int busyTimeoutMs)
 {
     const QString path = plain->path();
+    noteWriteBegun();
     ExclusiveLock lock(*plain);
     // Another process may have converted the file while this one waited; this connection then holds
     // the old file, which no longer has the name.

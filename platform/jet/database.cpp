@@ -198,7 +198,7 @@ Database::~Database()
 
 std::shared_ptr<Database> Database::open(const QString& path, const QString& password)
 {
-    return open(path, password, detail::kDefaultBusyTimeoutMs);
+    return open(path, password, defaultBusyTimeout());
 }
 
 std::shared_ptr<Database> Database::open(const QString& path, const QString& password, int busyTimeoutMs)
@@ -254,7 +254,7 @@ void Database::create(const QString& path, const QString& password)
         std::optional<detail::CipherKey> key;
         if (!password.isEmpty())
             key = detail::deriveKey(password, detail::randomSalt(), true);
-        auto connection = connect(info.absoluteFilePath(), false, detail::kDefaultBusyTimeoutMs, key ? &*key : nullptr);
+        auto connection = connect(info.absoluteFilePath(), false, defaultBusyTimeout(), key ? &*key : nullptr);
         WriteTransaction t(*connection);
         detail::createCatalog(*connection);
         t.commit();
@@ -285,6 +285,28 @@ std::vector<FieldDef> Database::fields(const QString& table) const
     return detail::readFields(c, detail::requireTable(c, table));
 }
 
+namespace {
+
+void refuseTakenTable(Connection& c, const QString& name)
+{
+    if (detail::findTable(c, name) || detail::nameTaken(c, name))
+        throw Error(ErrorKind::AlreadyExists, QStringLiteral("La tabla %1 ya existe").arg(name));
+}
+
+// The table's stored name; NoSuchTable, or AlreadyExists when it has the field.
+QString tableWithoutField(Connection& c, const QString& table, const QString& field)
+{
+    const QString stored = detail::requireTable(c, table);
+    for (const FieldDef& f : detail::readFields(c, stored))
+        if (detail::sameName(f.name, field))
+            throw Error(ErrorKind::AlreadyExists, QStringLiteral("El campo %1 ya existe en la tabla %2").arg(field, stored));
+    return stored;
+}
+
+}  // namespace
+
+// Each step checks first, without a write, and again inside its write, which another connection
+// may have changed the file before.
 void Database::appendTable(const TableDef& table)
 {
     detail::checkName(table.name(), "tabla");
@@ -292,9 +314,9 @@ void Database::appendTable(const TableDef& table)
     if (table.fields().empty())
         throw Error(ErrorKind::InvalidState, QStringLiteral("La tabla %1 no tiene campos").arg(name));
     Connection& c = *d->connection;
+    refuseTakenTable(c, name);
     WriteTransaction t(c);
-    if (detail::findTable(c, name) || detail::nameTaken(c, name))
-        throw Error(ErrorKind::AlreadyExists, QStringLiteral("La tabla %1 ya existe").arg(name));
+    refuseTakenTable(c, name);
     detail::createTable(c, name, table.fields());
     t.commit();
 }
@@ -302,12 +324,9 @@ void Database::appendTable(const TableDef& table)
 void Database::appendField(const QString& table, const Field& field)
 {
     Connection& c = *d->connection;
+    tableWithoutField(c, table, field.def().name);
     WriteTransaction t(c);
-    const QString stored = detail::requireTable(c, table);
-    for (const FieldDef& f : detail::readFields(c, stored))
-        if (detail::sameName(f.name, field.def().name))
-            throw Error(ErrorKind::AlreadyExists,
-                        QStringLiteral("El campo %1 ya existe en la tabla %2").arg(field.def().name, stored));
+    const QString stored = tableWithoutField(c, table, field.def().name);
     detail::addField(c, stored, field.def());
     t.commit();
 }
@@ -322,6 +341,8 @@ void Database::setAllowZeroLength(const QString& table, const QString& field, bo
         if (f.type != FieldType::Text && f.type != FieldType::Memo)
             throw Error(ErrorKind::PropertyRefused,
                         QStringLiteral("El campo %1 no admite la propiedad AllowZeroLength").arg(f.name));
+        if (f.allowZeroLength == allow)
+            return;
         WriteTransaction t(c, false);
         detail::storeAllowZeroLength(c, stored, f.name, allow);
         t.commit();

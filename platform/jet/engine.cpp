@@ -5,8 +5,29 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace jet {
+
+namespace {
+std::atomic<int> busyTimeout{detail::kDefaultBusyTimeoutMs};
+std::atomic<quint64> writesBegun{0};
+}  // namespace
+
+void setDefaultBusyTimeout(int milliseconds)
+{
+    busyTimeout.store(std::max(milliseconds, 0));
+}
+
+int defaultBusyTimeout()
+{
+    return busyTimeout.load();
+}
+
+quint64 writeTransactionCount()
+{
+    return writesBegun.load();
+}
 
 Error::Error(ErrorKind kind, const QString& message) : Error(kind, message, 0) {}
 
@@ -16,6 +37,11 @@ Error::Error(ErrorKind kind, const QString& message, int sqliteCode)
 }
 
 namespace detail {
+
+void noteWriteBegun()
+{
+    ++writesBegun;
+}
 
 QString normalizedName(const QString& name)
 {
@@ -204,6 +230,7 @@ void Connection::beginUserTransaction()
 {
     if (m_userTransaction)
         throw Error(ErrorKind::InvalidState, QStringLiteral("Ya hay una transacción abierta"));
+    noteWriteBegun();
     exec("BEGIN IMMEDIATE");
     m_userTransaction = true;
     for (TransactionObserver* o : std::vector<TransactionObserver*>(m_observers))
@@ -302,6 +329,7 @@ WriteTransaction::WriteTransaction(Connection& connection, bool rowsChange)
     } else {
         // IMMEDIATE takes the write lock at once, so the busy timeout applies and no reader has to be
         // upgraded into a writer later (which SQLite would refuse without waiting).
+        noteWriteBegun();
         connection.exec("BEGIN IMMEDIATE");
     }
 }

@@ -17,7 +17,10 @@ struct sqlite3_stmt;
 
 namespace jet::detail {
 
-inline constexpr int kDefaultBusyTimeoutMs = 5000;
+inline constexpr int kDefaultBusyTimeoutMs = 5000;  // until setDefaultBusyTimeout
+
+// Counted by writeTransactionCount(); every write transaction of the engine calls it as it begins.
+void noteWriteBegun();
 
 // The hidden key column of every table: an alias of the rowid, never reused (AUTOINCREMENT), so
 // rows keep their insertion order and a recordset's keys never come to name another row.

@@ -3,6 +3,9 @@
 
 #include <QFile>
 
+#include <chrono>
+#include <thread>
+
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
@@ -379,6 +382,65 @@ TEST_F(TableDefinitions, TransactionsDoNotNest)
     db().beginTrans();
     EXPECT_EQ(errorOf([&] { db().beginTrans(); }), ErrorKind::InvalidState);
     db().commitTrans();
+}
+
+// A start on a complete database must not write, and must not wait for a lock another process
+// holds: every definition step checks before it writes.
+TEST_F(TableDefinitions, RefusalsAndPropertiesAlreadySetBeginNoWriteEvenUnderALock)
+{
+    db().appendTable(datedTable("Rutina"));  // "Nota" allows the empty text
+    db().appendField("Rutina", Field("HgbR", FieldType::Memo));
+    const auto other = raw();
+    other->exec("BEGIN IMMEDIATE");
+    db().setBusyTimeout(50);
+    const quint64 before = writeTransactionCount();
+
+    EXPECT_EQ(errorOf([&] { db().appendField("Rutina", Field("hgbr", FieldType::Memo)); }), ErrorKind::AlreadyExists);
+    EXPECT_EQ(errorOf([&] { db().appendField("NoHay", Field("HgbR", FieldType::Memo)); }), ErrorKind::NoSuchTable);
+    EXPECT_EQ(errorOf([&] { db().appendTable(datedTable("RUTINA")); }), ErrorKind::AlreadyExists);
+    EXPECT_EQ(errorOf([&] { db().setAllowZeroLength("Rutina", "Nota", true); }), std::nullopt);
+    EXPECT_EQ(errorOf([&] { db().setAllowZeroLength("rutina", "hgbr", false); }), std::nullopt);
+    EXPECT_EQ(errorOf([&] { db().setAllowZeroLength("Rutina", "Marca", true); }), ErrorKind::PropertyRefused);
+    EXPECT_EQ(errorOf([&] { db().setAllowZeroLength("Rutina", "NoHay", true); }), ErrorKind::NoSuchField);
+    EXPECT_EQ(writeTransactionCount(), before) << "a check began a write";
+
+    // A change is a write, and waits for the lock like any other.
+    EXPECT_EQ(errorOf([&] { db().setAllowZeroLength("Rutina", "HgbR", true); }), ErrorKind::Locked);
+    EXPECT_EQ(writeTransactionCount(), before + 1);
+    other->exec("ROLLBACK");
+    db().setAllowZeroLength("Rutina", "HgbR", true);
+    EXPECT_TRUE(reopen()->fields("Rutina").back().allowZeroLength);
+}
+
+class BusyTimeouts : public TempDatabase {
+protected:
+    void TearDown() override { setDefaultBusyTimeout(5000); }
+};
+
+TEST_F(BusyTimeouts, EveryOpenWithoutATimeoutOfItsOwnWaitsTheProcessDefault)
+{
+    EXPECT_EQ(defaultBusyTimeout(), 5000) << "the default of production";
+    db().appendTable(datedTable());
+    const auto other = raw();
+    other->exec("BEGIN EXCLUSIVE");
+
+    setDefaultBusyTimeout(50);
+    EXPECT_EQ(errorOf([&] { reopen(); }), ErrorKind::Locked);
+    DataControl control;
+    control.setDatabaseName(path());
+    control.setPassword(password());
+    control.setRecordSource("Diagnostico");
+    EXPECT_EQ(errorOf([&] { control.refresh(); }), ErrorKind::Locked);
+
+    // With the default long enough, the same opens wait the lock out.
+    setDefaultBusyTimeout(10000);
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        other->exec("ROLLBACK");
+    });
+    EXPECT_EQ(errorOf([&] { control.refresh(); }), std::nullopt);
+    release.join();
+    EXPECT_EQ(control.recordset().recordCount(), 0);
 }
 
 }  // namespace
