@@ -169,24 +169,6 @@ std::optional<PasswordVerifier> readVerifier(Connection& c)
     });
 }
 
-void writeVerifier(Connection& c, const PasswordVerifier& v)
-{
-    c.guard([&] {
-        auto st = c.statement("INSERT OR REPLACE INTO _jet_meta (key, value) VALUES (?, ?)");
-        st->bind(1, "password.salt");
-        st->bind(2, v.salt.constData(), static_cast<int>(v.salt.size()));
-        st->exec();
-        st->tryReset();
-        st->bind(1, "password.iterations");
-        st->bind(2, v.iterations);
-        st->exec();
-        st->tryReset();
-        st->bind(1, "password.hash");
-        st->bind(2, v.hash.constData(), static_cast<int>(v.hash.size()));
-        st->exec();
-    });
-}
-
 QStringList tableNames(Connection& c)
 {
     return c.guard([&] {

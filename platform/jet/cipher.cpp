@@ -3,8 +3,6 @@
 #include "catalog.h"
 #include "password.h"
 
-#include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -12,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -313,7 +312,9 @@ std::pair<quint64, quint64> ReplacementWatch::identity(const QString& path)
 int ReplacementWatch::busy(void* self, int count)
 {
     auto* watch = static_cast<ReplacementWatch*>(self);
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count();
     if (count == 0)
         watch->m_startMs = now;
     if (identity(watch->m_path) != watch->m_identity || now - watch->m_startMs >= watch->m_timeoutMs)

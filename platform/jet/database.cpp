@@ -305,8 +305,8 @@ QString tableWithoutField(Connection& c, const QString& table, const QString& fi
 
 }  // namespace
 
-// Each step checks first, without a write, and again inside its write, which another connection
-// may have changed the file before.
+// Each step checks first, without a write, and again inside its write, since another connection
+// may have changed the file in between.
 void Database::appendTable(const TableDef& table)
 {
     detail::checkName(table.name(), "tabla");
