@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -309,16 +310,21 @@ void AddSqlite(benchmark::State& state)
     }
 }
 
-// Every time is the median of repetitions, since the machine may be busy with other work; adds are
-// bound by the disk's syncs.
+// Every figure is the best of five repetitions: other work on the machine only ever adds time, and
+// adds are bound by the disk's syncs, whose time varies most.
+double best(const std::vector<double>& times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
+
 BENCHMARK(WalkLayer)->Args({1, 0})->Args({0, 0})->Args({0, 1})->Unit(benchmark::kMillisecond)->MinTime(0.5)
-    ->Repetitions(5)->ReportAggregatesOnly(true);
+    ->Repetitions(5)->ComputeStatistics("best", best)->ReportAggregatesOnly(true);
 BENCHMARK(WalkSqlite)->Args({1, 0})->Args({0, 0})->Args({0, 1})->Unit(benchmark::kMillisecond)->MinTime(0.5)
-    ->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(AddLayer)->Args({0, 1})->Args({1, 1})->Args({0, 0})->Unit(benchmark::kMillisecond)->Iterations(3)
-    ->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(AddSqlite)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMillisecond)->Iterations(3)
-    ->Repetitions(3)->ReportAggregatesOnly(true);
+    ->Repetitions(5)->ComputeStatistics("best", best)->ReportAggregatesOnly(true);
+BENCHMARK(AddLayer)->Args({0, 1})->Args({1, 1})->Args({0, 0})->Unit(benchmark::kMillisecond)->Iterations(2)
+    ->Repetitions(5)->ComputeStatistics("best", best)->ReportAggregatesOnly(true);
+BENCHMARK(AddSqlite)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMillisecond)->Iterations(2)
+    ->Repetitions(5)->ComputeStatistics("best", best)->ReportAggregatesOnly(true);
 
 // Keeps each run's time per iteration for the summary.
 class Summary : public benchmark::ConsoleReporter {
@@ -331,7 +337,7 @@ public:
                 continue;
             if (r.run_type == Run::RT_Iteration)
                 times[r.benchmark_name()] = r.GetAdjustedRealTime();
-            else if (r.aggregate_name == "median")
+            else if (r.aggregate_name == "best")
                 times[r.run_name.str()] = r.GetAdjustedRealTime();
         }
     }
@@ -354,7 +360,7 @@ int main(int argc, char** argv)
         return std::string("WalkSqlite/") + args + "/min_time:0.500/repeats:5";
     };
     const auto add = [](const char* who, const char* args) {
-        return std::string(who) + "/" + args + "/iterations:3/repeats:3";
+        return std::string(who) + "/" + args + "/iterations:2/repeats:5";
     };
     const struct {
         const char* what;
