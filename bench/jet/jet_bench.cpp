@@ -2,12 +2,13 @@
 // read every field of each; and add 1,000 rows one Update at a time. The engine works on an
 // encrypted file, as the clinical database is, and on a plain one; SQLite alone on a plain file is
 // the floor, and SQLite alone on the encrypted file gives the cost of the cipher itself. Prints each
-// figure beside its floor, the ratio and the goal at the end.
+// figure beside its floor, the ratio and the goal at the end, one line each.
 #include "jet/cipher.h"
 #include "jet/jet.h"
 #include "jet/values.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
@@ -18,7 +19,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -163,58 +165,56 @@ QVariant date(sqlite3_stmt* st, int i)
                      QTime(digits(p + 11, 2), digits(p + 14, 2), digits(p + 17, 2)));
 }
 
-// Range 0: the encrypted file; range 1: every date read converted again, as the first time in the
-// process (the engine remembers the dates it converted).
-void WalkLayer(benchmark::State& state)
+// One walk through the engine: open the database, query the patient's rows, read every field of
+// each. Returns the rows read.
+int walkByEngine(bool encrypted)
 {
-    const bool encrypted = state.range(0) != 0;
-    const bool firstTime = state.range(1) != 0;
-    const QString path = walkDatabase(encrypted);
-    const QStringList fields{"ID", "Fecha", "Nota", "Marca", "Peso"};
-    jet::Database::open(path, password(encrypted));  // the key's derivation, once per process
-    for (auto _ : state) {
-        if (firstTime) {
-            state.PauseTiming();
-            jet::detail::forgetConvertedDates();
-            state.ResumeTiming();
-        }
-        auto db = jet::Database::open(path, password(encrypted));
-        auto rs = db->openRecordset(kQuery);
-        int rows = 0;
-        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-            for (const QString& f : fields)
-                benchmark::DoNotOptimize(rs->value(f));
-            ++rows;
-        }
-        if (rows != kRows)
-            state.SkipWithError("wrong row count");
+    static const QStringList fields{"ID", "Fecha", "Nota", "Marca", "Peso"};
+    auto db = jet::Database::open(walkDatabase(encrypted), password(encrypted));
+    auto rs = db->openRecordset(kQuery);
+    int rows = 0;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+        for (const QString& f : fields)
+            benchmark::DoNotOptimize(rs->value(f));
+        ++rows;
     }
+    return rows;
 }
 
-// Plain SQLite producing the same values: numbers, texts, and dates as dates (range 0 = 1), or
-// leaving the dates as the text SQLite holds (range 0 = 0); on the plain file or, for the cost of
-// the cipher alone, on the encrypted one (range 1).
-void WalkSqlite(benchmark::State& state)
+// SQLite alone producing the same values: numbers, texts, and the dates as dates or as the text
+// SQLite holds.
+int walkBySqlite(bool encrypted, bool dates)
 {
-    const bool dates = state.range(0) != 0;
-    const bool encrypted = state.range(1) != 0;
-    const QString path = walkDatabase(encrypted);
-    for (auto _ : state) {
-        Sqlite db(path, encrypted);
-        Statement st(db, "SELECT ID, Fecha, Nota, Marca, Peso FROM Diagnostico WHERE ID = ? ORDER BY Fecha, rowid");
-        sqlite3_bind_int(st.get(), 1, 5);
-        int rows = 0;
-        while (sqlite3_step(st.get()) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(QVariant(sqlite3_column_int(st.get(), 0)));
-            benchmark::DoNotOptimize(dates ? date(st.get(), 1) : text(st.get(), 1));
-            benchmark::DoNotOptimize(text(st.get(), 2));
-            benchmark::DoNotOptimize(QVariant(sqlite3_column_int(st.get(), 3)));
-            benchmark::DoNotOptimize(QVariant(sqlite3_column_double(st.get(), 4)));
-            ++rows;
-        }
-        if (rows != kRows)
-            state.SkipWithError("wrong row count");
+    Sqlite db(walkDatabase(encrypted), encrypted);
+    Statement st(db, "SELECT ID, Fecha, Nota, Marca, Peso FROM Diagnostico WHERE ID = ? ORDER BY Fecha, rowid");
+    sqlite3_bind_int(st.get(), 1, 5);
+    int rows = 0;
+    while (sqlite3_step(st.get()) == SQLITE_ROW) {
+        benchmark::DoNotOptimize(QVariant(sqlite3_column_int(st.get(), 0)));
+        benchmark::DoNotOptimize(dates ? date(st.get(), 1) : text(st.get(), 1));
+        benchmark::DoNotOptimize(text(st.get(), 2));
+        benchmark::DoNotOptimize(QVariant(sqlite3_column_int(st.get(), 3)));
+        benchmark::DoNotOptimize(QVariant(sqlite3_column_double(st.get(), 4)));
+        ++rows;
     }
+    return rows;
+}
+
+// ms per walk, the mean of a burst of walks; before runs untimed ahead of each.
+double perWalk(const std::function<int()>& walk, const std::function<void()>& before = {})
+{
+    constexpr int kWalks = 30;
+    qint64 nanoseconds = 0;
+    for (int i = 0; i < kWalks; ++i) {
+        if (before)
+            before();
+        QElapsedTimer timer;
+        timer.start();
+        if (walk() != kRows)
+            throw std::runtime_error("wrong row count");
+        nanoseconds += timer.nsecsElapsed();
+    }
+    return static_cast<double>(nanoseconds) / 1e6 / kWalks;
 }
 
 // A fresh, empty table for each round of adds.
@@ -245,39 +245,35 @@ const QString& addDatabase(bool encrypted)
     return encrypted ? cipher : plain;
 }
 
-// Range 0: with an auto number; range 1: on the encrypted file.
-void AddLayer(benchmark::State& state)
+// 1,000 rows added one Update at a time through the engine, in ms.
+double addsByEngine(bool encrypted, bool autoNumber)
 {
-    const bool autoNumber = state.range(0) != 0;
-    const bool encrypted = state.range(1) != 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString table = addTable(addDatabase(encrypted), encrypted, autoNumber);
-        state.ResumeTiming();
-        auto db = jet::Database::open(addDatabase(encrypted), password(encrypted));
-        auto rs = db->openRecordset("SELECT * FROM " + table + " WHERE ID = 5");
-        for (int i = 0; i < kAdds; ++i) {
-            rs->addNew();
-            if (autoNumber)
-                benchmark::DoNotOptimize(rs->value("NumAscult"));
-            rs->setValue("ID", 5);
-            rs->setValue("Fecha", "15,12,2026 09:30");
-            rs->setValue("Nota", "Hallazgo del examen");
-            rs->setValue("Marca", i % 2);
-            rs->setValue("Peso", i * 0.25);
-            rs->update();
-        }
+    const QString table = addTable(addDatabase(encrypted), encrypted, autoNumber);
+    QElapsedTimer timer;
+    timer.start();
+    auto db = jet::Database::open(addDatabase(encrypted), password(encrypted));
+    auto rs = db->openRecordset("SELECT * FROM " + table + " WHERE ID = 5");
+    for (int i = 0; i < kAdds; ++i) {
+        rs->addNew();
+        if (autoNumber)
+            benchmark::DoNotOptimize(rs->value("NumAscult"));
+        rs->setValue("ID", 5);
+        rs->setValue("Fecha", "15,12,2026 09:30");
+        rs->setValue("Nota", "Hallazgo del examen");
+        rs->setValue("Marca", i % 2);
+        rs->setValue("Peso", i * 0.25);
+        rs->update();
     }
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-void AddSqlite(benchmark::State& state)
+// The same rows through SQLite alone, one transaction each, in ms.
+double addsBySqlite(bool encrypted, bool autoNumber)
 {
-    const bool autoNumber = state.range(0) != 0;
-    const bool encrypted = state.range(1) != 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString table = addTable(addDatabase(encrypted), encrypted, autoNumber);
-        state.ResumeTiming();
+    const QString table = addTable(addDatabase(encrypted), encrypted, autoNumber);
+    QElapsedTimer timer;
+    timer.start();
+    {
         Sqlite db(addDatabase(encrypted), encrypted);
         const std::string name = table.toStdString();
         const std::string insert = "INSERT INTO " + name + " (ID, Fecha, Nota, Marca, Peso"
@@ -308,88 +304,105 @@ void AddSqlite(benchmark::State& state)
             ins.run();
         }
     }
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-// Every figure is the best of five repetitions: other work on the machine only ever adds time, and
-// adds are bound by the disk's syncs, whose time varies most.
-double best(const std::vector<double>& times)
+double median(std::vector<double> values)
 {
-    return *std::min_element(times.begin(), times.end());
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
-BENCHMARK(WalkLayer)->Args({1, 0})->Args({0, 0})->Args({0, 1})->Unit(benchmark::kMillisecond)->MinTime(0.5)
-    ->Repetitions(5)->ComputeStatistics("best", best)->ReportAggregatesOnly(true);
-BENCHMARK(WalkSqlite)->Args({1, 0})->Args({0, 0})->Args({0, 1})->Unit(benchmark::kMillisecond)->MinTime(0.5)
-    ->Repetitions(5)->ComputeStatistics("best", best)->ReportAggregatesOnly(true);
-BENCHMARK(AddLayer)->Args({0, 1})->Args({1, 1})->Args({0, 0})->Unit(benchmark::kMillisecond)->Iterations(2)
-    ->Repetitions(5)->ComputeStatistics("best", best)->ReportAggregatesOnly(true);
-BENCHMARK(AddSqlite)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMillisecond)->Iterations(2)
-    ->Repetitions(5)->ComputeStatistics("best", best)->ReportAggregatesOnly(true);
-
-// Keeps each run's time per iteration for the summary.
-class Summary : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.error_occurred)
-                continue;
-            if (r.run_type == Run::RT_Iteration)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-            else if (r.aggregate_name == "best")
-                times[r.run_name.str()] = r.GetAdjustedRealTime();
-        }
-    }
-    std::map<std::string, double> times;
+// Other work on the machine makes times drift, the adds' most (they are bound by the disk's syncs):
+// a figure and its floor are measured in alternate rounds, and the ratio is the median of the
+// rounds' own.
+struct Pair {
+    double figure;
+    double floor;
+    double ratio;
 };
+
+Pair alternate(const std::function<double()>& figure, const std::function<double()>& floor)
+{
+    constexpr int kRounds = 5;
+    std::vector<double> figures, floors, ratios;
+    for (int i = 0; i < kRounds; ++i) {
+        figures.push_back(figure());
+        floors.push_back(floor());
+        ratios.push_back(figures.back() / floors.back());
+    }
+    return {median(figures), median(floors), median(ratios)};
+}
+
+void printLine(const char* what, double figure, double floor, double ratio, double goal)
+{
+    char goalText[16] = "";
+    if (goal > 0)
+        std::snprintf(goalText, sizeof goalText, "%.1f", goal);
+    std::printf("%-56s %10.2f %10.2f %7.2f %6s\n", what, figure, floor, ratio, goalText);
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    Summary summary;
-    benchmark::RunSpecifiedBenchmarks(&summary);
-    benchmark::Shutdown();
+    // --walks-only leaves out the adds, which take a minute or two.
+    const bool adds = !(argc > 1 && std::strcmp(argv[1], "--walks-only") == 0);
+    // The keys' derivations, once per process, and the files, before anything is timed.
+    walkByEngine(true);
+    walkByEngine(false);
 
-    const auto walk = [](const char* args) {
-        return std::string("WalkLayer/") + args + "/min_time:0.500/repeats:5";
-    };
-    const auto sqliteWalk = [](const char* args) {
-        return std::string("WalkSqlite/") + args + "/min_time:0.500/repeats:5";
-    };
-    const auto add = [](const char* who, const char* args) {
-        return std::string(who) + "/" + args + "/iterations:2/repeats:5";
-    };
+    std::printf("%-56s %10s %10s %7s %6s\n", "", "figure ms", "floor ms", "ratio", "goal");
+    const std::function<int()> engineEncrypted = [] { return walkByEngine(true); };
+    const std::function<int()> enginePlain = [] { return walkByEngine(false); };
+    const std::function<int()> sqliteText = [] { return walkBySqlite(false, false); };
+    const std::function<int()> sqliteDates = [] { return walkBySqlite(false, true); };
+    const std::function<int()> sqliteEncrypted = [] { return walkBySqlite(true, false); };
+    const auto firstTime = [] { jet::detail::forgetConvertedDates(); };
     const struct {
         const char* what;
-        std::string figure;
-        std::string floor;
+        std::function<double()> figure;
+        std::function<double()> floor;
         double goal;  // 0: no goal, for information
-    } lines[] = {
-        {"walk 10,000 rows, plain: engine / SQLite, dates as text", walk("0/0"), sqliteWalk("0/0"), 1.5},
-        {"  the same, every date converted as the first time", walk("0/1"), sqliteWalk("0/0"), 0},
-        {"walk, encrypted: engine / SQLite on the same file", walk("1/0"), sqliteWalk("0/1"), 1.5},
-        {"walk, encrypted engine / plain SQLite, dates built", walk("1/0"), sqliteWalk("1/0"), 1.5},
-        {"walk, encrypted engine / plain SQLite, dates as text", walk("1/0"), sqliteWalk("0/0"), 0},
-        {"walk, the cipher alone: SQLite encrypted / plain", sqliteWalk("0/1"), sqliteWalk("0/0"), 0},
-        {"1,000 AddNew/Update, encrypted engine / plain SQLite", add("AddLayer", "0/1"), add("AddSqlite", "0/0"), 1.5},
-        {"  the same with an auto number", add("AddLayer", "1/1"), add("AddSqlite", "1/0"), 1.5},
-        {"  the same, plain engine / plain SQLite", add("AddLayer", "0/0"), add("AddSqlite", "0/0"), 1.5},
-        {"adds, the cipher alone: SQLite encrypted / plain", add("AddSqlite", "0/1"), add("AddSqlite", "0/0"), 0},
+    } walks[] = {
+        {"walk 10,000 rows, plain: engine / SQLite, dates as text", [&] { return perWalk(enginePlain); },
+         [&] { return perWalk(sqliteText); }, 1.5},
+        {"  the same, every date converted as the first time", [&] { return perWalk(enginePlain, firstTime); },
+         [&] { return perWalk(sqliteText); }, 0},
+        {"walk, encrypted: engine / SQLite on the same file", [&] { return perWalk(engineEncrypted); },
+         [&] { return perWalk(sqliteEncrypted); }, 1.5},
+        {"walk, encrypted engine / plain SQLite, dates built", [&] { return perWalk(engineEncrypted); },
+         [&] { return perWalk(sqliteDates); }, 1.5},
+        {"walk, encrypted engine / plain SQLite, dates as text", [&] { return perWalk(engineEncrypted); },
+         [&] { return perWalk(sqliteText); }, 0},
+        {"walk, the cipher alone: SQLite encrypted / plain", [&] { return perWalk(sqliteEncrypted); },
+         [&] { return perWalk(sqliteText); }, 0},
     };
-    std::printf("\n%-56s %10s %10s %7s %6s\n", "", "figure ms", "floor ms", "ratio", "goal");
-    for (const auto& l : lines) {
-        const auto figure = summary.times.find(l.figure);
-        const auto floor = summary.times.find(l.floor);
-        if (figure == summary.times.end() || floor == summary.times.end())
-            continue;
-        char goal[16] = "";
-        if (l.goal > 0)
-            std::snprintf(goal, sizeof goal, "%.1f", l.goal);
-        std::printf("%-56s %10.2f %10.2f %7.2f %6s\n", l.what, figure->second, floor->second,
-                    figure->second / floor->second, goal);
+    for (const auto& w : walks) {
+        const Pair measured = alternate(w.figure, w.floor);
+        printLine(w.what, measured.figure, measured.floor, measured.ratio, w.goal);
+        std::fflush(stdout);
+    }
+    if (!adds)
+        return 0;
+    const struct {
+        const char* what;
+        bool engine;  // else SQLite alone on the encrypted file
+        bool encrypted;
+        bool autoNumber;
+        double goal;
+    } pairs[] = {
+        {"1,000 AddNew/Update, encrypted engine / plain SQLite", true, true, false, 1.5},
+        {"  the same with an auto number", true, true, true, 1.5},
+        {"  the same, plain engine / plain SQLite", true, false, false, 1.5},
+        {"adds, the cipher alone: SQLite encrypted / plain", false, true, false, 0},
+    };
+    for (const auto& p : pairs) {
+        const Pair measured = alternate(
+            [&] { return p.engine ? addsByEngine(p.encrypted, p.autoNumber) : addsBySqlite(true, p.autoNumber); },
+            [&] { return addsBySqlite(false, p.autoNumber); });
+        printLine(p.what, measured.figure, measured.floor, measured.ratio, p.goal);
+        std::fflush(stdout);
     }
     return 0;
 }

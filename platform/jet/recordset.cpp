@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace jet {
@@ -174,7 +175,8 @@ struct Recordset::Impl final : detail::TransactionObserver {
         if (n > 0) {
             const QChar first = name.front();
             for (const FieldDef* f = begin; f != end; ++f)
-                if (f->name.size() == n && f->name.front() == first && f->name == name)
+                if (f->name.size() == n && f->name.front() == first
+                    && std::memcmp(f->name.constData(), name.constData(), static_cast<size_t>(n) * sizeof(QChar)) == 0)
                     return static_cast<int>(f - begin);
         }
         for (const FieldDef* f = begin; f != end; ++f)
@@ -237,12 +239,12 @@ struct Recordset::Impl final : detail::TransactionObserver {
         for (size_t i = 0; i < fields.size(); ++i)
             readValue(st, i, [&](auto&&... arguments) { values[i] = QVariant(std::forward<decltype(arguments)>(arguments)...); });
     }
-    // Field i of the row at position, as a window reads it; a packed date is converted in place.
-    const QVariant& rowValue(int position, int i)
+    // Field i of the row at position, as a window reads it: a packed date as its date.
+    QVariant rowValue(int position, int i)
     {
-        QVariant& v = row(position)[i];
+        const QVariant& v = row(position)[i];
         if (detail::isPackedDate(v, fields[static_cast<size_t>(i)].type))
-            v = detail::expandPackedDate(v);
+            return detail::expandPackedDate(v);
         return v;
     }
 
