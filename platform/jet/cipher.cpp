@@ -131,7 +131,13 @@ void copyLockedFile(Connection& c, const QString& path, const QString& target)
     QByteArray chunk(1 << 16, Qt::Uninitialized);
     for (sqlite3_int64 offset = 0; offset < size; offset += chunk.size()) {
         const int n = static_cast<int>(std::min<sqlite3_int64>(chunk.size(), size - offset));
-        if (file->pMethods->xRead(file, chunk.data(), n, offset) != SQLITE_OK || out.write(chunk.constData(), n) != n)
+        if (file->pMethods->xRead(file, chunk.data(), n, offset) != SQLITE_OK)
+            conversionFailed(path);
+        // A file in write-ahead mode keeps committed pages beside it: its bytes alone are not the
+        // database. No build of ours makes one; it is left as it is.
+        if (offset == 0 && (n < 100 || chunk[18] != 1 || chunk[19] != 1))
+            conversionFailed(path);
+        if (out.write(chunk.constData(), n) != n)
             conversionFailed(path);
     }
     if (!out.flush() || ::fsync(out.handle()) != 0)

@@ -287,6 +287,22 @@ TEST_F(EarlierFormat, AWrongPasswordOrALockLeavesTheFileAsItWas)
     EXPECT_EQ(detail::fileFormat(m_path), detail::FileFormat::Encrypted);
 }
 
+// A file in write-ahead mode (no build of ours makes one) is not converted: its bytes alone are not
+// the database. It stays as it was, and nothing of it is lost.
+TEST_F(EarlierFormat, AFileInWriteAheadModeIsLeftAsItWas)
+{
+    {
+        SQLite::Database raw(m_path.toStdString(), SQLite::OPEN_READWRITE);
+        raw.exec("PRAGMA journal_mode=WAL");
+    }
+    EXPECT_EQ(errorOf([&] { Database::open(m_path, password()); }), ErrorKind::Io);
+    EXPECT_EQ(detail::fileFormat(m_path), detail::FileFormat::Plain);
+    SQLite::Database raw(m_path.toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Statement st(raw, "SELECT count(*) FROM Diagnostico");
+    ASSERT_TRUE(st.executeStep());
+    EXPECT_EQ(st.getColumn(0).getInt(), 3);
+}
+
 // The check's rows deleted or altered: no row makes a wrong password work, and a file that lost its
 // check is refused as damaged. None of these is converted.
 TEST_F(EarlierFormat, DeletedOrAlteredCheckRowsAreRefused)
