@@ -1,9 +1,15 @@
 // The engine against plain SQLite doing the same work: open a database, query 10,000 rows and
-// read every field of each; and add 1,000 rows one Update at a time. Prints both times and the
-// ratio of each pair at the end.
+// read every field of each; and add 1,000 rows one Update at a time. The engine works on an
+// encrypted file, as the clinical database is, and on a plain one; SQLite alone on a plain file is
+// the floor, and SQLite alone on the encrypted file gives the cost of the cipher itself. Prints each
+// figure beside its floor, the ratio and the goal at the end, one line each.
+#include "jet/cipher.h"
 #include "jet/jet.h"
+#include "jet/values.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -11,16 +17,26 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <map>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
 constexpr int kRows = 10000;
 constexpr int kAdds = 1000;
 constexpr char kQuery[] = "SELECT * FROM Diagnostico WHERE ID = 5 ORDER BY Fecha";
+const QString kPassword = QStringLiteral("Torv473K6");
+
+// Range argument of the benchmarks: the file is encrypted (1) or plain (0).
+QString password(bool encrypted)
+{
+    return encrypted ? kPassword : QString();
+}
 
 QTemporaryDir& folder()
 {
@@ -41,13 +57,13 @@ jet::TableDef diagnostico(const QString& name)
     return t;
 }
 
-// A database holding kRows rows of one patient, made once.
-const QString& walkDatabase()
+// A database holding kRows rows of one patient, made once, encrypted or plain.
+QString makeWalkDatabase(bool encrypted)
 {
-    static const QString path = [] {
-        const QString p = folder().filePath("walk.mdb");
-        jet::Database::create(p);
-        auto db = jet::Database::open(p);
+    const QString p = folder().filePath(encrypted ? "walk-encrypted.mdb" : "walk.mdb");
+    if (!QFileInfo::exists(p)) {
+        jet::Database::create(p, password(encrypted));
+        auto db = jet::Database::open(p, password(encrypted));
         db->appendTable(diagnostico("Diagnostico"));
         auto rs = db->openRecordset("Diagnostico");
         db->beginTrans();
@@ -61,19 +77,31 @@ const QString& walkDatabase()
             rs->update();
         }
         db->commitTrans();
-        return p;
-    }();
-    return path;
+    }
+    return p;
+}
+
+const QString& walkDatabase(bool encrypted)
+{
+    static const QString plain = makeWalkDatabase(false);
+    static const QString cipher = makeWalkDatabase(true);
+    return encrypted ? cipher : plain;
 }
 
 class Sqlite {
 public:
-    explicit Sqlite(const QString& path)
+    // An encrypted file gets its key as the engine gives it: derived once, handed over raw.
+    Sqlite(const QString& path, bool encrypted)
     {
         // The engine's flags: one thread per connection.
         if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
             != SQLITE_OK)
             throw std::runtime_error("open");
+        if (encrypted) {
+            QByteArray salt;
+            jet::detail::fileFormat(path, &salt);
+            jet::detail::applyKey(m_db, path, jet::detail::deriveKey(kPassword, salt, false));
+        }
         sqlite3_busy_timeout(m_db, 5000);
     }
     ~Sqlite() { sqlite3_close(m_db); }
@@ -137,54 +165,64 @@ QVariant date(sqlite3_stmt* st, int i)
                      QTime(digits(p + 11, 2), digits(p + 14, 2), digits(p + 17, 2)));
 }
 
-void WalkLayer(benchmark::State& state)
+// One walk through the engine: open the database, query the patient's rows, read every field of
+// each. Returns the rows read.
+int walkByEngine(bool encrypted)
 {
-    const QString path = walkDatabase();
-    const QStringList fields{"ID", "Fecha", "Nota", "Marca", "Peso"};
-    for (auto _ : state) {
-        auto db = jet::Database::open(path);
-        auto rs = db->openRecordset(kQuery);
-        int rows = 0;
-        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-            for (const QString& f : fields)
-                benchmark::DoNotOptimize(rs->value(f));
-            ++rows;
-        }
-        if (rows != kRows)
-            state.SkipWithError("wrong row count");
+    static const QStringList fields{"ID", "Fecha", "Nota", "Marca", "Peso"};
+    auto db = jet::Database::open(walkDatabase(encrypted), password(encrypted));
+    auto rs = db->openRecordset(kQuery);
+    int rows = 0;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+        for (const QString& f : fields)
+            benchmark::DoNotOptimize(rs->value(f));
+        ++rows;
     }
+    return rows;
 }
 
-// Plain SQLite producing the same values: numbers, texts, and dates as dates (range 1), or leaving
-// the dates as the text SQLite holds (range 0, for comparison only).
-void WalkSqlite(benchmark::State& state)
+// SQLite alone producing the same values: numbers, texts, and the dates as dates or as the text
+// SQLite holds.
+int walkBySqlite(bool encrypted, bool dates)
 {
-    const bool dates = state.range(0) != 0;
-    const QString path = walkDatabase();
-    for (auto _ : state) {
-        Sqlite db(path);
-        Statement st(db, "SELECT ID, Fecha, Nota, Marca, Peso FROM Diagnostico WHERE ID = ? ORDER BY Fecha, rowid");
-        sqlite3_bind_int(st.get(), 1, 5);
-        int rows = 0;
-        while (sqlite3_step(st.get()) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(QVariant(sqlite3_column_int(st.get(), 0)));
-            benchmark::DoNotOptimize(dates ? date(st.get(), 1) : text(st.get(), 1));
-            benchmark::DoNotOptimize(text(st.get(), 2));
-            benchmark::DoNotOptimize(QVariant(sqlite3_column_int(st.get(), 3)));
-            benchmark::DoNotOptimize(QVariant(sqlite3_column_double(st.get(), 4)));
-            ++rows;
-        }
-        if (rows != kRows)
-            state.SkipWithError("wrong row count");
+    Sqlite db(walkDatabase(encrypted), encrypted);
+    Statement st(db, "SELECT ID, Fecha, Nota, Marca, Peso FROM Diagnostico WHERE ID = ? ORDER BY Fecha, rowid");
+    sqlite3_bind_int(st.get(), 1, 5);
+    int rows = 0;
+    while (sqlite3_step(st.get()) == SQLITE_ROW) {
+        benchmark::DoNotOptimize(QVariant(sqlite3_column_int(st.get(), 0)));
+        benchmark::DoNotOptimize(dates ? date(st.get(), 1) : text(st.get(), 1));
+        benchmark::DoNotOptimize(text(st.get(), 2));
+        benchmark::DoNotOptimize(QVariant(sqlite3_column_int(st.get(), 3)));
+        benchmark::DoNotOptimize(QVariant(sqlite3_column_double(st.get(), 4)));
+        ++rows;
     }
+    return rows;
+}
+
+// ms per walk, the mean of a burst of walks; before runs untimed ahead of each.
+double perWalk(const std::function<int()>& walk, const std::function<void()>& before = {})
+{
+    constexpr int kWalks = 30;
+    qint64 nanoseconds = 0;
+    for (int i = 0; i < kWalks; ++i) {
+        if (before)
+            before();
+        QElapsedTimer timer;
+        timer.start();
+        if (walk() != kRows)
+            throw std::runtime_error("wrong row count");
+        nanoseconds += timer.nsecsElapsed();
+    }
+    return static_cast<double>(nanoseconds) / 1e6 / kWalks;
 }
 
 // A fresh, empty table for each round of adds.
-QString addTable(const QString& file, bool autoNumber)
+QString addTable(const QString& file, bool encrypted, bool autoNumber)
 {
     static int round = 0;
     const QString name = QStringLiteral("Alta%1").arg(++round);
-    auto db = jet::Database::open(file);
+    auto db = jet::Database::open(file, password(encrypted));
     jet::TableDef t = diagnostico(name);
     if (autoNumber) {
         jet::Field n("NumAscult", jet::FieldType::Long);
@@ -195,47 +233,48 @@ QString addTable(const QString& file, bool autoNumber)
     return name;
 }
 
-const QString& addDatabase()
+const QString& addDatabase(bool encrypted)
 {
-    static const QString path = [] {
-        const QString p = folder().filePath("add.mdb");
-        jet::Database::create(p);
+    static const auto make = [](bool e) {
+        const QString p = folder().filePath(e ? "add-encrypted.mdb" : "add.mdb");
+        jet::Database::create(p, password(e));
         return p;
-    }();
-    return path;
+    };
+    static const QString plain = make(false);
+    static const QString cipher = make(true);
+    return encrypted ? cipher : plain;
 }
 
-void AddLayer(benchmark::State& state)
+// 1,000 rows added one Update at a time through the engine, in ms.
+double addsByEngine(bool encrypted, bool autoNumber)
 {
-    const bool autoNumber = state.range(0) != 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString table = addTable(addDatabase(), autoNumber);
-        state.ResumeTiming();
-        auto db = jet::Database::open(addDatabase());
-        auto rs = db->openRecordset("SELECT * FROM " + table + " WHERE ID = 5");
-        for (int i = 0; i < kAdds; ++i) {
-            rs->addNew();
-            if (autoNumber)
-                benchmark::DoNotOptimize(rs->value("NumAscult"));
-            rs->setValue("ID", 5);
-            rs->setValue("Fecha", "15,12,2026 09:30");
-            rs->setValue("Nota", "Hallazgo del examen");
-            rs->setValue("Marca", i % 2);
-            rs->setValue("Peso", i * 0.25);
-            rs->update();
-        }
+    const QString table = addTable(addDatabase(encrypted), encrypted, autoNumber);
+    QElapsedTimer timer;
+    timer.start();
+    auto db = jet::Database::open(addDatabase(encrypted), password(encrypted));
+    auto rs = db->openRecordset("SELECT * FROM " + table + " WHERE ID = 5");
+    for (int i = 0; i < kAdds; ++i) {
+        rs->addNew();
+        if (autoNumber)
+            benchmark::DoNotOptimize(rs->value("NumAscult"));
+        rs->setValue("ID", 5);
+        rs->setValue("Fecha", "15,12,2026 09:30");
+        rs->setValue("Nota", "Hallazgo del examen");
+        rs->setValue("Marca", i % 2);
+        rs->setValue("Peso", i * 0.25);
+        rs->update();
     }
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-void AddSqlite(benchmark::State& state)
+// The same rows through SQLite alone, one transaction each, in ms.
+double addsBySqlite(bool encrypted, bool autoNumber)
 {
-    const bool autoNumber = state.range(0) != 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString table = addTable(addDatabase(), autoNumber);
-        state.ResumeTiming();
-        Sqlite db(addDatabase());
+    const QString table = addTable(addDatabase(encrypted), encrypted, autoNumber);
+    QElapsedTimer timer;
+    timer.start();
+    {
+        Sqlite db(addDatabase(encrypted), encrypted);
         const std::string name = table.toStdString();
         const std::string insert = "INSERT INTO " + name + " (ID, Fecha, Nota, Marca, Peso"
             + (autoNumber ? ", NumAscult" : "") + ") VALUES (?, ?, ?, ?, ?" + (autoNumber ? ", ?" : "") + ")";
@@ -265,61 +304,105 @@ void AddSqlite(benchmark::State& state)
             ins.run();
         }
     }
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-// Adds are bound by the disk's syncs, so their times are the median of three repetitions.
-BENCHMARK(WalkLayer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(WalkSqlite)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(AddLayer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(AddSqlite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
-// Keeps each run's time per iteration for the summary.
-class Summary : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.error_occurred)
-                continue;
-            if (r.run_type == Run::RT_Iteration)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-            else if (r.aggregate_name == "median")
-                times[r.run_name.str()] = r.GetAdjustedRealTime();
-        }
-    }
-    std::map<std::string, double> times;
+// Other work on the machine makes times drift, the adds' most (they are bound by the disk's syncs):
+// a figure and its floor are measured in alternate rounds, and the ratio is the median of the
+// rounds' own.
+struct Pair {
+    double figure;
+    double floor;
+    double ratio;
 };
+
+Pair alternate(const std::function<double()>& figure, const std::function<double()>& floor)
+{
+    constexpr int kRounds = 5;
+    std::vector<double> figures, floors, ratios;
+    for (int i = 0; i < kRounds; ++i) {
+        figures.push_back(figure());
+        floors.push_back(floor());
+        ratios.push_back(figures.back() / floors.back());
+    }
+    return {median(figures), median(floors), median(ratios)};
+}
+
+void printLine(const char* what, double figure, double floor, double ratio, double goal)
+{
+    char goalText[16] = "";
+    if (goal > 0)
+        std::snprintf(goalText, sizeof goalText, "%.1f", goal);
+    std::printf("%-56s %10.2f %10.2f %7.2f %6s\n", what, figure, floor, ratio, goalText);
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    Summary summary;
-    benchmark::RunSpecifiedBenchmarks(&summary);
-    benchmark::Shutdown();
+    // --walks-only leaves out the adds, which take a minute or two.
+    const bool adds = !(argc > 1 && std::strcmp(argv[1], "--walks-only") == 0);
+    // The keys' derivations, once per process, and the files, before anything is timed.
+    walkByEngine(true);
+    walkByEngine(false);
 
+    std::printf("%-56s %10s %10s %7s %6s\n", "", "figure ms", "floor ms", "ratio", "goal");
+    const std::function<int()> engineEncrypted = [] { return walkByEngine(true); };
+    const std::function<int()> enginePlain = [] { return walkByEngine(false); };
+    const std::function<int()> sqliteText = [] { return walkBySqlite(false, false); };
+    const std::function<int()> sqliteDates = [] { return walkBySqlite(false, true); };
+    const std::function<int()> sqliteEncrypted = [] { return walkBySqlite(true, false); };
+    const auto firstTime = [] { jet::detail::forgetConvertedDates(); };
     const struct {
         const char* what;
-        const char* layer;
-        const char* plain;
-    } pairs[] = {
-        {"open + query + walk 10,000 rows", "WalkLayer/min_time:2.000", "WalkSqlite/1/min_time:2.000"},
-        {"  (SQLite leaving dates as text)", "WalkLayer/min_time:2.000", "WalkSqlite/0/min_time:2.000"},
-        {"1,000 AddNew/Update", "AddLayer/0/iterations:3/repeats:3", "AddSqlite/0/iterations:3/repeats:3"},
-        {"1,000 AddNew/Update with an auto number", "AddLayer/1/iterations:3/repeats:3",
-         "AddSqlite/1/iterations:3/repeats:3"},
+        std::function<double()> figure;
+        std::function<double()> floor;
+        double goal;  // 0: no goal, for information
+    } walks[] = {
+        {"walk 10,000 rows, plain: engine / SQLite, dates as text", [&] { return perWalk(enginePlain); },
+         [&] { return perWalk(sqliteText); }, 1.5},
+        {"  the same, every date converted as the first time", [&] { return perWalk(enginePlain, firstTime); },
+         [&] { return perWalk(sqliteText); }, 0},
+        {"walk, encrypted: engine / SQLite on the same file", [&] { return perWalk(engineEncrypted); },
+         [&] { return perWalk(sqliteEncrypted); }, 1.5},
+        {"walk, encrypted engine / plain SQLite, dates built", [&] { return perWalk(engineEncrypted); },
+         [&] { return perWalk(sqliteDates); }, 1.5},
+        {"walk, encrypted engine / plain SQLite, dates as text", [&] { return perWalk(engineEncrypted); },
+         [&] { return perWalk(sqliteText); }, 0},
+        {"walk, the cipher alone: SQLite encrypted / plain", [&] { return perWalk(sqliteEncrypted); },
+         [&] { return perWalk(sqliteText); }, 0},
     };
-    std::printf("\n%-42s %12s %12s %8s\n", "", "engine ms", "SQLite ms", "ratio");
+    for (const auto& w : walks) {
+        const Pair measured = alternate(w.figure, w.floor);
+        printLine(w.what, measured.figure, measured.floor, measured.ratio, w.goal);
+        std::fflush(stdout);
+    }
+    if (!adds)
+        return 0;
+    const struct {
+        const char* what;
+        bool engine;  // else SQLite alone on the encrypted file
+        bool encrypted;
+        bool autoNumber;
+        double goal;
+    } pairs[] = {
+        {"1,000 AddNew/Update, encrypted engine / plain SQLite", true, true, false, 1.5},
+        {"  the same with an auto number", true, true, true, 1.5},
+        {"  the same, plain engine / plain SQLite", true, false, false, 1.5},
+        {"adds, the cipher alone: SQLite encrypted / plain", false, true, false, 0},
+    };
     for (const auto& p : pairs) {
-        const auto layer = summary.times.find(p.layer);
-        const auto plain = summary.times.find(p.plain);
-        if (layer == summary.times.end() || plain == summary.times.end())
-            continue;
-        std::printf("%-42s %12.2f %12.2f %8.2f\n", p.what, layer->second, plain->second, layer->second / plain->second);
+        const Pair measured = alternate(
+            [&] { return p.engine ? addsByEngine(p.encrypted, p.autoNumber) : addsBySqlite(true, p.autoNumber); },
+            [&] { return addsBySqlite(false, p.autoNumber); });
+        printLine(p.what, measured.figure, measured.floor, measured.ratio, p.goal);
+        std::fflush(stdout);
     }
     return 0;
 }

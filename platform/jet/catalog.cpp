@@ -157,30 +157,15 @@ std::optional<PasswordVerifier> readVerifier(Connection& c)
                 v.salt = QByteArray(static_cast<const char*>(value.getBlob()), value.getBytes());
             else if (key == "password.hash")
                 v.hash = QByteArray(static_cast<const char*>(value.getBlob()), value.getBytes());
-            else if (key == "password.iterations")
-                v.iterations = value.getInt();
+            else if (key == "password.iterations") {
+                // A count that does not fit is no count (the caller refuses 0).
+                const int64_t n = value.getInt64();
+                v.iterations = n > 0 && n <= std::numeric_limits<int>::max() ? static_cast<int>(n) : 0;
+            }
         }
         if (v.hash.isEmpty())
             return std::nullopt;
         return v;
-    });
-}
-
-void writeVerifier(Connection& c, const PasswordVerifier& v)
-{
-    c.guard([&] {
-        auto st = c.statement("INSERT OR REPLACE INTO _jet_meta (key, value) VALUES (?, ?)");
-        st->bind(1, "password.salt");
-        st->bind(2, v.salt.constData(), static_cast<int>(v.salt.size()));
-        st->exec();
-        st->tryReset();
-        st->bind(1, "password.iterations");
-        st->bind(2, v.iterations);
-        st->exec();
-        st->tryReset();
-        st->bind(1, "password.hash");
-        st->bind(2, v.hash.constData(), static_cast<int>(v.hash.size()));
-        st->exec();
     });
 }
 

@@ -1,6 +1,6 @@
-// The engine's own tables inside each database file: the format mark, the password verifier, the
-// table list in creation order, the field properties SQLite does not keep, and the auto-number
-// counters. Callers hold the write transaction where one is needed.
+// The engine's own tables inside each database file: the format mark, the password check of the
+// earlier plain files, the table list in creation order, the field properties SQLite does not keep,
+// and the auto-number counters. Callers hold the write transaction where one is needed.
 #pragma once
 
 #include "engine.h"
@@ -22,8 +22,8 @@ struct PasswordVerifier {
     int iterations = 0;
     QByteArray hash;
 };
+// The password check of a protected file of the earlier, unencrypted format.
 std::optional<PasswordVerifier> readVerifier(Connection& c);
-void writeVerifier(Connection& c, const PasswordVerifier& verifier);
 
 QStringList tableNames(Connection& c);
 // The stored name of the table called name (without regard to case), if there is one.

@@ -1,4 +1,5 @@
 #include "catalog.h"
+#include "cipher.h"
 #include "engine.h"
 #include "password.h"
 #include "values.h"
@@ -8,7 +9,7 @@
 
 #include <sqlite3.h>
 
-#include <atomic>
+#include <optional>
 
 namespace jet {
 
@@ -101,28 +102,86 @@ void TableDef::appendField(const Field& field)
 
 namespace {
 
-std::atomic<int> g_busyTimeoutMs{detail::kDefaultBusyTimeoutMs};
-
-std::shared_ptr<Connection> connect(const QString& path, bool create, int busyTimeoutMs)
+std::shared_ptr<Connection> connect(const QString& path, bool create, int busyTimeoutMs,
+                                    const detail::CipherKey* key = nullptr)
 {
     try {
-        return std::make_shared<Connection>(path, create, busyTimeoutMs);
+        return std::make_shared<Connection>(path, create, busyTimeoutMs, key);
     } catch (const SQLite::Exception& e) {
         detail::raise(e, path);
     }
 }
 
+Error notADatabase(const QString& path)
+{
+    return Error(ErrorKind::NotADatabase,
+                 QStringLiteral("El archivo no es una base de datos válida o está dañado: %1").arg(path));
+}
+
+Error passwordMissing(const QString& path)
+{
+    return Error(ErrorKind::WrongPassword,
+                 QStringLiteral("Contraseña no válida: la base de datos %1 está protegida").arg(path));
+}
+
+Error wrongPassword(const QString& path)
+{
+    return Error(ErrorKind::WrongPassword, QStringLiteral("Contraseña no válida para la base de datos %1").arg(path));
+}
+
+// An encrypted file: its key is the check, since a wrong one reads no page.
+std::shared_ptr<Connection> openEncrypted(const QString& path, const QString& password, const QByteArray& salt,
+                                          int busyTimeoutMs)
+{
+    if (password.isEmpty())
+        throw passwordMissing(path);
+    const detail::CipherKey key = detail::deriveKey(password, salt, false);
+    auto connection = connect(path, false, busyTimeoutMs, &key);
+    try {
+        detail::checkFormat(*connection);
+    } catch (const Error& e) {
+        // The first page's tag does not match this key.
+        if (e.sqliteCode() == SQLITE_NOTADB)
+            throw wrongPassword(path);
+        throw;
+    }
+    return connection;
+}
+
+// A plain file: a template (no password, no check) or a protected file of the earlier format, whose
+// check is verified here. Null when the file was converted and is to be opened again.
+std::shared_ptr<Connection> openPlain(const QString& path, const QString& password, int busyTimeoutMs)
+{
+    const auto opened = detail::ReplacementWatch::identity(path);
+    auto connection = connect(path, false, busyTimeoutMs);
+    const detail::ReplacementWatch watch(*connection, path, busyTimeoutMs);
+    if (detail::ReplacementWatch::identity(path) != opened)
+        throw Error(ErrorKind::Locked,
+                    QStringLiteral("La base de datos está bloqueada por otro usuario o proceso: %1").arg(path));
+    detail::checkFormat(*connection);
+    const auto verifier = detail::readVerifier(*connection);
+    if (!verifier) {
+        // A protected database is never plain without its check: such a file was tampered with.
+        if (!password.isEmpty())
+            throw notADatabase(path);
+        return connection;
+    }
+    // The file is untrusted: earlier builds wrote the engine's own cost and a 16-byte salt, and a
+    // check far from them would only serve to hang the open, so it is a damaged file.
+    if (verifier->iterations < detail::kPasswordIterations / 4 || verifier->iterations > detail::kPasswordIterations * 4
+        || verifier->hash.size() != 32 || verifier->salt.size() < 8 || verifier->salt.size() > 64)
+        throw notADatabase(path);
+    if (password.isEmpty())
+        throw passwordMissing(path);
+    const QByteArray digest = detail::cachedPbkdf2Sha256(password.toUtf8(), verifier->salt, verifier->iterations,
+                                                         static_cast<int>(verifier->hash.size()));
+    if (!detail::equalDigests(digest, verifier->hash))
+        throw wrongPassword(path);
+    detail::encryptPlainFile(connection, password, busyTimeoutMs);
+    return nullptr;
+}
+
 }  // namespace
-
-void setDefaultBusyTimeout(int milliseconds)
-{
-    g_busyTimeoutMs = milliseconds;
-}
-
-int defaultBusyTimeout()
-{
-    return g_busyTimeoutMs;
-}
 
 Database::Database(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
 
@@ -147,23 +206,29 @@ std::shared_ptr<Database> Database::open(const QString& path, const QString& pas
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists() || !info.isFile())
         throw Error(ErrorKind::FileNotFound, QStringLiteral("No se encontró la base de datos: %1").arg(path));
-    auto connection = connect(info.absoluteFilePath(), false, busyTimeoutMs);
-    detail::checkFormat(*connection);
-    if (const auto verifier = detail::readVerifier(*connection)) {
-        // The file is untrusted: a verifier out of these bounds would only serve to hang the open.
-        if (verifier->iterations < 1 || verifier->iterations > 10'000'000 || verifier->hash.size() != 32
-            || verifier->salt.size() > 1024)
-            throw Error(ErrorKind::NotADatabase,
-                        QStringLiteral("El archivo no es una base de datos válida o está dañado: %1").arg(path));
-        if (password.isEmpty())
-            throw Error(ErrorKind::WrongPassword,
-                        QStringLiteral("Contraseña no válida: la base de datos %1 está protegida").arg(path));
-        const QByteArray digest
-            = detail::cachedPbkdf2Sha256(password.toUtf8(), verifier->salt, verifier->iterations,
-                                         static_cast<int>(verifier->hash.size()));
-        if (!detail::equalDigests(digest, verifier->hash))
-            throw Error(ErrorKind::WrongPassword,
-                        QStringLiteral("Contraseña no válida para la base de datos %1").arg(path));
+    const QString file = info.absoluteFilePath();
+    std::shared_ptr<Connection> connection;
+    // A file of the earlier format is converted, then opened again; a second process converting it
+    // at the same time makes this one open it again as well.
+    for (int attempt = 0; !connection; ++attempt) {
+        if (attempt == 3)
+            throw Error(ErrorKind::Locked,
+                        QStringLiteral("La base de datos está bloqueada por otro usuario o proceso: %1").arg(path));
+        QByteArray salt;
+        switch (detail::fileFormat(file, &salt)) {
+        case detail::FileFormat::Unknown: throw notADatabase(path);
+        case detail::FileFormat::Encrypted: connection = openEncrypted(file, password, salt, busyTimeoutMs); break;
+        case detail::FileFormat::Plain:
+            try {
+                connection = openPlain(file, password, busyTimeoutMs);
+            } catch (const Error& e) {
+                // Another process replaced the file by its encrypted copy while this one waited for
+                // the old file: open it again by its name.
+                if (e.kind() != ErrorKind::Locked || detail::fileFormat(file) == detail::FileFormat::Plain)
+                    throw;
+            }
+            break;
+        }
     }
     auto impl = std::make_unique<Impl>();
     impl->connection = std::move(connection);
@@ -185,16 +250,13 @@ void Database::create(const QString& path, const QString& password)
         }
     }
     try {
-        auto connection = connect(info.absoluteFilePath(), false, defaultBusyTimeout());
+        // A password encrypts the file under a key of its own salt; without one the file is plain.
+        std::optional<detail::CipherKey> key;
+        if (!password.isEmpty())
+            key = detail::deriveKey(password, detail::randomSalt(), true);
+        auto connection = connect(info.absoluteFilePath(), false, defaultBusyTimeout(), key ? &*key : nullptr);
         WriteTransaction t(*connection);
         detail::createCatalog(*connection);
-        if (!password.isEmpty()) {
-            detail::PasswordVerifier v;
-            v.salt = detail::randomSalt();
-            v.iterations = detail::kPasswordIterations;
-            v.hash = detail::pbkdf2Sha256(password.toUtf8(), v.salt, v.iterations);
-            detail::writeVerifier(*connection, v);
-        }
         t.commit();
     } catch (...) {
         QFile::remove(path);
@@ -223,6 +285,28 @@ std::vector<FieldDef> Database::fields(const QString& table) const
     return detail::readFields(c, detail::requireTable(c, table));
 }
 
+namespace {
+
+void refuseTakenTable(Connection& c, const QString& name)
+{
+    if (detail::findTable(c, name) || detail::nameTaken(c, name))
+        throw Error(ErrorKind::AlreadyExists, QStringLiteral("La tabla %1 ya existe").arg(name));
+}
+
+// The table's stored name; NoSuchTable, or AlreadyExists when it has the field.
+QString tableWithoutField(Connection& c, const QString& table, const QString& field)
+{
+    const QString stored = detail::requireTable(c, table);
+    for (const FieldDef& f : detail::readFields(c, stored))
+        if (detail::sameName(f.name, field))
+            throw Error(ErrorKind::AlreadyExists, QStringLiteral("El campo %1 ya existe en la tabla %2").arg(field, stored));
+    return stored;
+}
+
+}  // namespace
+
+// Each step checks first, without a write, and again inside its write, since another connection
+// may have changed the file in between.
 void Database::appendTable(const TableDef& table)
 {
     detail::checkName(table.name(), "tabla");
@@ -230,9 +314,9 @@ void Database::appendTable(const TableDef& table)
     if (table.fields().empty())
         throw Error(ErrorKind::InvalidState, QStringLiteral("La tabla %1 no tiene campos").arg(name));
     Connection& c = *d->connection;
+    refuseTakenTable(c, name);
     WriteTransaction t(c);
-    if (detail::findTable(c, name) || detail::nameTaken(c, name))
-        throw Error(ErrorKind::AlreadyExists, QStringLiteral("La tabla %1 ya existe").arg(name));
+    refuseTakenTable(c, name);
     detail::createTable(c, name, table.fields());
     t.commit();
 }
@@ -240,12 +324,9 @@ void Database::appendTable(const TableDef& table)
 void Database::appendField(const QString& table, const Field& field)
 {
     Connection& c = *d->connection;
+    tableWithoutField(c, table, field.def().name);
     WriteTransaction t(c);
-    const QString stored = detail::requireTable(c, table);
-    for (const FieldDef& f : detail::readFields(c, stored))
-        if (detail::sameName(f.name, field.def().name))
-            throw Error(ErrorKind::AlreadyExists,
-                        QStringLiteral("El campo %1 ya existe en la tabla %2").arg(field.def().name, stored));
+    const QString stored = tableWithoutField(c, table, field.def().name);
     detail::addField(c, stored, field.def());
     t.commit();
 }
@@ -260,6 +341,8 @@ void Database::setAllowZeroLength(const QString& table, const QString& field, bo
         if (f.type != FieldType::Text && f.type != FieldType::Memo)
             throw Error(ErrorKind::PropertyRefused,
                         QStringLiteral("El campo %1 no admite la propiedad AllowZeroLength").arg(f.name));
+        if (f.allowZeroLength == allow)
+            return;
         WriteTransaction t(c, false);
         detail::storeAllowZeroLength(c, stored, f.name, allow);
         t.commit();

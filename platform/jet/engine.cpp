@@ -1,10 +1,33 @@
 #include "engine.h"
 
+#include "cipher.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace jet {
+
+namespace {
+std::atomic<int> busyTimeout{detail::kDefaultBusyTimeoutMs};
+std::atomic<quint64> writesBegun{0};
+}  // namespace
+
+void setDefaultBusyTimeout(int milliseconds)
+{
+    busyTimeout.store(std::max(milliseconds, 0));
+}
+
+int defaultBusyTimeout()
+{
+    return busyTimeout.load();
+}
+
+quint64 writeTransactionCount()
+{
+    return writesBegun.load();
+}
 
 Error::Error(ErrorKind kind, const QString& message) : Error(kind, message, 0) {}
 
@@ -14,6 +37,11 @@ Error::Error(ErrorKind kind, const QString& message, int sqliteCode)
 }
 
 namespace detail {
+
+void noteWriteBegun()
+{
+    ++writesBegun;
+}
 
 QString normalizedName(const QString& name)
 {
@@ -81,12 +109,14 @@ std::string openName(const QString& path)
 
 }  // namespace
 
-Connection::Connection(const QString& path, bool create, int busyTimeoutMs)
+Connection::Connection(const QString& path, bool create, int busyTimeoutMs, const CipherKey* key)
     : m_path(path),
       // NOMUTEX: a connection is only ever used by the thread that opened it.
       m_db(openName(path), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0),
            busyTimeoutMs)
 {
+    if (key)
+        applyKey(handle(), path, *key);
     configure();
 }
 
@@ -200,6 +230,7 @@ void Connection::beginUserTransaction()
 {
     if (m_userTransaction)
         throw Error(ErrorKind::InvalidState, QStringLiteral("Ya hay una transacción abierta"));
+    noteWriteBegun();
     exec("BEGIN IMMEDIATE");
     m_userTransaction = true;
     for (TransactionObserver* o : std::vector<TransactionObserver*>(m_observers))
@@ -298,6 +329,7 @@ WriteTransaction::WriteTransaction(Connection& connection, bool rowsChange)
     } else {
         // IMMEDIATE takes the write lock at once, so the busy timeout applies and no reader has to be
         // upgraded into a writer later (which SQLite would refuse without waiting).
+        noteWriteBegun();
         connection.exec("BEGIN IMMEDIATE");
     }
 }

@@ -17,7 +17,10 @@ struct sqlite3_stmt;
 
 namespace jet::detail {
 
-inline constexpr int kDefaultBusyTimeoutMs = 5000;
+inline constexpr int kDefaultBusyTimeoutMs = 5000;  // until setDefaultBusyTimeout
+
+// Counted by writeTransactionCount(); every write transaction of the engine calls it as it begins.
+void noteWriteBegun();
 
 // The hidden key column of every table: an alias of the rowid, never reused (AUTOINCREMENT), so
 // rows keep their insertion order and a recordset's keys never come to name another row.
@@ -49,11 +52,14 @@ protected:
     ~TransactionObserver() = default;
 };
 
+struct CipherKey;
+
 // One owned SQLite connection, configured for untrusted files, with a cache of prepared
-// statements. Statements are reset after every use, so none holds a lock between calls.
+// statements. Statements are reset after every use, so none holds a lock between calls. Every
+// connection of the engine is made here; an encrypted file's gets its key before any read.
 class Connection {
 public:
-    Connection(const QString& path, bool create, int busyTimeoutMs);
+    Connection(const QString& path, bool create, int busyTimeoutMs, const CipherKey* key = nullptr);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

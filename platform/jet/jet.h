@@ -120,10 +120,15 @@ private:
 
 class Database;
 
-// How long every connection opened from now on waits for another's lock before failing with
-// Locked: 5 s unless changed (tests of a locked file shorten it).
+// How long a connection waits for another connection's lock before failing with Locked, for every
+// connection opened without a timeout of its own (Database::open, Database::create, data
+// controls): 5 s unless set otherwise, for the whole process.
 void setDefaultBusyTimeout(int milliseconds);
 int defaultBusyTimeout();
+
+// The write transactions this process has begun on any database file: a step that must not write
+// leaves the count as it was. A write inside the caller's transaction is part of that one.
+quint64 writeTransactionCount();
 
 // What changed in a recordset, for bound grids. The position is the row's, or -1.
 enum class Change { Reset, RowChanged, RowRemoved, RowAppended, CurrentMoved };
@@ -195,12 +200,17 @@ private:
 // opened it; recordsets keep the connection alive after the Database is gone.
 class Database {
 public:
-    // Opens an existing database. A protected database needs its password; one without a password
-    // opens with any. Throws Error (FileNotFound, NotADatabase, WrongPassword, Locked).
+    // Opens an existing database. A protected database is encrypted and opens only with its password
+    // (WrongPassword). A plain one, such as a template, opens without a password; offered with one it
+    // is NotADatabase, since a protected database is never plain without its password check. A
+    // protected file of the earlier plain format (with its check) is encrypted in place by its first
+    // open with the password. Throws Error (FileNotFound, NotADatabase, WrongPassword, Locked, Io).
     static std::shared_ptr<Database> open(const QString& path, const QString& password = {});
-    // The same, waiting at most busyTimeoutMs for a file that another connection holds locked.
+    // The same, waiting at most busyTimeoutMs (instead of the default) for a file that another
+    // connection holds locked.
     static std::shared_ptr<Database> open(const QString& path, const QString& password, int busyTimeoutMs);
-    // Creates a new, empty database file; AlreadyExists when the file is there.
+    // Creates a new, empty database file, encrypted under the password when one is given and plain
+    // without; AlreadyExists when the file is there.
     static void create(const QString& path, const QString& password = {});
 
     ~Database();
@@ -209,13 +219,15 @@ public:
 
     QString path() const;
     // How long a statement waits for another connection's lock before failing with Locked
-    // (5 s by default).
+    // (the default busy timeout, or the one given to open).
     void setBusyTimeout(int milliseconds);
 
     // The tables in the engine's order (creation order), names as stored; internal tables left out.
     QStringList tableNames() const;
     std::vector<FieldDef> fields(const QString& table) const;  // NoSuchTable
 
+    // Each of these checks before it writes: a refusal (AlreadyExists, NoSuchTable, NoSuchField,
+    // PropertyRefused) and a property already as asked begin no write, so they never wait for a lock.
     void appendTable(const TableDef& table);                   // whole or nothing; AlreadyExists
     void appendField(const QString& table, const Field& field);  // NoSuchTable, AlreadyExists
     void setAllowZeroLength(const QString& table, const QString& field, bool allow);

@@ -1,40 +1,35 @@
 #include "password.h"
 
 #include <QCryptographicHash>
-#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 
+#include <sqlite3mc_kdf.h>
+
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <utility>
 
 namespace jet::detail {
 
+namespace {
+std::atomic<quint64> derivations{0};
+}
+
 QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int length)
 {
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
-    QByteArray key;
-    for (quint32 block = 1; key.size() < length; ++block) {
-        QByteArray counter(4, Qt::Uninitialized);
-        counter[0] = static_cast<char>(block >> 24);
-        counter[1] = static_cast<char>(block >> 16);
-        counter[2] = static_cast<char>(block >> 8);
-        counter[3] = static_cast<char>(block);
-        mac.reset();
-        mac.addData(salt);
-        mac.addData(counter);
-        QByteArray u = mac.result();
-        QByteArray t = u;
-        for (int i = 1; i < iterations; ++i) {
-            mac.reset();
-            mac.addData(u);
-            u = mac.result();
-            for (qsizetype j = 0; j < t.size(); ++j)
-                t[j] = static_cast<char>(t[j] ^ u[j]);
-        }
-        key += t;
-    }
-    return key.left(length);
+    ++derivations;
+    QByteArray key(length, Qt::Uninitialized);
+    sqlite3mc_pbkdf2_sha256(reinterpret_cast<const unsigned char*>(password.constData()),
+                            static_cast<size_t>(password.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
+                            static_cast<size_t>(salt.size()), static_cast<unsigned int>(iterations),
+                            reinterpret_cast<unsigned char*>(key.data()), static_cast<size_t>(length));
+    return key;
+}
+
+quint64 derivationsRun()
+{
+    return derivations.load();
 }
 
 QByteArray cachedPbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int length)

@@ -1,4 +1,5 @@
-// The database password's verifier: PBKDF2-HMAC-SHA256 over a random salt. The password itself is
+// Key derivation from the database password: PBKDF2-HMAC-SHA256 over a random salt, for the key of
+// an encrypted file and for the password check of the earlier plain files. The password itself is
 // never stored.
 #pragma once
 
@@ -9,7 +10,10 @@ namespace jet::detail {
 
 inline constexpr int kPasswordIterations = 20000;
 
+// PBKDF2-HMAC-SHA256; iterations and length at least 1.
 QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int length = 32);
+// How many derivations this process has run (not those the cache answered), for tests.
+quint64 derivationsRun();
 // The same, remembered for the process: each connection checks the password, and the slow
 // derivation need run only once per salt and password. The cache lives in memory only.
 QByteArray cachedPbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations,

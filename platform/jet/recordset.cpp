@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace jet {
@@ -60,7 +61,8 @@ public:
         m_loaded.clear();
     }
     int size() const { return static_cast<int>(m_loaded.size()); }
-    // Appends a loaded row whose values value(i) gives, built in place.
+    // Appends a loaded row: value(i, make) calls make with the constructor arguments of value i,
+    // which is built in place.
     template <typename Value>
     void append(Value&& value)
     {
@@ -69,8 +71,9 @@ public:
             m_chunks.back().reserve(kChunkRows * m_width);
         }
         std::vector<QVariant>& chunk = m_chunks.back();
+        const auto make = [&chunk](auto&&... arguments) { chunk.emplace_back(std::forward<decltype(arguments)>(arguments)...); };
         for (size_t i = 0; i < m_width; ++i)
-            chunk.emplace_back(value(i));
+            value(i, make);
         m_loaded.push_back(1);
     }
     QVariant* row(int position)
@@ -98,7 +101,7 @@ public:
     {
         reset(m_width);
         for (int i = 0; i < rows; ++i)
-            append([](size_t) { return QVariant(); });
+            append([](size_t, const auto& make) { make(); });
         unloadAll();
     }
 
@@ -167,14 +170,18 @@ struct Recordset::Impl final : detail::TransactionObserver {
     {
         // Windows read fields by name over and over: the exact name first, cheaply rejected.
         const qsizetype n = name.size();
-        for (size_t i = 0; i < fields.size(); ++i) {
-            const QString& f = fields[i].name;
-            if (f.size() == n && n > 0 && f.front() == name.front() && f == name)
-                return static_cast<int>(i);
+        const FieldDef* const begin = fields.data();
+        const FieldDef* const end = begin + fields.size();
+        if (n > 0) {
+            const QChar first = name.front();
+            for (const FieldDef* f = begin; f != end; ++f)
+                if (f->name.size() == n && f->name.front() == first
+                    && std::memcmp(f->name.constData(), name.constData(), static_cast<size_t>(n) * sizeof(QChar)) == 0)
+                    return static_cast<int>(f - begin);
         }
-        for (size_t i = 0; i < fields.size(); ++i)
-            if (detail::sameName(fields[i].name, name))
-                return static_cast<int>(i);
+        for (const FieldDef* f = begin; f != end; ++f)
+            if (detail::sameName(f->name, name))
+                return static_cast<int>(f - begin);
         return -1;
     }
 
@@ -221,20 +228,30 @@ struct Recordset::Impl final : detail::TransactionObserver {
         blockSql += ")";
     }
 
-    // Column i + 1 of the statement's row: the value of field i.
-    QVariant readValue(const detail::RawStatement& st, size_t i) const
+    // Column i + 1 of the statement's row: the value of field i, a date packed until it is read.
+    template <typename Make>
+    void readValue(const detail::RawStatement& st, size_t i, Make&& make) const
     {
-        return detail::readStored(st.get(), static_cast<int>(i) + 1, fields[i].type);
+        detail::readStoredLazily(st.get(), static_cast<int>(i) + 1, fields[i].type, make);
     }
     void readValues(const detail::RawStatement& st, QVariant* values) const
     {
         for (size_t i = 0; i < fields.size(); ++i)
-            values[i] = readValue(st, i);
+            readValue(st, i, [&](auto&&... arguments) { values[i] = QVariant(std::forward<decltype(arguments)>(arguments)...); });
+    }
+    // Field i of the row at position, as a window reads it: a packed date as its date.
+    QVariant rowValue(int position, int i)
+    {
+        const QVariant& v = row(position)[i];
+        if (detail::isPackedDate(v, fields[static_cast<size_t>(i)].type))
+            return detail::expandPackedDate(v);
+        return v;
     }
 
     // Runs the query: the keys in its order, with the rows' values as a first cache.
     void load()
     {
+        detail::checkTimeZone();
         std::vector<qint64> newKeys;
         RowCache newRows;
         newRows.reset(fields.size());
@@ -243,7 +260,7 @@ struct Recordset::Impl final : detail::TransactionObserver {
             st.bind(1, whereValue);
         while (st.step()) {
             newKeys.push_back(sqlite3_column_int64(st.get(), 0));
-            newRows.append([&](size_t i) { return readValue(st, i); });
+            newRows.append([&](size_t i, const auto& make) { readValue(st, i, make); });
         }
         keys = std::move(newKeys);
         rows = std::move(newRows);
@@ -261,8 +278,9 @@ struct Recordset::Impl final : detail::TransactionObserver {
         cacheGeneration = conn().generation();
     }
 
-    // The values of the row at position, fields.size() of them; valid until the set changes.
-    const QVariant* row(int position)
+    // The values of the row at position, fields.size() of them, dates maybe packed; valid until the
+    // set changes.
+    QVariant* row(int position)
     {
         sync();
         if (rows.loaded(position))
@@ -302,7 +320,8 @@ struct Recordset::Impl final : detail::TransactionObserver {
         if (!st.step())
             return std::nullopt;
         std::vector<QVariant> values(fields.size());
-        readValues(st, values.data());
+        for (size_t i = 0; i < fields.size(); ++i)
+            values[i] = detail::readStored(st.get(), static_cast<int>(i) + 1, fields[i].type);
         return std::pair(std::move(values), qint64(sqlite3_column_int64(st.get(), static_cast<int>(fields.size()) + 1)));
     }
 
@@ -354,7 +373,7 @@ struct Recordset::Impl final : detail::TransactionObserver {
             t.commit();
         });
         keys.push_back(key);
-        rows.append([&](size_t i) { return std::move(pending[i]); });
+        rows.append([&](size_t i, const auto& make) { make(std::move(pending[i])); });
         cacheGeneration = conn().generation();
         cancelPending();
         // The current row stays the one that was current before AddNew.
@@ -537,7 +556,11 @@ int Recordset::fieldIndex(const QString& name) const
 
 QVariant Recordset::value(const QString& field) const
 {
-    return value(d->requireField(field));
+    const int i = d->requireField(field);
+    if (d->mode != EditMode::None)
+        return d->pending[i];
+    d->requireCurrent();
+    return d->rowValue(d->index, i);
 }
 
 QVariant Recordset::value(int index) const
@@ -546,7 +569,7 @@ QVariant Recordset::value(int index) const
     if (d->mode != EditMode::None)
         return d->pending[i];
     d->requireCurrent();
-    return d->row(d->index)[i];
+    return d->rowValue(d->index, i);
 }
 
 QVariant Recordset::valueAt(int position, const QString& field) const
@@ -554,7 +577,7 @@ QVariant Recordset::valueAt(int position, const QString& field) const
     const int i = d->requireField(field);
     if (position < 0 || position >= d->count())
         noCurrentRow();
-    return d->row(position)[i];
+    return d->rowValue(position, i);
 }
 
 void Recordset::addNew()

@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 namespace jet::detail {
 namespace {
@@ -334,6 +335,79 @@ void bindStored(SQLite::Statement& st, int index, const QVariant& v)
     case QMetaType::QDateTime: st.bind(index, storedDate(v.toDateTime())); break;
     default: st.bind(index, v.toString().toStdString()); break;
     }
+}
+
+namespace {
+
+// Converting local date and time into a date of the system's time zone is slow (it consults the
+// zone each time), and windows read the same dates over and over: each distinct one is converted
+// once per thread, until the zone changes.
+struct DateMemo {
+    std::unordered_map<qint64, QDateTime> dates;
+    QByteArray zone = qgetenv("TZ");
+};
+
+DateMemo& dateMemo()
+{
+    thread_local DateMemo memo;
+    return memo;
+}
+
+bool isLeapYear(int y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+}  // namespace
+
+void checkTimeZone()
+{
+    DateMemo& memo = dateMemo();
+    QByteArray zone = qgetenv("TZ");
+    if (zone != memo.zone) {
+        memo.dates.clear();
+        memo.zone = std::move(zone);
+    }
+}
+
+void forgetConvertedDates()
+{
+    dateMemo().dates.clear();
+}
+
+QDateTime expandPackedDate(const QVariant& value)
+{
+    const qint64 packed = *static_cast<const qint64*>(value.constData());
+    DateMemo& memo = dateMemo();
+    if (const auto it = memo.dates.find(packed); it != memo.dates.end())
+        return it->second;
+    const auto part = [packed](qint64 divisor, qint64 modulo) { return static_cast<int>(packed / divisor % modulo); };
+    const QDateTime dt(QDate(part(10'000'000'000, 10'000), part(100'000'000, 100), part(1'000'000, 100)),
+                       QTime(part(10'000, 100), part(100, 100), part(1, 100)));
+    if (memo.dates.size() >= 65536)
+        memo.dates.clear();
+    memo.dates.emplace(packed, dt);
+    return dt;
+}
+
+qint64 packedStoredDate(sqlite3_stmt* st, int i)
+{
+    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+    if (sqlite3_column_bytes(st, i) != 19 || p[4] != '-' || p[7] != '-' || p[10] != ' ' || p[13] != ':'
+        || p[16] != ':')
+        return -1;
+    const int y = digits(p, 4);
+    const int mo = digits(p + 5, 2);
+    const int d = digits(p + 8, 2);
+    const int h = digits(p + 11, 2);
+    const int mi = digits(p + 14, 2);
+    const int sec = digits(p + 17, 2);
+    // Only a date and time that QDate and QTime take is kept packed; anything else is read as before.
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > kDays[mo - 1] + (mo == 2 && isLeapYear(y) ? 1 : 0) || h < 0
+        || h > 23 || mi < 0 || mi > 59 || sec < 0 || sec > 59)
+        return -1;
+    return ((((qint64(y) * 100 + mo) * 100 + d) * 100 + h) * 100 + mi) * 100 + sec;
 }
 
 QVariant readStored(sqlite3_stmt* st, int i, FieldType type)

@@ -379,10 +379,16 @@ TEST_F(SchemaTemplate, ReadsBackAsTheCatalogue)
     }
 }
 
-TEST_F(SchemaTemplate, OpensWithoutAPasswordAndWithAny)
+TEST_F(SchemaTemplate, OpensWithoutAPasswordOnly)
 {
     EXPECT_NO_THROW(jet::Database::open(path));
-    EXPECT_NO_THROW(jet::Database::open(path, "Torv473K6"));
+    // A plain file offered with a password is no protected database: it is refused as damaged.
+    try {
+        jet::Database::open(path, "Torv473K6");
+        ADD_FAILURE() << "the template opened as a protected database";
+    } catch (const jet::Error& e) {
+        EXPECT_EQ(e.kind(), jet::ErrorKind::NotADatabase);
+    }
 }
 
 TEST_F(SchemaTemplate, IsNeverWrittenOverAnExistingFile)

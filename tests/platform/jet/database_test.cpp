@@ -3,6 +3,9 @@
 
 #include <QFile>
 
+#include <chrono>
+#include <thread>
+
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
@@ -51,14 +54,17 @@ TEST_F(DatabaseFiles, FilesThatAreNotOursAreRefused)
         SQLite::Database raw(foreign.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         raw.exec("CREATE TABLE t (a INTEGER)");
     }
+    const QString plain = filePath("plantilla.gio");
+    Database::create(plain);
     const QString damaged = filePath("danada.mdb");
-    QByteArray bytes = fileBytes(path());
+    QByteArray bytes = fileBytes(plain);
     bytes.replace(0, 16, "not sqlite here!");
     writeFile(damaged, bytes);
 
     for (const QString& p : {text, empty, foreign, damaged}) {
         SCOPED_TRACE(p.toStdString());
         EXPECT_EQ(errorOf([&] { Database::open(p); }), ErrorKind::NotADatabase);
+        EXPECT_EQ(errorOf([&] { Database::open(p, password()); }), ErrorKind::NotADatabase);
     }
     EXPECT_EQ(fileBytes(empty), QByteArray()) << "opening must not write into the file";
 }
@@ -70,22 +76,22 @@ TEST_F(DatabaseFiles, CreatingOverAnExistingFileIsRefused)
     const QByteArray before = fileBytes(path());
     EXPECT_EQ(errorOf([&] { Database::create(path()); }), ErrorKind::AlreadyExists);
     EXPECT_EQ(fileBytes(path()), before);
-    EXPECT_EQ(Database::open(path())->tableNames(), QStringList{"Diagnostico"});
+    EXPECT_EQ(reopen()->tableNames(), QStringList{"Diagnostico"});
 }
 
 TEST_F(DatabaseFiles, ALockedFileIsReportedAsLocked)
 {
     db().appendTable(datedTable());
-    SQLite::Database other(path().toStdString(), SQLite::OPEN_READWRITE);
-    other.exec("BEGIN EXCLUSIVE");
-    other.exec("INSERT INTO Diagnostico (ID) VALUES (1)");
+    const auto other = raw();
+    other->exec("BEGIN EXCLUSIVE");
+    other->exec("INSERT INTO Diagnostico (ID) VALUES (1)");
 
-    EXPECT_EQ(errorOf([&] { Database::open(path(), {}, 50); }), ErrorKind::Locked);
+    EXPECT_EQ(errorOf([&] { Database::open(path(), password(), 50); }), ErrorKind::Locked);
     db().setBusyTimeout(50);
     EXPECT_EQ(errorOf([&] { addDated(1, "01,01,2026", "x"); }), ErrorKind::Locked);
 
-    other.exec("ROLLBACK");
-    EXPECT_NO_THROW(Database::open(path(), {}, 50));
+    other->exec("ROLLBACK");
+    EXPECT_NO_THROW(Database::open(path(), password(), 50));
     EXPECT_NO_THROW(addDated(1, "01,01,2026", "x"));
 }
 
@@ -120,41 +126,33 @@ TEST_F(Passwords, AProtectedDatabaseOpensOnlyWithItsPassword)
     EXPECT_FALSE(bytes.contains(QByteArray("v47")));
 }
 
-TEST_F(Passwords, TwoDatabasesWithOnePasswordKeepDifferentVerifiers)
+TEST_F(Passwords, TwoDatabasesWithOnePasswordHaveKeysOfTheirOwn)
 {
-    // A salted verifier: the same password gives different bytes in two files.
+    // Each file has a salt of its own: the same password gives two different keys.
     const QString a = m_dir.filePath("a.mdb");
     const QString b = m_dir.filePath("b.mdb");
     Database::create(a, "clave");
     Database::create(b, "clave");
-    const auto verifier = [](const QString& p) {
-        SQLite::Database raw(p.toStdString(), SQLite::OPEN_READONLY);
-        SQLite::Statement st(raw, "SELECT value FROM _jet_meta WHERE key = 'password.hash'");
-        EXPECT_TRUE(st.executeStep());
-        return QByteArray(static_cast<const char*>(st.getColumn(0).getBlob()), st.getColumn(0).getBytes());
-    };
-    EXPECT_EQ(verifier(a).size(), 32);
-    EXPECT_NE(verifier(a), verifier(b));
+    QByteArray saltA;
+    QByteArray saltB;
+    ASSERT_EQ(detail::fileFormat(a, &saltA), detail::FileFormat::Encrypted);
+    ASSERT_EQ(detail::fileFormat(b, &saltB), detail::FileFormat::Encrypted);
+    EXPECT_EQ(saltA.size(), 16);
+    EXPECT_NE(saltA, saltB);
+    EXPECT_NE(detail::deriveKey("clave", saltA, false).key, detail::deriveKey("clave", saltB, false).key);
 }
 
-TEST_F(Passwords, AVerifierOutOfBoundsMakesTheFileNoDatabaseOfOurs)
+TEST_F(Passwords, APlainDatabaseOpensWithoutAPasswordAndIsRefusedWithOne)
 {
-    // A crafted file must not make the open spin for hours.
-    const QString path = m_dir.filePath("trampa.mdb");
-    Database::create(path, "clave");
-    {
-        SQLite::Database raw(path.toStdString(), SQLite::OPEN_READWRITE);
-        raw.exec("UPDATE _jet_meta SET value = 2000000000 WHERE key = 'password.iterations'");
-    }
-    EXPECT_EQ(errorOf([&] { Database::open(path, "clave"); }), ErrorKind::NotADatabase);
-}
-
-TEST_F(Passwords, ADatabaseWithoutPasswordOpensWithAny)
-{
+    // Templates are plain and opened without a password. A protected database is never plain
+    // without its check, so a file like that offered as one is taken as tampered with.
     const QString path = m_dir.filePath("basegin.gio");
     Database::create(path);
-    for (const QString& any : {QString(), QStringLiteral("Torv473K6"), QStringLiteral(";Pwd=")})
-        EXPECT_NO_THROW(Database::open(path, any)) << any.toStdString();
+    EXPECT_EQ(detail::fileFormat(path), detail::FileFormat::Plain);
+    EXPECT_NO_THROW(Database::open(path));
+    EXPECT_NO_THROW(Database::open(path, QString()));
+    for (const QString& any : {QStringLiteral("Torv473K6"), QStringLiteral(";Pwd=")})
+        EXPECT_EQ(errorOf([&] { Database::open(path, any); }), ErrorKind::NotADatabase) << any.toStdString();
 }
 
 // ---- Table definitions ----
@@ -168,7 +166,7 @@ TEST_F(TableDefinitions, TheTableListKeepsCaseAccentsAndOrderAndHidesInternalTab
         db().appendTable(table(n, {field("ID", FieldType::Integer), field("Auto", FieldType::Long, 0, false,
                                                                           dbAutoIncrField)}));
     EXPECT_EQ(db().tableNames(), names);
-    EXPECT_EQ(Database::open(path())->tableNames(), names) << "as another connection reads it";
+    EXPECT_EQ(reopen()->tableNames(), names) << "as another connection reads it";
 }
 
 TEST_F(TableDefinitions, ATableNamedLikeAnExistingOneWithoutRegardToCaseIsRefusedAndTheOldOneKept)
@@ -217,7 +215,7 @@ TEST_F(TableDefinitions, FieldDefinitionsReadBackAsTheyWereCreated)
         t.appendField(Field(QStringLiteral("Campo%1").arg(static_cast<int>(type)), type, 50));
     db().appendTable(t);
 
-    const std::vector<FieldDef> read = Database::open(path())->fields("Todos");
+    const std::vector<FieldDef> read = reopen()->fields("Todos");
     EXPECT_EQ(read, t.fields());
     ASSERT_EQ(read.size(), 11u);
     EXPECT_TRUE(read[0].isAutoNumber());
@@ -294,16 +292,12 @@ TEST_F(TableDefinitions, NamesTheEngineCannotTakeAreRefused)
 TEST_F(TableDefinitions, AppendingATableIsWholeOrNothing)
 {
     // A stray field row for the new table makes the last step fail, after the table was created.
-    {
-        SQLite::Database raw(path().toStdString(), SQLite::OPEN_READWRITE);
-        raw.exec("INSERT INTO _jet_fields (tbl, pos, name, type, size, attributes, allow_zero_length, required)"
+    raw()->exec("INSERT INTO _jet_fields (tbl, pos, name, type, size, attributes, allow_zero_length, required)"
                  " VALUES ('Rutina', 1, 'x', 'Text', 1, 0, 0, 0)");
-    }
     const TableDef rutina = table("Rutina", {field("ID", FieldType::Integer), field("Hgb", FieldType::Text)});
     EXPECT_TRUE(errorOf([&] { db().appendTable(rutina); }).has_value());
     EXPECT_TRUE(db().tableNames().isEmpty());
-    SQLite::Database raw(path().toStdString(), SQLite::OPEN_READONLY);
-    EXPECT_FALSE(raw.tableExists("Rutina")) << "a half-made table was left behind";
+    EXPECT_FALSE(raw(SQLite::OPEN_READONLY)->tableExists("Rutina")) << "a half-made table was left behind";
 }
 
 TEST_F(TableDefinitions, FieldsAppendedToAnExistingTable)
@@ -388,6 +382,65 @@ TEST_F(TableDefinitions, TransactionsDoNotNest)
     db().beginTrans();
     EXPECT_EQ(errorOf([&] { db().beginTrans(); }), ErrorKind::InvalidState);
     db().commitTrans();
+}
+
+// A start on a complete database must not write, and must not wait for a lock another process
+// holds: every definition step checks before it writes.
+TEST_F(TableDefinitions, RefusalsAndPropertiesAlreadySetBeginNoWriteEvenUnderALock)
+{
+    db().appendTable(datedTable("Rutina"));  // "Nota" allows the empty text
+    db().appendField("Rutina", Field("HgbR", FieldType::Memo));
+    const auto other = raw();
+    other->exec("BEGIN IMMEDIATE");
+    db().setBusyTimeout(50);
+    const quint64 before = writeTransactionCount();
+
+    EXPECT_EQ(errorOf([&] { db().appendField("Rutina", Field("hgbr", FieldType::Memo)); }), ErrorKind::AlreadyExists);
+    EXPECT_EQ(errorOf([&] { db().appendField("NoHay", Field("HgbR", FieldType::Memo)); }), ErrorKind::NoSuchTable);
+    EXPECT_EQ(errorOf([&] { db().appendTable(datedTable("RUTINA")); }), ErrorKind::AlreadyExists);
+    EXPECT_EQ(errorOf([&] { db().setAllowZeroLength("Rutina", "Nota", true); }), std::nullopt);
+    EXPECT_EQ(errorOf([&] { db().setAllowZeroLength("rutina", "hgbr", false); }), std::nullopt);
+    EXPECT_EQ(errorOf([&] { db().setAllowZeroLength("Rutina", "Marca", true); }), ErrorKind::PropertyRefused);
+    EXPECT_EQ(errorOf([&] { db().setAllowZeroLength("Rutina", "NoHay", true); }), ErrorKind::NoSuchField);
+    EXPECT_EQ(writeTransactionCount(), before) << "a check began a write";
+
+    // A change is a write, and waits for the lock like any other.
+    EXPECT_EQ(errorOf([&] { db().setAllowZeroLength("Rutina", "HgbR", true); }), ErrorKind::Locked);
+    EXPECT_EQ(writeTransactionCount(), before + 1);
+    other->exec("ROLLBACK");
+    db().setAllowZeroLength("Rutina", "HgbR", true);
+    EXPECT_TRUE(reopen()->fields("Rutina").back().allowZeroLength);
+}
+
+class BusyTimeouts : public TempDatabase {
+protected:
+    void TearDown() override { setDefaultBusyTimeout(5000); }
+};
+
+TEST_F(BusyTimeouts, EveryOpenWithoutATimeoutOfItsOwnWaitsTheProcessDefault)
+{
+    EXPECT_EQ(defaultBusyTimeout(), 5000) << "the default of production";
+    db().appendTable(datedTable());
+    const auto other = raw();
+    other->exec("BEGIN EXCLUSIVE");
+
+    setDefaultBusyTimeout(50);
+    EXPECT_EQ(errorOf([&] { reopen(); }), ErrorKind::Locked);
+    DataControl control;
+    control.setDatabaseName(path());
+    control.setPassword(password());
+    control.setRecordSource("Diagnostico");
+    EXPECT_EQ(errorOf([&] { control.refresh(); }), ErrorKind::Locked);
+
+    // With the default long enough, the same opens wait the lock out.
+    setDefaultBusyTimeout(10000);
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        other->exec("ROLLBACK");
+    });
+    EXPECT_EQ(errorOf([&] { control.refresh(); }), std::nullopt);
+    release.join();
+    EXPECT_EQ(control.recordset().recordCount(), 0);
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ protected:
         addDated(5, "02,01,2026", "b");
         control.setDatabaseName(path());
         control.setConnect("Access 2000;");
+        control.setPassword(password());
         control.setRecordSource("Select * from Diagnostico WHERE ID = 5 order by Fecha asc");
     }
 
@@ -113,7 +114,7 @@ TEST_F(DataControls, ControlsSharingADatabaseShareItsTransaction)
     control.recordset().update();
     control.database()->rollback();
 
-    auto check = Database::open(path())->openRecordset("SELECT * FROM Diagnostico ORDER BY Fecha");
+    auto check = reopen()->openRecordset("SELECT * FROM Diagnostico ORDER BY Fecha");
     EXPECT_EQ(column(*check, "Nota"), (QStringList{"a", "b", "c"}));
 }
 
@@ -237,7 +238,7 @@ TEST_F(Grid, InPlaceEditsAreWrittenAndRefusedOnesKeepTheRow)
     EXPECT_TRUE(model->setData(nota, "cambio"));
     EXPECT_EQ(cell(2, 1), "cambio");
     EXPECT_EQ(control.recordset().absolutePosition(), 2) << "the edited row became current";
-    auto check = Database::open(path())->openRecordset("SELECT * FROM Diagnostico ORDER BY Fecha");
+    auto check = reopen()->openRecordset("SELECT * FROM Diagnostico ORDER BY Fecha");
     EXPECT_EQ(column(*check, "Nota"), (QStringList{"a", "b", "cambio"}));
 
     EXPECT_FALSE(model->setData(nota, QString(21, 'x')));

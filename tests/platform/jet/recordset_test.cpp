@@ -49,7 +49,7 @@ protected:
     // Every Nota stored for a patient, read by a connection of its own.
     QStringList stored(int id)
     {
-        auto rs = Database::open(path())->openRecordset(QStringLiteral("SELECT * FROM Diagnostico WHERE ID = %1").arg(id));
+        auto rs = reopen()->openRecordset(QStringLiteral("SELECT * FROM Diagnostico WHERE ID = %1").arg(id));
         return column(*rs, "Nota");
     }
 
@@ -334,7 +334,7 @@ TEST_F(LargeSets, KeepEveryRowsValuesThroughDeletesAndRereads)
     other->edit();
     other->setValue("Nota", "cero");
     other->update();
-    Database::open(path())->openRecordset("SELECT * FROM Diagnostico WHERE Marca = 500")->deleteCurrent();
+    reopen()->openRecordset("SELECT * FROM Diagnostico WHERE Marca = 500")->deleteCurrent();
 
     ASSERT_EQ(rs->recordCount(), expected.size());
     QList<int> read;
@@ -357,13 +357,13 @@ TEST_F(Rows, ARefusedUpdateLeavesTheStoredRowAsItWasAndTheEditPending)
     rs->setValue("Marca", 1);
 
     // Another process holds the write lock while Update runs.
-    SQLite::Database other(path().toStdString(), SQLite::OPEN_READWRITE);
-    other.exec("BEGIN IMMEDIATE");
+    const auto other = raw();
+    other->exec("BEGIN IMMEDIATE");
     db().setBusyTimeout(20);
     EXPECT_EQ(errorOf([&] { rs->update(); }), ErrorKind::Locked);
     EXPECT_EQ(rs->editMode(), Recordset::EditMode::Edit) << "the caller can still cancel or retry";
     EXPECT_EQ(rs->value("Nota").toString(), "nuevo");
-    other.exec("ROLLBACK");
+    other->exec("ROLLBACK");
     EXPECT_EQ(stored(5), (QStringList{"c", "a", "b", "b2"}));
 
     rs->cancelUpdate();
@@ -394,7 +394,7 @@ TEST_F(Rows, ARefusedAddStoresNothing)
     EXPECT_EQ(rs->recordCount(), 0);
     rs->setValue("ID", 3);
     rs->update();
-    EXPECT_EQ(Database::open(path())->openRecordset("Requerida")->recordCount(), 1);
+    EXPECT_EQ(reopen()->openRecordset("Requerida")->recordCount(), 1);
 }
 
 TEST_F(Rows, AnEditOfARowAnotherConnectionDeletedIsRefused)
@@ -402,7 +402,7 @@ TEST_F(Rows, AnEditOfARowAnotherConnectionDeletedIsRefused)
     auto rs = patient5();
     rs->edit();
     rs->setValue("Nota", "perdida");
-    auto other = Database::open(path())->openRecordset("SELECT * FROM Diagnostico WHERE ID = 5 ORDER BY Fecha");
+    auto other = reopen()->openRecordset("SELECT * FROM Diagnostico WHERE ID = 5 ORDER BY Fecha");
     other->deleteCurrent();
     EXPECT_EQ(errorOf([&] { rs->update(); }), ErrorKind::NoCurrentRow);
     rs->cancelUpdate();
@@ -439,19 +439,19 @@ TEST_F(Rows, AnEditStaysPendingWhileAnotherRecordsetAddsChangesAndDeletes)
     marks->setValue("Icono", 2);
     marks->update();
     // The same table through another connection too.
-    Database::open(path())->openRecordset("SELECT * FROM Diagnostico WHERE ID = 7")->deleteCurrent();
+    reopen()->openRecordset("SELECT * FROM Diagnostico WHERE ID = 7")->deleteCurrent();
 
     EXPECT_EQ(exams->editMode(), Recordset::EditMode::Edit);
     exams->update();
     EXPECT_EQ(stored(5), (QStringList{"c", "examen", "b", "b2"}));
-    auto check = Database::open(path())->openRecordset("IconoAscultacion");
+    auto check = reopen()->openRecordset("IconoAscultacion");
     EXPECT_EQ(column(*check, "Icono"), (QStringList{"0", "2"}));
     EXPECT_EQ(check->value("Alto"), QVariant(120.5f));
 }
 
 TEST_F(Rows, TwoConnectionsNeverLoseAnUpdate)
 {
-    auto second = Database::open(path());
+    auto second = reopen();
     auto mine = patient5();
     auto theirs = second->openRecordset("SELECT * FROM Diagnostico WHERE ID = 5 ORDER BY Fecha");
     mine->edit();
@@ -468,7 +468,7 @@ TEST_F(Rows, TwoConnectionsNeverLoseAnUpdate)
     mine->setValue("Nota", "mía");
     mine->update();
 
-    auto check = Database::open(path())->openRecordset("SELECT * FROM Diagnostico WHERE ID = 5 ORDER BY Fecha");
+    auto check = reopen()->openRecordset("SELECT * FROM Diagnostico WHERE ID = 5 ORDER BY Fecha");
     EXPECT_EQ(check->value("Nota").toString(), "mía");
     EXPECT_EQ(check->value("Marca"), QVariant(2));
     // The other connection's set learns of the change at its next Edit or requery.
@@ -483,9 +483,9 @@ TEST_F(Rows, NoStatementStaysOpenBetweenCalls)
     rs->value("Nota");
     rs->findFirst("ID=5");
     // Another connection gets the exclusive lock at once: this one holds no read lock.
-    SQLite::Database other(path().toStdString(), SQLite::OPEN_READWRITE);
-    EXPECT_NO_THROW(other.exec("BEGIN EXCLUSIVE"));
-    other.exec("ROLLBACK");
+    const auto other = raw();
+    EXPECT_NO_THROW(other->exec("BEGIN EXCLUSIVE"));
+    other->exec("ROLLBACK");
 }
 
 // ---- Auto numbers ----
@@ -521,7 +521,7 @@ TEST_F(AutoNumbers, AreReadableAtAddNewAndStoredAsRead)
     rs->update();
     rs->moveLast();
     EXPECT_EQ(rs->value("NumAscult"), number);
-    EXPECT_EQ(Database::open(path())->openRecordset("AscultaIn")->value("NumAscult"), number);
+    EXPECT_EQ(reopen()->openRecordset("AscultaIn")->value("NumAscult"), number);
 }
 
 TEST_F(AutoNumbers, AreNeverGivenTwice)
@@ -536,13 +536,13 @@ TEST_F(AutoNumbers, AreNeverGivenTwice)
     EXPECT_EQ(add(*rs), 4);
 
     // Another connection, and one opened later, go on from the same counter.
-    auto other = Database::open(path())->openRecordset("AscultaIn");
+    auto other = reopen()->openRecordset("AscultaIn");
     EXPECT_EQ(add(*other), 5);
     EXPECT_EQ(add(*rs), 6);
     m_db.reset();
     rs.reset();
     other.reset();
-    auto later = Database::open(path())->openRecordset("AscultaIn");
+    auto later = reopen()->openRecordset("AscultaIn");
     EXPECT_EQ(add(*later), 7);
     EXPECT_EQ(column(*later, "NumAscult"), (QStringList{"1", "4", "5", "6", "7"}));
 }
@@ -614,7 +614,7 @@ TEST_F(Marks, TheMarkSaveFindsEditsDeletesAndAdds)
             rs->deleteCurrent();
         }
     }
-    auto check = Database::open(path())->openRecordset("SELECT * FROM Mamas WHERE NumExa = 12");
+    auto check = reopen()->openRecordset("SELECT * FROM Mamas WHERE NumExa = 12");
     EXPECT_EQ(column(*check, "Icono"), (QStringList{"1", "3", "5"})) << "only the first slot-3 row was deleted";
     EXPECT_EQ(column(*check, "Imagen"), (QStringList{"7", "9", "4"}));
 }

@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <ctime>
+
 namespace jet::testing {
 namespace {
 
@@ -170,7 +172,7 @@ TEST_P(Conversions, WriteStoreAndReadBack)
     rs->setValue("Campo", c.written);
     rs->update();
 
-    auto again = Database::open(path())->openRecordset("Valores");
+    auto again = reopen()->openRecordset("Valores");
     ASSERT_EQ(again->recordCount(), 1);
     const QVariant read = again->value("Campo");
     EXPECT_EQ(read.typeId(), c.stored.typeId()) << read.typeName();
@@ -197,6 +199,36 @@ TEST_F(DateOrder, DatesSortByTimeNotByTheirText)
     EXPECT_EQ(column(*rs, "Nota"),
               (QStringList{"31,12,2024 23:59", "20,01,2025", "01,02,2025", "10,06,2026", "10,06,2026 08:00"}));
     EXPECT_EQ(rs->value("Fecha").typeId(), QMetaType::QDateTime);
+}
+
+// Dates are converted when read, each distinct one once; what a read gives is always what the
+// conversion gives in the time zone the process has when the rows are read. A time that the
+// spring change skips shows it: New York moves it, UTC does not.
+TEST_F(DateOrder, ADateReadAfterTheTimeZoneChangedIsConvertedInTheNewZone)
+{
+    const QByteArray zone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    const auto setZone = [](const char* z) {
+        qputenv("TZ", z);
+        tzset();
+    };
+    db().appendTable(datedTable());
+    addDated(1, "08,03,2026 02:30", "salto");
+    const QDateTime skipped(QDate(2026, 3, 8), QTime(2, 30));
+    auto rs = db().openRecordset("Diagnostico");
+    QStringList seen;
+    QStringList expected;
+    for (const char* z : {"UTC", "America/New_York", "UTC"}) {
+        setZone(z);
+        rs->requery();
+        const QDateTime fresh(skipped.date(), skipped.time());
+        seen << rs->value("Fecha").toDateTime().toString(Qt::ISODate);
+        expected << fresh.toString(Qt::ISODate);
+    }
+    hadZone ? qputenv("TZ", zone) : qunsetenv("TZ");
+    tzset();
+    EXPECT_EQ(seen, expected);
+    EXPECT_NE(expected[0], expected[1]) << "the zones do not differ on this time; the case shows nothing";
 }
 
 }  // namespace

@@ -1,0 +1,160 @@
+// vazari-db <database>: reads a clinical database for inspection, with the module's own SQLite and
+// cipher. The password comes from VAZARI_DB_PASSWORD or is asked for on the terminal, never from
+// the command line; a plain file (a template, or a protected file of the earlier format) needs
+// none. The file is opened read-only. SQL statements are read from the standard input and their
+// rows printed with "|" between the columns; ".tables" lists the tables and ".quit" ends.
+#include "jet/cipher.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// The password from the environment, or typed on the terminal without echo.
+QString password()
+{
+    if (const char* env = std::getenv("VAZARI_DB_PASSWORD"))
+        return QString::fromLocal8Bit(env);
+    FILE* tty = std::fopen("/dev/tty", "r+");
+    if (!tty)
+        return {};
+    std::fputs("Password: ", tty);
+    std::fflush(tty);
+    termios saved{};
+    const bool isTerminal = tcgetattr(fileno(tty), &saved) == 0;
+    if (isTerminal) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(fileno(tty), TCSAFLUSH, &quiet);
+    }
+    char line[1024] = {};
+    const bool read = std::fgets(line, sizeof line, tty) != nullptr;
+    if (isTerminal)
+        tcsetattr(fileno(tty), TCSAFLUSH, &saved);
+    std::fputs("\n", tty);
+    std::fclose(tty);
+    QString typed = read ? QString::fromLocal8Bit(line) : QString();
+    explicit_bzero(line, sizeof line);
+    while (typed.endsWith(QLatin1Char('\n')) || typed.endsWith(QLatin1Char('\r')))
+        typed.chop(1);
+    return typed;
+}
+
+// Runs the statements in sql, printing a header and the rows of each; false on an error.
+bool run(sqlite3* db, const std::string& sql)
+{
+    const char* rest = sql.c_str();
+    while (*rest) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, rest, -1, &st, &rest) != SQLITE_OK) {
+            std::fprintf(stderr, "Error: %s\n", sqlite3_errmsg(db));
+            return false;
+        }
+        if (!st)
+            continue;  // blanks or a comment
+        const int columns = sqlite3_column_count(st);
+        bool header = columns > 0;
+        int rc = SQLITE_OK;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            if (header) {
+                for (int i = 0; i < columns; ++i)
+                    std::printf("%s%s", i ? "|" : "", sqlite3_column_name(st, i));
+                std::printf("\n");
+                header = false;
+            }
+            for (int i = 0; i < columns; ++i) {
+                const unsigned char* text = sqlite3_column_text(st, i);
+                std::printf("%s%s", i ? "|" : "", text ? reinterpret_cast<const char*>(text) : "");
+            }
+            std::printf("\n");
+        }
+        if (rc != SQLITE_DONE)
+            std::fprintf(stderr, "Error: %s\n", sqlite3_errmsg(db));
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: vazari-db <database>   (password: VAZARI_DB_PASSWORD or asked for)\n");
+        return 2;
+    }
+    const QString path = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    if (!QFileInfo(path).isFile()) {
+        std::fprintf(stderr, "vazari-db: no such file: %s\n", argv[1]);
+        return 1;
+    }
+    sqlite3* db = nullptr;
+    try {
+        QByteArray salt;
+        const jet::detail::FileFormat format = jet::detail::fileFormat(path, &salt);
+        if (format == jet::detail::FileFormat::Unknown) {
+            std::fprintf(stderr, "vazari-db: not a database, or a damaged one: %s\n", argv[1]);
+            return 1;
+        }
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "vazari-db: cannot open %s\n", argv[1]);
+            sqlite3_close(db);
+            return 1;
+        }
+        if (format == jet::detail::FileFormat::Encrypted)
+            jet::detail::applyKey(db, path, jet::detail::deriveKey(password(), salt, false));
+    } catch (const jet::Error& e) {
+        std::fprintf(stderr, "vazari-db: %s\n", e.what());
+        sqlite3_close(db);
+        return 1;
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    if (!run(db, "SELECT name FROM sqlite_schema LIMIT 0")) {
+        std::fprintf(stderr, "vazari-db: wrong password, or a damaged file\n");
+        sqlite3_close(db);
+        return 1;
+    }
+
+    const bool interactive = isatty(STDIN_FILENO);
+    bool ok = true;
+    std::string pending;
+    std::string line;
+    for (;;) {
+        if (interactive)
+            std::fputs(pending.empty() ? "vazari-db> " : "   ...> ", stdout);
+        std::fflush(stdout);
+        if (!std::getline(std::cin, line))
+            break;
+        if (pending.empty() && (line == ".quit" || line == ".exit"))
+            break;
+        if (pending.empty() && line == ".tables") {
+            ok = run(db, "SELECT name FROM _jet_tables ORDER BY seq") && ok;
+            continue;
+        }
+        pending += line + '\n';
+        if (sqlite3_complete(pending.c_str())) {
+            ok = run(db, pending) && ok;
+            pending.clear();
+        }
+    }
+    if (!pending.empty())
+        ok = run(db, pending) && ok;
+    sqlite3_close(db);
+    return ok ? 0 : 1;
+}
