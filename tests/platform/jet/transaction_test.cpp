@@ -24,7 +24,7 @@ protected:
     // What another connection reads: the Nota of every row of a table.
     QStringList stored(const QString& table)
     {
-        auto rs = Database::open(path())->openRecordset(table);
+        auto rs = reopen()->openRecordset(table);
         return column(*rs, "Nota");
     }
     // An examination edited and a mark added for it: two rows of two tables on one connection.
@@ -89,8 +89,8 @@ TEST_F(Transactions, ABlockLeftWithoutCommitPutsEverythingBack)
 // back, so neither row is kept, and the database takes a new transaction afterwards.
 TEST_F(Transactions, ARefusedCommitIsRolledBack)
 {
-    SQLite::Database other(path().toStdString(), SQLite::OPEN_READWRITE);
-    SQLite::Statement reading(other, "SELECT * FROM Diagnostico");
+    const auto other = raw();
+    SQLite::Statement reading(*other, "SELECT * FROM Diagnostico");
     ASSERT_TRUE(reading.executeStep());
     db().setBusyTimeout(50);
     {
@@ -112,11 +112,11 @@ TEST_F(Transactions, ARefusedBeginLeavesNothingToUndo)
 {
     // Another connection holds the write lock.
     {
-        SQLite::Database other(path().toStdString(), SQLite::OPEN_READWRITE);
-        other.exec("BEGIN IMMEDIATE");
+        const auto other = raw();
+        other->exec("BEGIN IMMEDIATE");
         db().setBusyTimeout(50);
         EXPECT_EQ(errorOf([&] { Transaction transaction(db()); }), ErrorKind::Locked);
-        other.exec("ROLLBACK");
+        other->exec("ROLLBACK");
     }
     // A second transaction inside an open one is refused; the open one goes on.
     Transaction outer(db());
