@@ -88,6 +88,39 @@ TEST_F(Bootstrap, CompleteDatabaseIsLeftAsItIs)
     EXPECT_EQ(open()->fields("Rutina"), before);
 }
 
+// On a database that has every table, column and property the bootstrap begins no write at all, so
+// a start-up never waits for another process's lock.
+TEST_F(Bootstrap, ACompleteDatabaseIssuesNoWrite)
+{
+    bootstrap::run(paths());
+    const quint64 before = jet::writeTransactionCount();
+    bootstrap::run(paths());
+    EXPECT_EQ(jet::writeTransactionCount(), before);
+}
+
+// Another process holds the write lock: the first refusal ends the writes of this start, so the
+// bootstrap waits one busy timeout at the most; the next start does the work.
+TEST_F(Bootstrap, UnderALockTheFirstRefusalEndsTheWrites)
+{
+    jet::setDefaultBusyTimeout(100);
+    {
+        const auto other = open();
+        other->beginTrans();
+        const auto rs = other->openRecordset("Pacientes");
+        rs->addNew();
+        rs->setValue("ID", 99);
+        rs->update();
+        const quint64 before = jet::writeTransactionCount();
+        bootstrap::run(paths());
+        EXPECT_LE(jet::writeTransactionCount() - before, 1u);
+        other->rollback();
+    }
+    jet::setDefaultBusyTimeout(5000);
+    EXPECT_EQ(open()->tableNames(), QStringList({"Pacientes"}));
+    bootstrap::run(paths());
+    EXPECT_EQ(bootstrap::ascifformat(paths()), 0);
+}
+
 TEST_F(Bootstrap, NameDifferingOnlyInCaseCountsAsMissingAndIsNotTouched)
 {
     {

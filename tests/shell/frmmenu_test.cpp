@@ -1,3 +1,5 @@
+#include "jet/jet.h"
+#include "shell/bootstrap.h"
 #include "shell/childwindow.h"
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
@@ -85,6 +87,28 @@ TEST_F(Menu, StartsForThePatientAndFillsTheHeader)
     const auto db = jet::Database::open(host.layout().database(), DemoHost::password());
     EXPECT_TRUE(db->tableNames().contains("NacimientoNIño", Qt::CaseSensitive));
     EXPECT_TRUE(db->tableNames().contains("ecosg", Qt::CaseSensitive));
+}
+
+// Another process holds the shared database's write lock: a start on a complete database writes
+// nothing, waits for nothing, shows nothing, and the header reads the patient all the same.
+TEST_F(Menu, AStartUnderALockWritesNothingAndReachesTheHeader)
+{
+    bootstrap::run({host.layout().database(), DemoHost::password(), host.layout().moduleFolder() + "/basegin.gio"});
+    const auto other = jet::Database::open(host.layout().database(), DemoHost::password());
+    other->beginTrans();
+    const auto rs = other->openRecordset("Pacientes");
+    rs->addNew();
+    rs->setValue("ID", 99);
+    rs->update();
+    jet::setDefaultBusyTimeout(300);
+    const quint64 before = jet::writeTransactionCount();
+    auto menu = startFor(1);
+    EXPECT_TRUE(started);
+    EXPECT_EQ(headerAfterTimer(*menu), QString::fromUtf8("Paciente: García López María Fernanda"));
+    EXPECT_EQ(jet::writeTransactionCount(), before);
+    EXPECT_TRUE(boxes.shown().empty());
+    jet::setDefaultBusyTimeout(5000);
+    other->rollback();
 }
 
 TEST_F(Menu, HeaderWithANullSurnameAndWithoutARow)
