@@ -72,6 +72,7 @@ void ChildWindow::addCloseBox()
     setGeometry(where);
     if (shown)
         show();
+    update();  // the title bar shows its new box at once, also under a box that was over it
 }
 
 void ChildWindow::load()
