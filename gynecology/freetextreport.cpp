@@ -2,6 +2,7 @@
 
 #include "shell/state.h"
 #include "win/msgbox.h"
+#include "win/numbers.h"
 #include "win/twips.h"
 
 #include <QGroupBox>
@@ -138,7 +139,7 @@ void FreeTextReport::eliminar()
     if (recordCount() <= 0)
         return;
     state::respuesta = QString::number(win::MsgBox(params().deleteQuestion, win::vbYesNo | win::vbQuestion));
-    if (state::respuesta.toInt() != win::vbYes)
+    if (win::toDouble(state::respuesta) != win::vbYes)
         return;
     tryDatabase(QStringLiteral("No se pudo eliminar el registro"), [this] {
         jet::Recordset& rs = data().recordset();

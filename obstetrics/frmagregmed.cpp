@@ -7,6 +7,7 @@
 #include "shell/windows.h"
 #include "win/controls.h"
 #include "win/msgbox.h"
+#include "win/numbers.h"
 #include "win/settings.h"
 #include "win/twips.h"
 
@@ -15,8 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-#include <cmath>
 
 namespace {
 
@@ -116,18 +115,6 @@ int FrmAgregMed::semanasEntre(const QDate& from, const QDate& to)
     return static_cast<int>(weekStart(from).daysTo(weekStart(to)) / 7);
 }
 
-std::optional<double> FrmAgregMed::numero(const QString& text, const QLocale& locale)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const double value = locale.toDouble(trimmed, &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 void FrmAgregMed::calcular()
 {
     m_weeks->setText(QString::number(semanasEntre(m_picker->date(), QDate::currentDate())));
@@ -135,7 +122,7 @@ void FrmAgregMed::calcular()
 
 void FrmAgregMed::aceptar()
 {
-    if (!numero(m_value->text())) {
+    if (!win::isNumeric(m_value->text())) {
         win::MsgBox(QStringLiteral("¡Ingrese sólo valores númericos!"), win::vbOKOnly);
         return;
     }

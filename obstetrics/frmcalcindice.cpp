@@ -1,8 +1,8 @@
 #include "frmcalcindice.h"
 
-#include "vbnumbers.h"
 #include "win/controls.h"
 #include "win/msgbox.h"
+#include "win/numbers.h"
 #include "win/twips.h"
 
 #include <QFrame>
@@ -25,8 +25,8 @@ const char* const kCannotCompute = "¡No se puede calcular el índice con estos 
 
 QString clase(const QString& indexText, const QLocale& locale)
 {
-    const std::optional<double> v = vb::toDouble(indexText, locale);
-    if (!v || !vb::fitsDecimal(*v))
+    const std::optional<double> v = win::toDouble(indexText, locale);
+    if (!v || !win::fitsDecimal(*v))
         return {};
     return *v >= 70 && *v < 86 ? QStringLiteral(" Normal") : QStringLiteral(" Anormal");
 }
@@ -37,13 +37,13 @@ Outcome calcular(const QString& dbp, const QString& dfo, const QLocale& locale)
         return message("¡Ingrese el DBP!");
     if (dfo.isEmpty())
         return message("¡Ingrese el DFO!");
-    const std::optional<double> a = vb::toDouble(dbp, locale);
+    const std::optional<double> a = win::toDouble(dbp, locale);
     if (!a)
         return message("¡Ingrese sólo valores numéricos en DBP!");
-    const std::optional<double> b = vb::toDouble(dfo, locale);
+    const std::optional<double> b = win::toDouble(dfo, locale);
     if (!b)
         return message("¡Ingrese sólo valores numéricos en DFO!");
-    const std::optional<std::int16_t> whole = vb::toInteger(*b);
+    const std::optional<std::int16_t> whole = win::toInteger(*b);
     if (!whole)
         return message("¡El DFO debe estar entre -32768 y 32767!");
     if (*whole == 0)
@@ -53,7 +53,7 @@ Outcome calcular(const QString& dbp, const QString& dfo, const QLocale& locale)
     if (!std::isfinite(*a * 100) || !std::isfinite(index))
         return message(kCannotCompute);
     Outcome outcome;
-    outcome.index = vb::toText(index, locale);
+    outcome.index = win::numberText(index, locale);
     // The class follows the text shown, so the rounding to 15 digits counts.
     outcome.clase = clase(outcome.index, locale);
     if (outcome.clase.isEmpty())

@@ -1,10 +1,10 @@
 #include "frmgraficos.h"
 
-#include "frmagregmed.h"
 #include "frmdatgraf.h"
 
 #include "shell/state.h"
 #include "shell/windows.h"
+#include "win/numbers.h"
 #include "win/system.h"
 #include "win/timers.h"
 #include "win/twips.h"
@@ -79,7 +79,7 @@ std::pair<QString, std::optional<double>> cellOf(const QVariant& v)
     }
     default: {
         const QString text = v.toString();
-        return {text, FrmAgregMed::numero(text)};
+        return {text, win::toDouble(text)};
     }
     }
 }

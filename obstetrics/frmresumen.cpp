@@ -3,6 +3,7 @@
 #include "frmrutinaemb.h"
 #include "shell/state.h"
 #include "shell/windows.h"
+#include "win/numbers.h"
 #include "win/twips.h"
 
 #include <QMdiArea>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -71,10 +73,10 @@ void FrmResumen::showEvent(QShowEvent* event)
 void FrmResumen::Command1_Click()
 {
     if (auto* rutina = windows::find<FrmRutinaEmb>(QStringLiteral("FrmRutinaEmb"))) {
-        bool isNumber = false;
-        const int row = state::indiceres.toInt(&isNumber);
-        if (isNumber && row >= 0 && row < FrmRutinaEmb::kRows)
-            rutina->txtRes(row)->setPlainText(m_text1->toPlainText());
+        const std::optional<double> number = win::toDouble(state::indiceres);
+        const std::optional<std::int16_t> row = number ? win::toInteger(*number) : std::nullopt;
+        if (row && *row >= 0 && *row < FrmRutinaEmb::kRows)
+            rutina->txtRes(*row)->setPlainText(m_text1->toPlainText());
         rutina->setEnabled(true);
     }
     unload();

@@ -1,7 +1,7 @@
 #include "frmriesgogest.h"
 
-#include "vbnumbers.h"
 #include "win/controls.h"
+#include "win/numbers.h"
 #include "win/twips.h"
 
 #include <QFrame>
@@ -16,13 +16,13 @@ namespace riesgo {
 
 QString nextScore(const QString& scoreText, bool ticked, const QLocale& locale)
 {
-    const double t = vb::toDouble(scoreText, locale).value_or(0);
-    return vb::formatFixed(ticked ? t + kPeso : t - kPeso, 2, locale);
+    const double t = win::toDouble(scoreText, locale).value_or(0);
+    return win::formatFixed(ticked ? t + kPeso : t - kPeso, 2, locale);
 }
 
 int sliderValue(const QString& scoreText, const QLocale& locale)
 {
-    return vb::toLong(vb::toDouble(scoreText, locale).value_or(0)).value_or(0);
+    return win::toLong(win::toDouble(scoreText, locale).value_or(0)).value_or(0);
 }
 
 }  // namespace riesgo

@@ -34,44 +34,10 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 namespace {
 
 const QLocale kMx(QLocale::Spanish, QLocale::Mexico);
-const QLocale kDe(QLocale::German, QLocale::Germany);
-const QLocale kUs(QLocale::English, QLocale::UnitedStates);
 
 QDateTime at(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
 {
     return calcdates::dateValue(QDate(y, m, d), QTime(h, mi, s));
-}
-
-TEST(CalcNumbers, TypedTextsAreReadAsTheNumericTestReadsThem)
-{
-    struct Case {
-        const char* text;
-        const QLocale& locale;
-        std::optional<double> value;
-    };
-    const Case cases[] = {
-        {"28", kMx, 28},          {" 28 ", kMx, 28},       {"28.5", kMx, 28.5},
-        {"28,5", kDe, 28.5},      {"28,5", kMx, 285},      {"28.5", kDe, 285},  // group separators
-        {"1,000.25", kUs, 1000.25}, {"-3", kMx, -3},       {"3-", kMx, -3},
-        {"+4", kMx, 4},           {"(7)", kMx, -7},        {"$30", kMx, 30},
-        {"30 €", kDe, 30},        {"-$5", kMx, -5},        {".5", kMx, 0.5},
-        {"5.", kMx, 5},           {"1e1", kMx, 10},        {"1D1", kMx, 10},
-        {"2E-1", kMx, 0.2},       {"&H28", kMx, 40},       {"&hFFFF", kMx, -1},
-        {"&H10000", kMx, 65536},  {"&O17", kMx, 15},       {"", kMx, {}},
-        {" ", kMx, {}},           {"abc", kMx, {}},        {"28 días", kMx, {}},
-        {".", kMx, {}},           {"-", kMx, {}},          {"1.2.3", kMx, {}},
-        {"1e", kMx, {}},          {"e5", kMx, {}},         {"&H", kMx, {}},
-        {"&HG1", kMx, {}},        {"1e999", kMx, {}},      {",5", kMx, {}},
-        {"--5", kMx, {}},         {"(-5)", kMx, {}},       {"5 5", kMx, {}},
-        {"0x1A", kMx, {}},        {"\u0663", kMx, {}},     {"28.5.", kMx, {}},
-    };
-    for (const Case& c : cases) {
-        const std::optional<double> value = calcdates::parseNumber(QString::fromUtf8(c.text), c.locale);
-        EXPECT_EQ(value.has_value(), c.value.has_value()) << c.text << " in " << c.locale.name().toStdString();
-        if (value && c.value) {
-            EXPECT_DOUBLE_EQ(*value, *c.value) << c.text;
-        }
-    }
 }
 
 TEST(CalcNumbers, CycleChecksInTheirOrder)

@@ -392,18 +392,6 @@ TEST(GraficasWeeks, CalcularCountsSundays)
         EXPECT_EQ(FrmAgregMed::semanasEntre(c.from, c.to), c.weeks) << c.from.toString().toStdString();
 }
 
-TEST(GraficasWeeks, NumericTestFollowsTheLocale)
-{
-    const QLocale mx(QLocale::Spanish, QLocale::Mexico);
-    const QLocale de(QLocale::German, QLocale::Germany);
-    EXPECT_EQ(FrmAgregMed::numero("12.5", mx), 12.5);
-    EXPECT_EQ(FrmAgregMed::numero(" -3 ", mx), -3.0);
-    EXPECT_EQ(FrmAgregMed::numero("1,250.5", mx), 1250.5);
-    EXPECT_EQ(FrmAgregMed::numero("12,5", de), 12.5);
-    for (const char* none : {"", "  ", "abc", "12a", "1.2.3", "nan", "inf"})
-        EXPECT_FALSE(FrmAgregMed::numero(none, mx).has_value()) << none;
-}
-
 TEST_F(Graficas, AceptarChecksTheValueThenAddsTheRowAndCloses)
 {
     seed("AltUtero", 1, "13-14", "12");
