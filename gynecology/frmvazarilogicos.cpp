@@ -125,18 +125,6 @@ private:
     int m_length;
 };
 
-// Option buttons that share a frame but not a name: choosing one un-chooses the others.
-void makeGroup(const std::vector<win::OptionButton*>& group)
-{
-    for (win::OptionButton* button : group) {
-        QObject::connect(button, &win::OptionButton::Click, button, [button, group] {
-            for (win::OptionButton* other : group)
-                if (other != button)
-                    other->setValue(false);
-        });
-    }
-}
-
 // The room a caption needs: the indicator, the spacing and the text.
 int captionWidth(const QAbstractButton* button)
 {
@@ -249,7 +237,9 @@ FrmVazarilogicos::FrmVazarilogicos()
     OptA = option(Frame5, QStringLiteral("OptA"), QStringLiteral("Abundante"), 240, 720, 1215, 1290);
     OptR = option(Frame5, QStringLiteral("OptR"), QStringLiteral("Regular"), 1560, 720, 1000, 1050);
     OptE = option(Frame5, QStringLiteral("OptE"), QStringLiteral("Escaso"), 2640, 600, 975, 1035);
-    makeGroup({OptVacio, OptA, OptR, OptE});
+    auto* flujo = new win::OptionGroup(Frame5);
+    for (win::OptionButton* button : {OptVacio, OptA, OptR, OptE})
+        flujo->add(button);
     OptVacio->setValue(true);
 
     // Sexual activity.
@@ -257,7 +247,9 @@ FrmVazarilogicos::FrmVazarilogicos()
         frame(QStringLiteral("Frame4"), QStringLiteral("Sexualmente activa"), 5040, 960, 3495, 1575);
     OptNo = option(Frame4, QStringLiteral("OptNo"), QStringLiteral("No"), 480, 240, 1095, 1410);
     OptSi = option(Frame4, QStringLiteral("OptSi"), QStringLiteral("Si"), 1920, 240, 1095, 1515);
-    makeGroup({OptNo, OptSi});
+    auto* sexAct = new win::OptionGroup(Frame4);
+    sexAct->add(OptNo);
+    sexAct->add(OptSi);
     keepBelowBorder(Frame4, {OptNo, OptSi});
     OptNo->setValue(true);
     LblAG[1] = label(Frame4, element("LblAG", 1),
@@ -277,6 +269,9 @@ FrmVazarilogicos::FrmVazarilogicos()
                       240, 0, 2160 - 240);
     Optcau[1] = option(Frame1, element("Optcau", 1), QStringLiteral("Si"), 2160, 0, 735, 810);
     Optcau[0] = option(Frame1, element("Optcau", 0), QStringLiteral("No"), 3000, 0, 615, 615);
+    auto* cauterizations = new win::OptionGroup(Frame1);
+    cauterizations->add(Optcau[1]);
+    cauterizations->add(Optcau[0]);
     Optcau[0]->setValue(true);
     for (std::int16_t i = 0; i < 2; ++i)
         connect(Optcau[i], &win::OptionButton::Click, this, [i] { opcaut = i; });

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QRadioButton>
 
+#include <vector>
+
 namespace win {
 
 QString arrayName(const QString& array, int index);
@@ -25,19 +27,57 @@ signals:
     void Click();
 };
 
-// An option button of a group in which no option may be chosen. Its Click follows a change to
-// chosen, by the user or by code; setValue(false) is how code clears it.
+class OptionGroup;
+
+// An option button. Its Click follows a change to chosen, by the user or by code; setValue(false)
+// is how code un-chooses it. Choosing it un-chooses the other buttons of its OptionGroup.
 class OptionButton : public QRadioButton {
     Q_OBJECT
 public:
     explicit OptionButton(const QString& caption = {}, QWidget* parent = nullptr);
     bool value() const { return isChecked(); }
     void setValue(bool value);
+    OptionGroup* group() const { return m_group; }
 
 signals:
     void Click();
+
+private:
+    friend class OptionGroup;
+    void unchooseOthers();
+
+    OptionGroup* m_group = nullptr;
 };
 
+// The option buttons that exclude each other, named explicitly rather than by their frame: at most
+// one is chosen, and none may be (a group starts so, and clear() returns it there). The group
+// holds its buttons; a button belongs to one group at most.
+class OptionGroup : public QObject {
+    Q_OBJECT
+public:
+    explicit OptionGroup(QObject* parent = nullptr);
+    ~OptionGroup() override;
+
+    // Adds a button (taking it out of the group it was in); returns it.
+    OptionButton* add(OptionButton* button);
+    const std::vector<OptionButton*>& buttons() const { return m_buttons; }
+    OptionButton* button(int index) const { return m_buttons.at(std::size_t(index)); }
+    int count() const { return int(m_buttons.size()); }
+
+    // The chosen button and its index in the group; nullptr and -1 when none is chosen.
+    OptionButton* chosen() const;
+    int chosenIndex() const;
+    // Chooses the button at index (raising its Click when it was not chosen); an index of no
+    // button clears the group.
+    void choose(int index);
+    // None chosen; raises nothing.
+    void clear();
+
+private:
+    void remove(OptionButton* button);
+
+    std::vector<OptionButton*> m_buttons;
+};
 class ComboBox : public QComboBox {
     Q_OBJECT
 public:
