@@ -6,10 +6,7 @@
 #include <array>
 
 class QDateEdit;
-class QGroupBox;
 class QLabel;
-class QPlainTextEdit;
-class QPushButton;
 
 class FrmGeneral : public SingleRecordForm {
     Q_OBJECT
@@ -23,11 +20,7 @@ private:
     // The Click of either combo box: the diaphragm row is shown while the method is "Diafragma".
     void CmbGen_Click();
 
-    QGroupBox* FraGen;
     std::array<QLabel*, 8> LblGen{};
     std::array<win::ComboBox*, 2> CmbGen{};
     std::array<QDateEdit*, 5> DTPickerGen{};
-    QPlainTextEdit* Text1;
-    QPushButton* CmdGen0;
-    QPushButton* Command1;
 };

@@ -2,10 +2,10 @@
 
 #include "frmdatgraf.h"
 
-#include "records/singlerecordform.h"
 #include "shell/state.h"
 #include "shell/windows.h"
 #include "win/controls.h"
+#include "win/layout.h"
 #include "win/msgbox.h"
 #include "win/numbers.h"
 #include "win/settings.h"
@@ -33,20 +33,15 @@ ChildWindow::Style entryStyle()
 
 QLabel* label(QWidget* parent, const char* name, const char* text, double left, double top)
 {
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    l->setObjectName(QString::fromUtf8(name));
+    auto* l = win::make<QLabel>(parent, QString::fromUtf8(name), QString::fromUtf8(text), {});
     l->adjustSize();
     twips::move(l, left, top);
     return l;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const char* caption, double left, double top,
-                    double width, double height)
+QPushButton* button(QWidget* parent, const char* name, const char* caption, const twips::Rect& place)
 {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromUtf8(name));
-    twips::setGeometry(b, left, top, width, height);
-    return b;
+    return win::make<QPushButton>(parent, QString::fromUtf8(name), QString::fromUtf8(caption), place);
 }
 
 // A Sunday, or the Sunday before the date.
@@ -61,31 +56,24 @@ FrmAgregMed::FrmAgregMed()
     : ChildWindow(QStringLiteral("FrmAgregMed"), QStringLiteral("Agregar medición"), 3330, kHeight, entryStyle())
 {
     label(client(), "Label3", "Fecha de fecundación", 240, 240);
-    m_picker = SingleRecordForm::datePicker(client(), QStringLiteral("DTPicker1"));
+    m_picker = win::datePicker(client(), QStringLiteral("DTPicker1"));
     twips::setGeometry(m_picker, 240, 480, 1575, 330);
     auto* label4 = label(client(), "Label4", "Cálculo de semana/s.", 240, 960);
     twips::resize(label4, 1695, 255);
-    m_weeks = new QLineEdit(client());
-    m_weeks->setObjectName(QStringLiteral("Text2"));
+    m_weeks = win::make<QLineEdit>(client(), QStringLiteral("Text2"), {}, {240, 1200, 1575, 285});
     m_weeks->setReadOnly(true);
-    twips::setGeometry(m_weeks, 240, 1200, 1575, 285);
-    m_calcular = button(client(), "Command3", "Calcular", 1920, 1200, 1095, 320);
+    m_calcular = button(client(), "Command3", "Calcular", {1920, 1200, 1095, 320});
 
-    auto* frame = new QGroupBox(QStringLiteral("Datos"), client());
-    frame->setObjectName(QStringLiteral("Frame1"));
-    twips::setGeometry(frame, 240, 1680, 2775, 1815 + kCaptionRoom);
+    auto* frame = win::make<QGroupBox>(client(), QStringLiteral("Frame1"), QStringLiteral("Datos"),
+                                       {240, 1680, 2775, 1815 + kCaptionRoom});
     label(frame, "Label1", "Semana", 360, 240 + kCaptionRoom);
-    m_combo = new win::ComboBox(false, frame);
-    m_combo->setObjectName(QStringLiteral("Combo1"));
-    twips::setGeometry(m_combo, 360, 480 + kCaptionRoom, 1935, 315);
+    m_combo = win::make<win::ComboBox>(frame, QStringLiteral("Combo1"), {}, {360, 480 + kCaptionRoom, 1935, 315}, false);
     m_label2 = label(frame, "Label2", "Valor", 360, 1080 + kCaptionRoom);
     twips::resize(m_label2, 2175, 255);
-    m_value = new QLineEdit(frame);
-    m_value->setObjectName(QStringLiteral("Text1"));
-    twips::setGeometry(m_value, 360, 1320 + kCaptionRoom, 1935, 285);
+    m_value = win::make<QLineEdit>(frame, QStringLiteral("Text1"), {}, {360, 1320 + kCaptionRoom, 1935, 285});
 
-    m_aceptar = button(client(), "Command1", "Aceptar", 840, 3720, 1455, 375);
-    m_cancelar = button(client(), "Command2", "Cancelar", 840, 4200, 1455, 375);
+    m_aceptar = button(client(), "Command1", "Aceptar", {840, 3720, 1455, 375});
+    m_cancelar = button(client(), "Command2", "Cancelar", {840, 4200, 1455, 375});
     connect(m_calcular, &QPushButton::clicked, this, &FrmAgregMed::calcular);
     connect(m_aceptar, &QPushButton::clicked, this, &FrmAgregMed::aceptar);
     connect(m_cancelar, &QPushButton::clicked, this, &ChildWindow::unload);

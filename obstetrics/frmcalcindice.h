@@ -8,11 +8,8 @@
 
 #include <array>
 
-class QFrame;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace cephalic {
 
@@ -43,13 +40,7 @@ public:
 private:
     void Command1_Click();
 
-    QGroupBox* m_frame1;
-    std::array<QLabel*, 2> m_label1{};
     std::array<QLineEdit*, 2> m_text1{};
-    QPushButton* m_command1;
-    QPushButton* m_command2;
-    QFrame* m_line1;
-    QLabel* m_label2;
     QLineEdit* m_txtIndc;
     QLabel* m_lblIndc;
 };

@@ -7,9 +7,6 @@
 #include <array>
 
 class QDateEdit;
-class QFrame;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -26,12 +23,8 @@ private:
     void CmdOvu_Click(int index);
     void calcular();
 
-    QFrame* FraCalcOvu0;
-    QGroupBox* FraCalcOvu1;
-    std::array<QLabel*, 7> LblOvu{};
     QDateEdit* DTPickUlmens;
     win::ComboBox* Cmbciclo;
     std::array<QLineEdit*, 5> TxtOvu{};
     QPushButton* Command1;
-    std::array<QPushButton*, 2> CmdOvu{};
 };

@@ -8,8 +8,6 @@
 #include <functional>
 
 class QDateEdit;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -27,16 +25,8 @@ private:
     void CmdCalc_Click();
 
     Clock m_now;
-    QGroupBox* FraCalc0;
-    QGroupBox* FraCalc1;
-    std::array<QLabel*, 12> LblCalc{};  // 0 and 4 to 11
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
     QDateEdit* DTPicker1;
     win::ComboBox* Cmbciclo;
     std::array<QLineEdit*, 8> TxtCalc{};
     QPushButton* CmdOK;
-    QPushButton* CmdCalc;
-    QPushButton* Command1;
 };

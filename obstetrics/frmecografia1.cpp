@@ -1,6 +1,7 @@
 #include "frmecografia1.h"
 
 #include "win/controls.h"
+#include "win/layout.h"
 #include "win/twips.h"
 
 #include <QGroupBox>
@@ -32,12 +33,9 @@ QLabel* ecografia::labelLeftOf(QWidget* box, const QString& text, double roomTw,
         const QRect r = used(font);
         return r.width() <= room && r.height() <= lines * metrics.lineSpacing() + 1;
     };
-    QFont font = label->font();
-    if (!fits(font)) {
-        while (!fits(font) && font.pointSizeF() > 6.5)
-            font.setPointSizeF(font.pointSizeF() - 0.5);
+    const QFont font = win::fittingFont(label->font(), fits);
+    if (font != label->font())
         label->setFont(font);
-    }
     const QRect r = used(font);
     const int width = std::min(room, r.width() + 2);
     const int height = std::max(r.height(), QFontMetrics(font).lineSpacing()) + 2;

@@ -9,10 +9,7 @@
 
 #include <array>
 
-class QFrame;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class QSlider;
 
 namespace win {
@@ -42,14 +39,11 @@ public:
     QSlider* Slider1() const { return m_slider; }
 
 private:
+    void buildChecklist();
     void chkriesgest_Click(int index);
     void txtriesgest_Change();
 
     std::array<win::CheckBox*, riesgo::kFactors> m_chk{};
-    std::array<QLabel*, 8> m_lbl{};
-    std::array<QFrame*, 3> m_line{};
-    std::array<QFrame*, 3> m_shape{};
     QLineEdit* m_txt;
     QSlider* m_slider;
-    QPushButton* m_command1;
 };

@@ -5,16 +5,12 @@
 #include "shell/failurereason.h"
 #include "shell/state.h"
 #include "win/controls.h"
-#include "win/dates.h"
 #include "win/msgbox.h"
 #include "win/settings.h"
 #include "win/system.h"
-#include "win/twips.h"
 
 #include <QDateEdit>
-#include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 
 namespace {
@@ -122,28 +118,6 @@ SingleRecordForm::~SingleRecordForm() = default;
 QString SingleRecordForm::rowSql() const
 {
     return m_params.rowQuery + QString::number(state::numpaciente);
-}
-
-QDateEdit* SingleRecordForm::datePicker(QWidget* parent, const QString& name)
-{
-    auto* picker = new QDateEdit(parent);
-    picker->setObjectName(name);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(win::shortDateFormat());
-    picker->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
-    picker->setDate(QDate::currentDate());
-    return picker;
-}
-
-void SingleRecordForm::placeLabel(QLabel* label, double leftTw, double topTw, double roomTw)
-{
-    const int room = twips::toPixels(roomTw);
-    QFont font = label->font();
-    for (label->adjustSize(); label->width() > room && font.pointSizeF() > 6.5; label->adjustSize()) {
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-        label->setFont(font);
-    }
-    twips::move(label, leftTw, topTw);
 }
 
 void SingleRecordForm::setBindings(std::vector<Binding> bindings, QStringList loadOrder)

@@ -19,7 +19,6 @@
 #include <vector>
 
 class QDateEdit;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -110,12 +109,6 @@ public:
     // The row query as sent to the database.
     QString rowSql() const;
     const Params& params() const { return m_params; }
-
-    // A date picker as the forms use it: calendar pop-up, four-digit year, starting at today.
-    static QDateEdit* datePicker(QWidget* parent, const QString& name);
-    // Places a label sized to its text; a text wider than the room before the next control (in
-    // twips from the label's left) gets a smaller font instead of running under that control.
-    static void placeLabel(QLabel* label, double leftTw, double topTw, double roomTw);
 
 protected:
     // The columns in the order "Guardar" writes them; the load reads them in loadOrder when one is

@@ -123,6 +123,13 @@ void ChildWindow::setSizeTw(double width, double height)
     twips::resize(this, width, height);
 }
 
+void ChildWindow::setClientSizeTw(double width, double height)
+{
+    const QMargins frame = contentsMargins();
+    setSizeTw(width + twips::fromPixels(frame.left() + frame.right()),
+              height + twips::fromPixels(frame.top() + frame.bottom()));
+}
+
 int ChildWindow::topTw() const { return twips::top(this); }
 int ChildWindow::leftTw() const { return twips::left(this); }
 int ChildWindow::widthTw() const { return twips::width(this); }

@@ -48,6 +48,8 @@ public:
     void setTopTw(double top);
     void setLeftTw(double left);
     void setSizeTw(double width, double height);
+    // The size of the inside that the controls were laid out on; the frame and title bar come on top.
+    void setClientSizeTw(double width, double height);
     int topTw() const;
     int leftTw() const;
     int widthTw() const;

@@ -1,6 +1,19 @@
 #include "controls.h"
 
+#include "dates.h"
+#include "twips.h"
+
+#include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QValidator>
+
+#include <algorithm>
+#include <cmath>
 
 namespace win {
 
@@ -12,6 +25,32 @@ QString arrayName(const QString& array, int index)
 CheckBox::CheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent)
 {
     connect(this, &QCheckBox::toggled, this, [this] { emit Click(); });
+}
+
+void WrappedCheckBox::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    QStyleOptionButton indicator = option;
+    indicator.rect = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+    painter.drawPrimitive(QStyle::PE_IndicatorCheckBox, indicator);
+
+    const int spacing = style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, this);
+    const QRect textRect = option.rect.adjusted(indicator.rect.right() + 1 + spacing, 0, 0, 0);
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+    painter.drawItemText(textRect, flags, option.palette, isEnabled(), text(), QPalette::WindowText);
+    if (option.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = painter.boundingRect(textRect, flags, text()).adjusted(-1, 0, 1, 0);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+}
+
+bool WrappedCheckBox::hitButton(const QPoint& pos) const
+{
+    return rect().contains(pos);
 }
 
 OptionButton::OptionButton(const QString& caption, QWidget* parent) : QRadioButton(caption, parent)
@@ -159,6 +198,92 @@ void ComboBox::setText(const QString& text)
     setCurrentIndex(index);
     if (index >= 0)
         emit Click();
+}
+
+QDateEdit* datePicker(QWidget* parent, const QString& name)
+{
+    auto* picker = new QDateEdit(parent);
+    picker->setObjectName(name);
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(shortDateFormat());
+    picker->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
+    picker->setDate(QDate::currentDate());
+    return picker;
+}
+
+namespace {
+
+class MaxLength : public QValidator {
+public:
+    MaxLength(int length, QObject* parent) : QValidator(parent), m_length(length) {}
+    State validate(QString& input, int&) const override
+    {
+        return input.size() <= m_length ? Acceptable : Invalid;
+    }
+
+private:
+    int m_length;
+};
+
+}  // namespace
+
+void setMaxLength(QLineEdit* box, int length)
+{
+    box->setValidator(new MaxLength(length, box));
+}
+
+TextArea::TextArea(QWidget* parent, int maxLength) : QPlainTextEdit(parent), m_maxLength(maxLength)
+{
+}
+
+void TextArea::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    const bool inserts = !typed.isEmpty() && (typed.at(0).isPrint() || typed.at(0) == u'\r');
+    if (m_maxLength > 0 && inserts && room() < typed.size()) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TextArea::insertFromMimeData(const QMimeData* source)
+{
+    if (m_maxLength <= 0) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    if (source->hasText())
+        insertPlainText(source->text().left(std::max<qsizetype>(0, room())));
+}
+
+qsizetype TextArea::room() const
+{
+    return m_maxLength - (toPlainText().size() - textCursor().selectedText().size());
+}
+
+Line::Line(QWidget* parent, const QString& name, double x1, double y1, double x2, double y2)
+    : QWidget(parent)
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    const double left = std::min(x1, x2);
+    const double top = std::min(y1, y2);
+    twips::setGeometry(this, left, top, std::abs(x2 - x1) + twips::kPerPixel,
+                       std::abs(y2 - y1) + twips::kPerPixel);
+    m_from = QPoint(twips::toPixels(x1 - left), twips::toPixels(y1 - top));
+    m_to = QPoint(twips::toPixels(x2 - left), twips::toPixels(y2 - top));
+    setProperty("X1", x1);
+    setProperty("Y1", y1);
+    setProperty("X2", x2);
+    setProperty("Y2", y2);
+}
+
+void Line::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawLine(m_from, m_to);
 }
 
 }  // namespace win

@@ -8,9 +8,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPoint>
 #include <QRadioButton>
 
 #include <vector>
+
+class QDateEdit;
+class QLineEdit;
 
 namespace win {
 
@@ -25,6 +30,18 @@ public:
 
 signals:
     void Click();
+};
+
+// A check box whose caption wraps onto more lines when it is wider than the box, as narrow
+// columns need; a click anywhere on it toggles it.
+class WrappedCheckBox : public CheckBox {
+    Q_OBJECT
+public:
+    using CheckBox::CheckBox;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool hitButton(const QPoint& pos) const override;
 };
 
 class OptionGroup;
@@ -83,6 +100,7 @@ class ComboBox : public QComboBox {
 public:
     // editable: the user may type any text (a drop-down combo); otherwise a list-only combo.
     explicit ComboBox(bool editable, QWidget* parent = nullptr);
+    ComboBox(QWidget* parent) = delete;  // a parent is no answer to whether it is editable
     QString text() const;
     // Fills the list; the combo stays empty, nothing chosen, nothing raised.
     void setList(const QStringList& items);
@@ -92,6 +110,46 @@ public:
 
 signals:
     void Click();
+};
+
+// A date picker as the forms use it: calendar pop-up, the system's short date with a four-digit
+// year, starting at today.
+QDateEdit* datePicker(QWidget* parent, const QString& name);
+
+// A text box's MaxLength: the user cannot type past the limit, but a longer text put in by the
+// program stays whole (the box would otherwise cut a stored value and the next save would store
+// the cut text).
+void setMaxLength(QLineEdit* box, int length);
+
+// A multi-line text box with the same limit on what the user types or pastes (0: none).
+class TextArea : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TextArea(QWidget* parent = nullptr, int maxLength = 0);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    qsizetype room() const;
+
+    int m_maxLength;
+};
+
+// A straight line between two points of its container, in twips (its properties X1, Y1, X2, Y2);
+// it takes no clicks.
+class Line : public QWidget {
+    Q_OBJECT
+public:
+    Line(QWidget* parent, const QString& name, double x1, double y1, double x2, double y2);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPoint m_from;
+    QPoint m_to;
 };
 
 }  // namespace win

@@ -30,7 +30,7 @@ public:
         : SingleRecordForm("FrmPrueba", "Prueba", 6000, 3000, config.params)
     {
         texto = new QLineEdit("inicial", client());
-        dia = datePicker(client(), "Dia");
+        dia = win::datePicker(client(), "Dia");
         optA = new win::OptionButton("A", client());
         optA->setObjectName("OptOpc_0");
         optB = new win::OptionButton("B", client());
