@@ -175,9 +175,9 @@ FrmVazarilogicos::FrmVazarilogicos()
     auto date = [this](const char* column, const char* name) {
         return bind::date(QString::fromUtf8(column), m_layout.get<QDateEdit>(QString::fromUtf8(name)));
     };
-    Binding caut = bind::options(QStringLiteral("Caut"), {{Optcau[1], 1}}, Optcau[0]).readingNullAs(0);
-    caut.write = [] { return std::optional<QVariant>(static_cast<int>(opcaut)); };
-    std::vector<Binding> bindings;
+    ColumnBinding caut = bind::options(QStringLiteral("Caut"), {{Optcau[1], 1}}, Optcau[0]).readingNullAs(0);
+    caut.value = [] { return std::optional<QVariant>(static_cast<int>(opcaut)); };
+    std::vector<ColumnBinding> bindings;
     for (const auto& t : kTextsBeforeFlow)
         bindings.push_back(text(t));
     bindings.push_back(bind::options(QStringLiteral("Flujo"),

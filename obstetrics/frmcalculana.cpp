@@ -86,7 +86,7 @@ FrmCalculaNa::FrmCalculaNa(Clock now)
     win::setTabOrder({DTPicker1, Cmbciclo, CmdCalc, CmdOK, Command1});
 
     // The cycle is not stored.
-    std::vector<Binding> bindings{bind::date(QStringLiteral("Ultmens"), DTPicker1)};
+    std::vector<ColumnBinding> bindings{bind::date(QStringLiteral("Ultmens"), DTPicker1)};
     for (int k = 0; k < 8; ++k)
         bindings.push_back(bind::text(QString::fromUtf8(kColumns[k]), TxtCalc[k]));
     setBindings(std::move(bindings));

@@ -156,7 +156,7 @@ FrmRutinaEmb::FrmRutinaEmb()
 
     // Guardar writes the dates, the record date, then the results; the load reads the dates and
     // the results in the same order.
-    std::vector<Binding> bindings;
+    std::vector<ColumnBinding> bindings;
     QStringList loadOrder;
     for (int i = 0; i < kRows; ++i) {
         const QString column = QString::fromUtf8(kRowDefs[i].column);

@@ -38,11 +38,14 @@ public:
         optVacio = new win::OptionButton("", client());
         optVacio->setObjectName("OptOpc_2");
         optVacio->hide();
+        auto* group = new win::OptionGroup(this);
+        for (win::OptionButton* option : {optA, optB, optVacio})
+            group->add(option);
         optVacio->setValue(true);
         marca = new win::CheckBox("Marca", client());
         marca->setValue(1);
 
-        std::vector<Binding> bindings;
+        std::vector<ColumnBinding> bindings;
         bindings.push_back(bind::text("Texto", texto));
         if (config.missingColumn)
             bindings.push_back(bind::value(
