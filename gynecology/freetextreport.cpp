@@ -1,6 +1,6 @@
 #include "freetextreport.h"
 
-#include "shell/state.h"
+#include "shell/context.h"
 #include "win/msgbox.h"
 #include "win/numbers.h"
 #include "win/twips.h"
@@ -138,8 +138,8 @@ void FreeTextReport::eliminar()
 {
     if (recordCount() <= 0)
         return;
-    state::respuesta = QString::number(win::MsgBox(params().deleteQuestion, win::vbYesNo | win::vbQuestion));
-    if (win::toDouble(state::respuesta) != win::vbYes)
+    context().respuesta = QString::number(win::MsgBox(params().deleteQuestion, win::vbYesNo | win::vbQuestion));
+    if (win::toDouble(context().respuesta) != win::vbYes)
         return;
     tryDatabase(QStringLiteral("No se pudo eliminar el registro"), [this] {
         jet::Recordset& rs = data().recordset();

@@ -68,7 +68,7 @@ ListDetailForm::Params ausExternaParams()
 }  // namespace
 
 FrmAusExterna::FrmAusExterna()
-    : ListDetailForm(QStringLiteral("FrmAusExterna"), QStringLiteral("Auscultación Externa"), 7680, 7005,
+    : ListDetailForm(QString::fromUtf8(kName), QStringLiteral("Auscultación Externa"), 7680, 7005,
                      ausExternaParams())
 {
     for (int i = 0; i < kFindings; ++i) {

@@ -85,7 +85,7 @@ ListDetailForm::Params diagnosticoParams()
 }  // namespace
 
 FrmDiagnostico::FrmDiagnostico()
-    : ListDetailForm(QStringLiteral("FrmDiagnostico"), QStringLiteral("Diagnóstico"), 10065, 6510, diagnosticoParams())
+    : ListDetailForm(QString::fromUtf8(kName), QStringLiteral("Diagnóstico"), 10065, 6510, diagnosticoParams())
 {
     constexpr double kRowTop[] = {360, 840, 1320, 1800, 2280, 2760, 3240};
     for (int i = 0; i < kGroups; ++i) {

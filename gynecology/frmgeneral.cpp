@@ -63,7 +63,7 @@ constexpr win::ControlDef kControls[] = {
 }  // namespace
 
 FrmGeneral::FrmGeneral()
-    : SingleRecordForm(QStringLiteral("FrmGeneral"), QStringLiteral("Antecedentes Generales"), 4995,
+    : SingleRecordForm(QString::fromUtf8(kName), QStringLiteral("Antecedentes Generales"), 4995,
                        6930, kParams)
 {
     const win::Layout layout(client(), kControls);

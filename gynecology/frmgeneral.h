@@ -11,6 +11,8 @@ class QLabel;
 class FrmGeneral : public SingleRecordForm {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "FrmGeneral";
+
     FrmGeneral();
 
 protected:

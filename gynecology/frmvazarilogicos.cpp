@@ -1,6 +1,7 @@
 #include "frmvazarilogicos.h"
 
 #include "jet/jet.h"
+#include "shell/context.h"
 #include "win/controls.h"
 
 #include <QDateEdit>
@@ -11,8 +12,6 @@
 
 #include <utility>
 #include <vector>
-
-std::int16_t FrmVazarilogicos::opcaut = 0;
 
 namespace {
 
@@ -130,7 +129,7 @@ void keepBelowBorder(QGroupBox* frame, const std::vector<QAbstractButton*>& opti
 }  // namespace
 
 FrmVazarilogicos::FrmVazarilogicos()
-    : SingleRecordForm(QStringLiteral("FrmVazarilogicos"), QStringLiteral("Antecedentes Vazarilógicos"),
+    : SingleRecordForm(QString::fromUtf8(kName), QStringLiteral("Antecedentes Vazarilógicos"),
                        9855, 7560, kParams),
       m_layout(client(), kControls)
 {
@@ -150,7 +149,7 @@ FrmVazarilogicos::FrmVazarilogicos()
     group("Frame1", {Optcau[1], Optcau[0]});
     Optcau[0]->setValue(true);
     for (std::int16_t i = 0; i < 2; ++i)
-        connect(Optcau[i], &win::OptionButton::Click, this, [i] { opcaut = i; });
+        connect(Optcau[i], &win::OptionButton::Click, this, [this, i] { context().opcaut = i; });
 
     ChkG = m_layout.get<win::CheckBox>(QStringLiteral("ChkG"));
     ChkA = m_layout.get<win::CheckBox>(QStringLiteral("ChkA"));
@@ -176,7 +175,7 @@ FrmVazarilogicos::FrmVazarilogicos()
         return bind::date(QString::fromUtf8(column), m_layout.get<QDateEdit>(QString::fromUtf8(name)));
     };
     ColumnBinding caut = bind::options(QStringLiteral("Caut"), {{Optcau[1], 1}}, Optcau[0]).readingNullAs(0);
-    caut.value = [] { return std::optional<QVariant>(static_cast<int>(opcaut)); };
+    caut.value = [this] { return std::optional<QVariant>(static_cast<int>(context().opcaut)); };
     std::vector<ColumnBinding> bindings;
     for (const auto& t : kTextsBeforeFlow)
         bindings.push_back(text(t));
@@ -218,7 +217,7 @@ QString FrmVazarilogicos::saveCheck()
 // boxes' final state settles what the cascades showed while they were set.
 void FrmVazarilogicos::ownLoadSteps()
 {
-    opcaut = Optcau[1]->value() ? 1 : 0;
+    context().opcaut = Optcau[1]->value() ? 1 : 0;
     ChkG_Click();
 }
 

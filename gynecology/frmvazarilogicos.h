@@ -12,10 +12,9 @@
 class FrmVazarilogicos : public SingleRecordForm {
     Q_OBJECT
 public:
-    FrmVazarilogicos();
+    static constexpr char kName[] = "FrmVazarilogicos";
 
-    // Index of the last chosen cauterization option (0 "No", 1 "Si"); outlives the window.
-    static std::int16_t opcaut;
+    FrmVazarilogicos();
 
 protected:
     // The patient's row belongs to the host: without it nothing can be saved.

@@ -2,8 +2,7 @@
 
 #include "frmdatgraf.h"
 
-#include "shell/state.h"
-#include "shell/windows.h"
+#include "shell/context.h"
 #include "win/controls.h"
 #include "win/layout.h"
 #include "win/msgbox.h"
@@ -53,7 +52,7 @@ QDate weekStart(const QDate& date)
 }  // namespace
 
 FrmAgregMed::FrmAgregMed()
-    : ChildWindow(QStringLiteral("FrmAgregMed"), QStringLiteral("Agregar medición"), 3330, kHeight, entryStyle())
+    : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Agregar medición"), 3330, kHeight, entryStyle())
 {
     label(client(), "Label3", "Fecha de fecundación", 240, 240);
     m_picker = win::datePicker(client(), QStringLiteral("DTPicker1"));
@@ -83,8 +82,8 @@ void FrmAgregMed::load()
 {
     ChildWindow::load();
     setTopTw(500);
-    m_tabla = state::tablagraf;
-    m_combo->setList(semanas(state::semanaini, state::semanafin, state::semanadoble));
+    m_tabla = context().tablagraf;
+    m_combo->setList(semanas(context().semanaini, context().semanafin, context().semanadoble));
 }
 
 QStringList FrmAgregMed::semanas(int first, int last, int pairs)
@@ -134,20 +133,20 @@ void FrmAgregMed::addRow()
         try {
             rs.setValue(QStringLiteral("Semana"), m_combo->text());
             rs.setValue(QStringLiteral("Valor"), m_value->text());
-            rs.setValue(QStringLiteral("ID"), int(state::numpaciente));
+            rs.setValue(QStringLiteral("ID"), int(context().numpaciente));
             rs.update();
         } catch (...) {
             rs.cancelUpdate();
             throw;
         }
     };
-    auto* chooser = windows::find<FrmDatGraf>(QStringLiteral("frmdatgraf"));
+    auto* chooser = context().windows().find<FrmDatGraf>();
     if (chooser && chooser->Datagraf().isOpen() && chooser->shownTable() == m_tabla) {
         write(chooser->Datagraf().recordset());
         return;
     }
-    const auto db = jet::Database::open(state::rutabase, settings::databasePassword());
+    const auto db = jet::Database::open(context().rutabase, settings::databasePassword());
     const auto rs = db->openRecordset(QStringLiteral("SELECT * FROM ") + m_tabla + QStringLiteral(" WHERE ID = ")
-                                      + QString::number(state::numpaciente));
+                                      + QString::number(context().numpaciente));
     write(*rs);
 }

@@ -17,6 +17,8 @@ class ComboBox;
 class FrmAgregMed : public ChildWindow {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "FrmAgregMed";
+
     FrmAgregMed();
 
     void load() override;

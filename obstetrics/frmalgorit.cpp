@@ -43,7 +43,7 @@ ChildWindow::Style viewerStyle()
 }  // namespace
 
 FrmAlgorit::FrmAlgorit()
-    : ChildWindow(QStringLiteral("frmAlgorit"), QStringLiteral("Algoritmo de Diagnóstico"), 4905, 3030,
+    : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Algoritmo de Diagnóstico"), 4905, 3030,
                   viewerStyle()),
       m_combo(new win::ComboBox(true, client()))
 {

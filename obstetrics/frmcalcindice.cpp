@@ -84,7 +84,7 @@ constexpr win::ControlDef kControls[] = {
 }  // namespace
 
 FrmCalcIndice::FrmCalcIndice()
-    : ChildWindow(QStringLiteral("FrmCalcIndice"), QStringLiteral("Índice Cefálico"), 4680, 2640)
+    : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Índice Cefálico"), 4680, 2640)
 {
     // The sizes are those of the client area, which holds the whole frame.
     setClientSizeTw(4680, 2640);

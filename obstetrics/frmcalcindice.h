@@ -31,6 +31,8 @@ QString clase(const QString& indexText, const QLocale& locale = QLocale());
 class FrmCalcIndice : public ChildWindow {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "FrmCalcIndice";
+
     FrmCalcIndice();
 
     QLineEdit* Text1(int i) const { return m_text1[i]; }

@@ -62,7 +62,7 @@ void fitText(QLineEdit* box)
 }  // namespace
 
 FrmCalcOvulacion::FrmCalcOvulacion()
-    : SingleRecordForm(QStringLiteral("FrmCalcOvulacion"), QString::fromUtf8("Fechas Ovulación"),
+    : SingleRecordForm(QString::fromUtf8(kName), QString::fromUtf8("Fechas Ovulación"),
                        4350, 4950, kParams)
 {
     setClientSizeTw(4350, 4950);

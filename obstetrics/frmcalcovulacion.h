@@ -13,6 +13,8 @@ class QPushButton;
 class FrmCalcOvulacion : public SingleRecordForm {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "FrmCalcOvulacion";
+
     FrmCalcOvulacion();
 
 protected:

@@ -61,7 +61,7 @@ const char* const kColumns[8] = {"Fecundacion", "Probparto",  "5embarazo",  "10e
 }  // namespace
 
 FrmCalculaNa::FrmCalculaNa(Clock now)
-    : SingleRecordForm(QStringLiteral("FrmCalculaNa"), QStringLiteral("Calculadora Nacimiento"), 5490,
+    : SingleRecordForm(QString::fromUtf8(kName), QStringLiteral("Calculadora Nacimiento"), 5490,
                        6840, kParams),
       m_now(std::move(now))
 {

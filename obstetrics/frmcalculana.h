@@ -4,6 +4,8 @@
 
 #include "records/singlerecordform.h"
 
+#include <QDateTime>
+
 #include <array>
 #include <functional>
 
@@ -14,6 +16,8 @@ class QPushButton;
 class FrmCalculaNa : public SingleRecordForm {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "FrmCalculaNa";
+
     using Clock = std::function<QDateTime()>;
     // now: the clock that gives the picker its date and time when nothing is stored.
     explicit FrmCalculaNa(Clock now = [] { return QDateTime::currentDateTime(); });

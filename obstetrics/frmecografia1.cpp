@@ -104,7 +104,7 @@ const BoxDef kBoxDefs[FrmEcografia1::kBoxes] = {
 }  // namespace
 
 FrmEcografia1::FrmEcografia1()
-    : ListDetailForm(QStringLiteral("FrmEcografia1"), QStringLiteral("1ra Ecografía fetal ó ultrasonido"),
+    : ListDetailForm(QString::fromUtf8(kName), QStringLiteral("1ra Ecografía fetal ó ultrasonido"),
                      4155, 8040, ecografia1Params())
 {
     m_fra[0] = detailFrame();

@@ -80,7 +80,7 @@ const ComboDef kComboDefs[FrmEcografia3::kCombos] = {
 }  // namespace
 
 FrmEcografia3::FrmEcografia3()
-    : ListDetailForm(QStringLiteral("FrmEcografia3"), QStringLiteral("3ra Ecografía fetal ó ultrasonido"),
+    : ListDetailForm(QString::fromUtf8(kName), QStringLiteral("3ra Ecografía fetal ó ultrasonido"),
                      4155, 8040, ecografia3Params())
 {
     auto* biometry = new QGroupBox(QStringLiteral("Biometría"), detailFrame());

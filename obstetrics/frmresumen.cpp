@@ -1,8 +1,7 @@
 #include "frmresumen.h"
 
 #include "frmrutinaemb.h"
-#include "shell/state.h"
-#include "shell/windows.h"
+#include "shell/context.h"
 #include "win/numbers.h"
 #include "win/twips.h"
 
@@ -35,7 +34,7 @@ constexpr double kHeight = 4710;
 }  // namespace
 
 FrmResumen::FrmResumen()
-    : ChildWindow(QStringLiteral("FrmResumen"), QStringLiteral("Resumen"), kWidth, kHeight, resumenStyle()),
+    : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Resumen"), kWidth, kHeight, resumenStyle()),
       m_text1(new QPlainTextEdit(client())),
       m_command1(new QPushButton(QStringLiteral("Cerrar"), client()))
 {
@@ -72,8 +71,8 @@ void FrmResumen::showEvent(QShowEvent* event)
 
 void FrmResumen::Command1_Click()
 {
-    if (auto* rutina = windows::find<FrmRutinaEmb>(QStringLiteral("FrmRutinaEmb"))) {
-        const std::optional<double> number = win::toDouble(state::indiceres);
+    if (auto* rutina = context().windows().find<FrmRutinaEmb>()) {
+        const std::optional<double> number = win::toDouble(context().indiceres);
         const std::optional<std::int16_t> row = number ? win::toInteger(*number) : std::nullopt;
         if (row && *row >= 0 && *row < FrmRutinaEmb::kRows)
             rutina->txtRes(*row)->setPlainText(m_text1->toPlainText());

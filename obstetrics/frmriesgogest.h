@@ -32,6 +32,8 @@ int sliderValue(const QString& scoreText, const QLocale& locale = QLocale());
 class frmriesgogest : public ChildWindow {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "frmriesgogest";
+
     frmriesgogest();
 
     win::CheckBox* chkriesgest(int i) const { return m_chk.at(i); }

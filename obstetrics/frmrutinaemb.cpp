@@ -2,8 +2,7 @@
 
 #include "frmresumen.h"
 #include "jet/jet.h"
-#include "shell/state.h"
-#include "shell/windows.h"
+#include "shell/context.h"
 #include "win/controls.h"
 #include "win/msgbox.h"
 #include "win/twips.h"
@@ -108,7 +107,7 @@ void ResultCell::mouseReleaseEvent(QMouseEvent* event)
 }
 
 FrmRutinaEmb::FrmRutinaEmb()
-    : SingleRecordForm(QStringLiteral("FrmRutinaEmb"), QStringLiteral("Rutina de Embarazo"), 9660, 7560,
+    : SingleRecordForm(QString::fromUtf8(kName), QStringLiteral("Rutina de Embarazo"), 9660, 7560,
                        kParams),
       FraRutina(new QFrame(client()))
 {
@@ -297,12 +296,12 @@ void FrmRutinaEmb::txtRes_Click(int row)
 {
     if (row < 0 || row >= kRows)
         return;
-    auto* editor = windows::load<FrmResumen>(QStringLiteral("FrmResumen"));
+    auto* editor = context().windows().load<FrmResumen>();
     if (!editor)
         return;
     // The sheet takes no input until the editor's "Cerrar".
     setEnabled(false);
-    state::indiceres = QString::number(row);
+    context().indiceres = QString::number(row);
     editor->Text1()->setPlainText(m_txtRes[row]->toPlainText());
     editor->show();
     if (QMdiArea* area = editor->mdiArea())

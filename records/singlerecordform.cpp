@@ -3,7 +3,7 @@
 #include "jet/jet.h"
 #include "records/textbinding.h"
 #include "shell/failurereason.h"
-#include "shell/state.h"
+#include "shell/context.h"
 #include "win/controls.h"
 #include "win/msgbox.h"
 #include "win/settings.h"
@@ -23,7 +23,7 @@ SingleRecordForm::~SingleRecordForm() = default;
 
 QString SingleRecordForm::rowSql() const
 {
-    return m_params.rowQuery + QString::number(state::numpaciente);
+    return m_params.rowQuery + QString::number(context().numpaciente);
 }
 
 void SingleRecordForm::setBindings(std::vector<ColumnBinding> bindings, QStringList loadOrder)
@@ -56,7 +56,7 @@ void SingleRecordForm::load()
 void SingleRecordForm::openRow()
 {
     try {
-        m_database = jet::Database::open(win::nativePath(state::rutabase),
+        m_database = jet::Database::open(win::nativePath(context().rutabase),
                                          settings::databasePassword());
         m_recordset = m_database->openRecordset(rowSql());
         if (m_params.shownRow == ShownRow::Last && m_recordset->recordCount() >= 1)
@@ -107,7 +107,7 @@ void SingleRecordForm::guardar()
 {
     const QString check = saveCheck();
     if (!check.isEmpty()) {
-        state::respuesta = QString::number(win::MsgBox(check, win::vbOKOnly));
+        context().respuesta = QString::number(win::MsgBox(check, win::vbOKOnly));
         return;
     }
     if (!m_loadFailure.isEmpty()) {
@@ -180,7 +180,7 @@ void SingleRecordForm::writeRow()
             if (m_database->openRecordset(rowSql())->recordCount() != m_recordset->recordCount())
                 throw conflict;
             m_recordset->addNew();
-            m_recordset->setValue(QStringLiteral("ID"), static_cast<int>(state::numpaciente));
+            m_recordset->setValue(QStringLiteral("ID"), static_cast<int>(context().numpaciente));
         } else {
             m_recordset->edit();
             if (m_loadedRow.empty() || changedSinceLoad(written))

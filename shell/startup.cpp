@@ -42,3 +42,9 @@ QString databasePath(const QString& configLine, const QString& moduleFolder)
 }
 
 }  // namespace startup
+
+QString StripTerminator(const QString& text)
+{
+    const qsizetype p = text.indexOf(QChar(u'\0'));
+    return p < 0 ? text : text.left(p);
+}

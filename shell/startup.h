@@ -24,3 +24,6 @@ QString firstLine(const QString& path);
 QString databasePath(const QString& configLine, const QString& moduleFolder);
 
 }  // namespace startup
+
+// Cuts a text at its first NUL character (texts filled in by system calls).
+QString StripTerminator(const QString& text);

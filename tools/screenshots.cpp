@@ -10,6 +10,7 @@
 #include "gynecology/frmmamas.h"
 #include "host/installation.h"
 #include "jet/jet.h"
+#include "module/registry.h"
 #include "obstetrics/frmagregmed.h"
 #include "obstetrics/frmdatgraf.h"
 #include "obstetrics/frmecografia2.h"
@@ -18,7 +19,6 @@
 #include "shell/childwindow.h"
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
-#include "shell/registry.h"
 #include "shell/windows.h"
 #include "win/controls.h"
 #include "win/msgbox.h"
@@ -546,7 +546,7 @@ private:
                 child->unload();
         }
         settle(200);
-        ChildWindow::enableTree();
+        m_menu.tree()->setEnabled(true);
     }
 
     // --- The start ------------------------------------------------------------------------------

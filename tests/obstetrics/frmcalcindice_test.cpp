@@ -104,7 +104,7 @@ class FrmCalcIndiceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        windows::registerWindow("FrmCalcIndice", [] { return new FrmCalcIndice; });
+        windows::registerWindow<FrmCalcIndice>();
         menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
         ASSERT_TRUE(menu->start());
     }
@@ -123,7 +123,7 @@ protected:
             throw std::runtime_error("FrmCalcIndice did not open");
         return w;
     }
-    FrmCalcIndice* window() { return windows::find<FrmCalcIndice>("FrmCalcIndice"); }
+    FrmCalcIndice* window() { return windows::find<FrmCalcIndice>(); }
     void calcular(const QString& dbp, const QString& dfo)
     {
         FrmCalcIndice* w = window();

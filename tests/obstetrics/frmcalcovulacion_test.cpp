@@ -4,7 +4,6 @@
 #include "jet/jet.h"
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
-#include "shell/state.h"
 #include "shell/windows.h"
 #include "win/controls.h"
 #include "win/dates.h"
@@ -133,7 +132,7 @@ class FrmCalcOvulacionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        windows::registerWindow("FrmCalcOvulacion", [] { return new FrmCalcOvulacion; });
+        windows::registerWindow<FrmCalcOvulacion>();
         menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
         ASSERT_TRUE(menu->start());
     }
@@ -142,7 +141,7 @@ protected:
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         menu->tree()->nodeClick("Ovulacion");
-        auto* window = windows::find<FrmCalcOvulacion>("FrmCalcOvulacion");
+        auto* window = windows::find<FrmCalcOvulacion>();
         if (!window)
             throw std::runtime_error("FrmCalcOvulacion did not open");
         return window;
@@ -340,7 +339,7 @@ TEST_F(FrmCalcOvulacionTest, FirstSaveAddsTheRowAndTheNextEditsIt)
         EXPECT_LE(QFontMetrics(box(w, k)->font()).horizontalAdvance(box(w, k)->text()), box(w, k)->width() - 8) << k;
     EXPECT_FALSE(guardarButton(w)->isHidden());
     guardar(w);
-    EXPECT_EQ(windows::find("FrmCalcOvulacion"), nullptr);
+    EXPECT_EQ(windows::find<FrmCalcOvulacion>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
 
     std::vector<Row> stored = rows();
@@ -398,7 +397,7 @@ TEST_F(FrmCalcOvulacionTest, SalirAfterCalcularStoresNothing)
     type(w, "30");
     calcular(w);
     salir(w);
-    EXPECT_EQ(windows::find("FrmCalcOvulacion"), nullptr);
+    EXPECT_EQ(windows::find<FrmCalcOvulacion>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
     EXPECT_TRUE(rows().empty());
 
@@ -428,7 +427,7 @@ TEST_F(FrmCalcOvulacionTest, RefusedSaveKeepsTheStoredRowAndTheInput)
     EXPECT_TRUE(shown.shown()[0].text.startsWith("¡No se pudo guardar el registro!\n")) << shown.shown()[0].text.toStdString();
     EXPECT_FALSE(shown.shown()[0].text.contains(DemoHost::password()));
     EXPECT_EQ(rows(), before);
-    EXPECT_EQ(windows::find("FrmCalcOvulacion"), w);
+    EXPECT_EQ(windows::find<FrmCalcOvulacion>(), w);
     EXPECT_EQ(box(w, 2)->text(), tooLong);
 
     box(w, 2)->setText("tres");

@@ -59,7 +59,7 @@ class FrmRiesgoGestTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        windows::registerWindow("frmriesgogest", [] { return new frmriesgogest; });
+        windows::registerWindow<frmriesgogest>();
         menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
         ASSERT_TRUE(menu->start());
     }
@@ -78,7 +78,7 @@ protected:
             throw std::runtime_error("frmriesgogest did not open");
         return w;
     }
-    frmriesgogest* window() { return windows::find<frmriesgogest>("frmriesgogest"); }
+    frmriesgogest* window() { return windows::find<frmriesgogest>(); }
     // The user's click on a box, on its caption.
     void click(int i)
     {
