@@ -5,6 +5,7 @@
 
 #include "shell/context.h"
 #include "win/controls.h"
+#include "win/layout.h"
 #include "win/msgbox.h"
 #include "win/settings.h"
 #include "win/twips.h"
@@ -72,9 +73,8 @@ void bringForward(ChildWindow* window)
 FrmDatGraf::FrmDatGraf()
     : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Gráficas"), 9585, 7545, chooserStyle())
 {
-    auto* frame = new QGroupBox(QStringLiteral("Gráficas"), client());
-    frame->setObjectName(QStringLiteral("Frame1"));
-    twips::setGeometry(frame, 120, 120, 9375, 7335);
+    auto* frame = win::make<QGroupBox>(client(), QStringLiteral("Frame1"), QStringLiteral("Gráficas"),
+                                       {120, 120, 9375, 7335});
 
     m_model = new jet::RecordsetModel(
         m_datagraf, {{QStringLiteral("Semana"), QStringLiteral("Semana")}, {QStringLiteral("Valor"), QStringLiteral("Valor")}},
@@ -115,16 +115,12 @@ FrmDatGraf::FrmDatGraf()
         reportFailure(QStringLiteral("No se pudo guardar la medida"), reason);
     });
 
-    m_combo = new win::ComboBox(false, frame);
-    m_combo->setObjectName(QStringLiteral("Combo1"));
-    twips::setGeometry(m_combo, 6840, 480, 2295, 315);
+    m_combo = win::make<win::ComboBox>(frame, QStringLiteral("Combo1"), {}, {6840, 480, 2295, 315}, false);
     connect(m_combo, &win::ComboBox::Click, this, &FrmDatGraf::choose);
 
     auto button = [frame](const char* name, const char* caption, double top) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), frame);
-        b->setObjectName(QString::fromUtf8(name));
-        twips::setGeometry(b, 6840, top, 2055, 375);
-        return b;
+        return win::make<QPushButton>(frame, QString::fromUtf8(name), QString::fromUtf8(caption),
+                                      {6840, top, 2055, 375});
     };
     m_agregar = button("Command1", "Agregar medida", 1560);
     m_eliminar = button("Command3", "Eliminar", 2280);

@@ -2,8 +2,8 @@
 
 #include "frmrutinaemb.h"
 #include "shell/context.h"
+#include "win/layout.h"
 #include "win/numbers.h"
-#include "win/twips.h"
 
 #include <QMdiArea>
 #include <QPlainTextEdit>
@@ -35,16 +35,12 @@ constexpr double kHeight = 4710;
 
 FrmResumen::FrmResumen()
     : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Resumen"), kWidth, kHeight, resumenStyle()),
-      m_text1(new QPlainTextEdit(client())),
-      m_command1(new QPushButton(QStringLiteral("Cerrar"), client()))
+      m_text1(win::make<QPlainTextEdit>(client(), QStringLiteral("Text1"), {}, {360, 360, 4455, 2775})),
+      m_command1(win::make<QPushButton>(client(), QStringLiteral("Command1"), QStringLiteral("Cerrar"),
+                                        {3120, 3600, 1455, 375}))
 {
-    m_text1->setObjectName(QStringLiteral("Text1"));
     m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text1->setTabChangesFocus(true);
-    twips::setGeometry(m_text1, 360, 360, 4455, 2775);
-
-    m_command1->setObjectName(QStringLiteral("Command1"));
-    twips::setGeometry(m_command1, 3120, 3600, 1455, 375);
     connect(m_command1, &QPushButton::clicked, this, &FrmResumen::Command1_Click);
 }
 
