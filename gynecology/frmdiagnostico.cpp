@@ -99,6 +99,7 @@ FrmDiagnostico::FrmDiagnostico()
         auto* box = win::make<win::WrappedCheckBox>(detailFrame(), win::arrayName(QStringLiteral("ChkDiag"), i),
                                                     QString::fromUtf8(g.caption),
                                                     {boxLeft, top - 68, comboLeft - boxLeft - 15, 450});
+        box->setCaptionOffset(4);  // the captions were laid out close to their box
         auto* combo = win::make<win::ComboBox>(detailFrame(), win::arrayName(QStringLiteral("CmbDiag"), i), {},
                                                {comboLeft, top, 2895, 315}, true);
         combo->setList(win::texts(g.list));

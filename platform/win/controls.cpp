@@ -36,8 +36,9 @@ void WrappedCheckBox::paintEvent(QPaintEvent*)
     indicator.rect = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
     painter.drawPrimitive(QStyle::PE_IndicatorCheckBox, indicator);
 
-    const int spacing = style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, this);
-    const QRect textRect = option.rect.adjusted(indicator.rect.right() + 1 + spacing, 0, 0, 0);
+    const int offset =
+        m_offset >= 0 ? m_offset : 1 + style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, this);
+    const QRect textRect = option.rect.adjusted(indicator.rect.right() + offset, 0, 0, 0);
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
     painter.drawItemText(textRect, flags, option.palette, isEnabled(), text(), QPalette::WindowText);
     if (option.state & QStyle::State_HasFocus) {

@@ -39,9 +39,16 @@ class WrappedCheckBox : public CheckBox {
 public:
     using CheckBox::CheckBox;
 
+    // Where the caption begins, in pixels from the indicator's right edge; by default the style's
+    // spacing. A layout measured for a tighter caption sets its own.
+    void setCaptionOffset(int pixels) { m_offset = pixels; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
+
+private:
+    int m_offset = -1;
 };
 
 class OptionGroup;
