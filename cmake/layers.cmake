@@ -1,9 +1,25 @@
+# A layer's include root: a folder that holds only the layer (as a link to the calling source
+# folder), so that "<layer>/x.h" is found by the layer and by what links it, and a layer cannot
+# include the headers of a layer it does not link. The folder's name is the layer's unless given.
+function(vazari_include_root target)
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  if(ARGC GREATER 1)
+    set(folder ${ARGV1})
+  endif()
+  set(root ${CMAKE_BINARY_DIR}/include_roots/${target})
+  file(MAKE_DIRECTORY ${root})
+  if(NOT EXISTS ${root}/${folder})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
+  endif()
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
 # A layer of windows: every source file of the calling folder in one static library.
 function(vazari_layer name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/platform)
+    vazari_include_root(${name})
     target_link_libraries(${name} PUBLIC ${ARGN})
     vazari_pch(${name} widgets)
   endif()

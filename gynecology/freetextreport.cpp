@@ -1,8 +1,9 @@
 #include "freetextreport.h"
 
-#include "shell/state.h"
+#include "shell/context.h"
+#include "win/layout.h"
 #include "win/msgbox.h"
-#include "win/twips.h"
+#include "win/numbers.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -63,14 +64,10 @@ ChildWindow::Style reportStyle()
 FreeTextReport::FreeTextReport(const QString& name, const QString& caption, const QString& table)
     : ListDetailForm(name, caption, kListWidth, kListHeight, reportParams(caption, table), reportStyle())
 {
-    m_label = new QLabel(QStringLiteral("Diagnóstico :"), detailFrame());
-    m_label->setObjectName(QStringLiteral("Label1"));
-    twips::setGeometry(m_label, 240, 360, 1455, 255);
-
-    m_text = new QPlainTextEdit(detailFrame());
-    m_text->setObjectName(QStringLiteral("Text1"));
+    m_label = win::make<QLabel>(detailFrame(), QStringLiteral("Label1"), QStringLiteral("Diagnóstico :"),
+                                {240, 360, 1455, 255});
+    m_text = win::make<QPlainTextEdit>(detailFrame(), QStringLiteral("Text1"), {}, {360, 720, 5295, 5775});
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    twips::setGeometry(m_text, 360, 720, 5295, 5775);
 
     Input report;
     report.control = m_text;
@@ -137,8 +134,8 @@ void FreeTextReport::eliminar()
 {
     if (recordCount() <= 0)
         return;
-    state::respuesta = QString::number(win::MsgBox(params().deleteQuestion, win::vbYesNo | win::vbQuestion));
-    if (state::respuesta.toInt() != win::vbYes)
+    context().respuesta = QString::number(win::MsgBox(params().deleteQuestion, win::vbYesNo | win::vbQuestion));
+    if (win::toDouble(context().respuesta) != win::vbYes)
         return;
     tryDatabase(QStringLiteral("No se pudo eliminar el registro"), [this] {
         jet::Recordset& rs = data().recordset();

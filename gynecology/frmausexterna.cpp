@@ -1,7 +1,7 @@
 #include "frmausexterna.h"
 
 #include "win/controls.h"
-#include "win/twips.h"
+#include "win/layout.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -68,20 +68,19 @@ ListDetailForm::Params ausExternaParams()
 }  // namespace
 
 FrmAusExterna::FrmAusExterna()
-    : ListDetailForm(QStringLiteral("FrmAusExterna"), QStringLiteral("Auscultación Externa"), 7680, 7005,
+    : ListDetailForm(QString::fromUtf8(kName), QStringLiteral("Auscultación Externa"), 7680, 7005,
                      ausExternaParams())
 {
     for (int i = 0; i < kFindings; ++i) {
         const Finding& f = kFindingDefs[i];
-        auto* label = new QLabel(QString::fromUtf8(f.label), detailFrame());
-        label->setObjectName(win::arrayName(QStringLiteral("LblAusExt"), i));
         // Up to the box, wider than drawn: the captions were measured in a narrower face.
         const bool twoLines = i == kTwoLineLabel;
+        auto* label = win::make<QLabel>(detailFrame(), win::arrayName(QStringLiteral("LblAusExt"), i),
+                                        QString::fromUtf8(f.label),
+                                        {f.labelLeft, f.labelTop, 1305, twoLines ? 435.0 : 285.0});
         label->setWordWrap(twoLines);
-        twips::setGeometry(label, f.labelLeft, f.labelTop, 1305, twoLines ? 435 : 285);
-        auto* box = new QLineEdit(detailFrame());
-        box->setObjectName(win::arrayName(QStringLiteral("TxtAusExt"), i));
-        twips::setGeometry(box, f.boxLeft, f.boxTop, 2055, 285);
+        auto* box = win::make<QLineEdit>(detailFrame(), win::arrayName(QStringLiteral("TxtAusExt"), i), {},
+                                         {f.boxLeft, f.boxTop, 2055, 285});
         m_lbl[i] = label;
         m_txt[i] = box;
 

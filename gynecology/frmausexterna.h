@@ -12,6 +12,8 @@ class QLineEdit;
 class FrmAusExterna : public ListDetailForm {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "FrmAusExterna";
+
     static constexpr int kFindings = 9;
 
     FrmAusExterna();

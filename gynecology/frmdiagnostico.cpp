@@ -1,11 +1,9 @@
 #include "frmdiagnostico.h"
 
 #include "win/controls.h"
-#include "win/twips.h"
+#include "win/layout.h"
 
 #include <QGroupBox>
-#include <QPainter>
-#include <QStyleOptionButton>
 
 namespace {
 
@@ -54,41 +52,6 @@ const Group kGroupDefs[FrmDiagnostico::kGroups] = {
       "Legrado endocervical"}},
 };
 
-// A box whose caption wraps onto a second line when it is wider than the room left of its combo.
-class WrappedCheckBox : public win::CheckBox {
-public:
-    WrappedCheckBox(const QString& caption, QWidget* parent) : win::CheckBox(caption, parent)
-    {
-        // The captions were laid out for an 8 point font.
-        QFont small = font();
-        if (small.pointSizeF() > 8)
-            small.setPointSizeF(8);
-        setFont(small);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        option.text.clear();
-        const QRect indicator = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
-        option.rect = indicator;
-        style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, this);
-        const QRect label = rect().adjusted(indicator.right() + 4, 0, 0, 0);
-        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-        painter.drawText(label, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text());
-        if (hasFocus()) {
-            QStyleOptionFocusRect focus;
-            focus.initFrom(this);
-            focus.rect = painter.boundingRect(label, Qt::AlignVCenter | Qt::TextWordWrap, text()).adjusted(-1, 0, 1, 0);
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-        }
-    }
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-};
-
 ListDetailForm::Params diagnosticoParams()
 {
     using C = ListDetailForm::Container;
@@ -122,7 +85,7 @@ ListDetailForm::Params diagnosticoParams()
 }  // namespace
 
 FrmDiagnostico::FrmDiagnostico()
-    : ListDetailForm(QStringLiteral("FrmDiagnostico"), QStringLiteral("Diagnóstico"), 10065, 6510, diagnosticoParams())
+    : ListDetailForm(QString::fromUtf8(kName), QStringLiteral("Diagnóstico"), 10065, 6510, diagnosticoParams())
 {
     constexpr double kRowTop[] = {360, 840, 1320, 1800, 2280, 2760, 3240};
     for (int i = 0; i < kGroups; ++i) {
@@ -132,18 +95,15 @@ FrmDiagnostico::FrmDiagnostico()
         const double boxLeft = left ? 240 : 5040;
         const double comboLeft = left ? 1800 : 6600;
 
-        auto* box = new WrappedCheckBox(QString::fromUtf8(g.caption), detailFrame());
-        box->setObjectName(win::arrayName(QStringLiteral("ChkDiag"), i));
         // Two lines high, centred on the combo's row.
-        twips::setGeometry(box, boxLeft, top - 68, comboLeft - boxLeft - 15, 450);
-        auto* combo = new win::ComboBox(true, detailFrame());
-        combo->setObjectName(win::arrayName(QStringLiteral("CmbDiag"), i));
-        QStringList list;
-        for (const char* item : g.list)
-            list << QString::fromUtf8(item);
-        combo->setList(list);
+        auto* box = win::make<win::WrappedCheckBox>(detailFrame(), win::arrayName(QStringLiteral("ChkDiag"), i),
+                                                    QString::fromUtf8(g.caption),
+                                                    {boxLeft, top - 68, comboLeft - boxLeft - 15, 450});
+        box->setCaptionOffset(4);  // the captions were laid out close to their box
+        auto* combo = win::make<win::ComboBox>(detailFrame(), win::arrayName(QStringLiteral("CmbDiag"), i), {},
+                                               {comboLeft, top, 2895, 315}, true);
+        combo->setList(win::texts(g.list));
         combo->setEnabled(false);
-        twips::setGeometry(combo, comboLeft, top, 2895, 315);
         m_chk[i] = box;
         m_cmb[i] = combo;
         connect(box, &win::CheckBox::Click, this, &FrmDiagnostico::groupRule);

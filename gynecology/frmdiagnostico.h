@@ -15,6 +15,8 @@ class ComboBox;
 class FrmDiagnostico : public ListDetailForm {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "FrmDiagnostico";
+
     static constexpr int kGroups = 13;
 
     FrmDiagnostico();

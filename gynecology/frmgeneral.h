@@ -6,14 +6,13 @@
 #include <array>
 
 class QDateEdit;
-class QGroupBox;
 class QLabel;
-class QPlainTextEdit;
-class QPushButton;
 
 class FrmGeneral : public SingleRecordForm {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "FrmGeneral";
+
     FrmGeneral();
 
 protected:
@@ -23,11 +22,7 @@ private:
     // The Click of either combo box: the diaphragm row is shown while the method is "Diafragma".
     void CmbGen_Click();
 
-    QGroupBox* FraGen;
     std::array<QLabel*, 8> LblGen{};
     std::array<win::ComboBox*, 2> CmbGen{};
     std::array<QDateEdit*, 5> DTPickerGen{};
-    QPlainTextEdit* Text1;
-    QPushButton* CmdGen0;
-    QPushButton* Command1;
 };

@@ -1,11 +1,11 @@
 #include "frmpapani.h"
 
 frmpapani::frmpapani()
-    : FreeTextReport(QStringLiteral("frmpapani"), QStringLiteral("Papanicolaou"), QStringLiteral("Papani"))
+    : FreeTextReport(QString::fromUtf8(kName), QStringLiteral("Papanicolaou"), QStringLiteral("Papani"))
 {
 }
 
 frmecosg::frmecosg()
-    : FreeTextReport(QStringLiteral("frmecosg"), QStringLiteral("Ecografía"), QStringLiteral("ecosg"))
+    : FreeTextReport(QString::fromUtf8(kName), QStringLiteral("Ecografía"), QStringLiteral("ecosg"))
 {
 }

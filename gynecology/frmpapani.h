@@ -6,11 +6,15 @@
 class frmpapani : public FreeTextReport {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "frmpapani";
+
     frmpapani();
 };
 
 class frmecosg : public FreeTextReport {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "frmecosg";
+
     frmecosg();
 };

@@ -3,25 +3,18 @@
 #pragma once
 
 #include "records/singlerecordform.h"
+#include "win/layout.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
-
-class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 
 class FrmVazarilogicos : public SingleRecordForm {
     Q_OBJECT
 public:
-    FrmVazarilogicos();
+    static constexpr char kName[] = "FrmVazarilogicos";
 
-    // Index of the last chosen cauterization option (0 "No", 1 "Si"); outlives the window.
-    static std::int16_t opcaut;
+    FrmVazarilogicos();
 
 protected:
     // The patient's row belongs to the host: without it nothing can be saved.
@@ -29,43 +22,15 @@ protected:
     void ownLoadSteps() override;
 
 private:
-    void buildPregnancies(QWidget* frame);
+    template <std::size_t N>
+    void setShown(const char* const (&names)[N], bool shown);
     void ChkG_Click();
     void ChkA_Click();
     void ChkP_Click();
 
-    QGroupBox* CmdAG0;
-    QLineEdit* TxtMen;
-    std::array<QLineEdit*, 4> TxtAG{};
-    std::array<QLabel*, 12> LblAG{};  // the indices in use: 0, 1, 3, 5, 9, 10, 11
-    win::OptionButton* OptA;
-    win::OptionButton* OptR;
-    win::OptionButton* OptE;
-    win::OptionButton* OptVacio;
-    win::OptionButton* OptNo;
-    win::OptionButton* OptSi;
+    win::Layout m_layout;
     std::array<win::OptionButton*, 2> Optcau{};
-    win::CheckBox* ChkG;
-    win::CheckBox* ChkA;
-    win::CheckBox* ChkP;
-    win::CheckBox* ChkM;
-    std::array<QDateEdit*, 2> DTPickAG{};
-    QLineEdit* TxtNoG;
-    QLineEdit* TxtNoA;
-    QLineEdit* TxtNoP;
-    QLineEdit* TxtNoE;
-    QLineEdit* TxtNoD;
-    QLineEdit* txt1trim;
-    QLineEdit* txt2trim;
-    QLineEdit* txtPrem;
-    QLineEdit* txtPos;
-    QLineEdit* txtDA;
-    QLineEdit* txtDV;
-    QPlainTextEdit* Txtcom;
-    // What each box's cascade shows and hides.
-    std::vector<QWidget*> m_gestas;
-    std::vector<QWidget*> m_abortos;
-    std::vector<QWidget*> m_partos;
-    QPushButton* CmdGen0;
-    QPushButton* Command1;
+    win::CheckBox* ChkG = nullptr;
+    win::CheckBox* ChkA = nullptr;
+    win::CheckBox* ChkP = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "installation.h"
 
 #include "jet/jet.h"
-#include "shell/schema.h"
+#include "schema/schema.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-// The arithmetic of the two obstetric calculators, free of windows: the numeric test of a typed
-// cycle, the ovulation and birth dates, and the texts the result boxes show. Dates are clock
+// The arithmetic of the two obstetric calculators, free of windows: the checks of a typed cycle,
+// the ovulation and birth dates, and the texts the result boxes show. Dates are clock
 // readings without a time zone: only their date() and time() are read, and results carry UTC so
 // that no daylight-saving rule moves them.
 #pragma once
@@ -13,17 +13,7 @@
 
 namespace calcdates {
 
-// A typed text read as a number the way the platform's numeric test reads it, in the locale:
-// blanks around it, a leading or trailing sign or parentheses for a negative, the currency
-// symbol, group separators in the whole part, the decimal separator, an exponent with E or D,
-// and &H / &O numbers. nullopt when the text is no number.
-std::optional<double> parseNumber(const QString& text, const QLocale& locale = QLocale());
-inline bool isNumeric(const QString& text, const QLocale& locale = QLocale())
-{
-    return parseNumber(text, locale).has_value();
-}
-
-// The checks "Calcular" runs on the cycle box, in their order.
+// The checks "Calcular" runs on the cycle box, in their order (the number read by the platform's rule).
 enum class CycleCheck { Empty, NotNumeric, TooLong, Ok };
 struct Cycle {
     CycleCheck check;

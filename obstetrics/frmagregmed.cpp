@@ -2,11 +2,11 @@
 
 #include "frmdatgraf.h"
 
-#include "records/singlerecordform.h"
-#include "shell/state.h"
-#include "shell/windows.h"
+#include "shell/context.h"
 #include "win/controls.h"
+#include "win/layout.h"
 #include "win/msgbox.h"
+#include "win/numbers.h"
 #include "win/settings.h"
 #include "win/twips.h"
 
@@ -15,8 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-#include <cmath>
 
 namespace {
 
@@ -34,20 +32,15 @@ ChildWindow::Style entryStyle()
 
 QLabel* label(QWidget* parent, const char* name, const char* text, double left, double top)
 {
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    l->setObjectName(QString::fromUtf8(name));
+    auto* l = win::make<QLabel>(parent, QString::fromUtf8(name), QString::fromUtf8(text), {});
     l->adjustSize();
     twips::move(l, left, top);
     return l;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const char* caption, double left, double top,
-                    double width, double height)
+QPushButton* button(QWidget* parent, const char* name, const char* caption, const twips::Rect& place)
 {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromUtf8(name));
-    twips::setGeometry(b, left, top, width, height);
-    return b;
+    return win::make<QPushButton>(parent, QString::fromUtf8(name), QString::fromUtf8(caption), place);
 }
 
 // A Sunday, or the Sunday before the date.
@@ -59,34 +52,27 @@ QDate weekStart(const QDate& date)
 }  // namespace
 
 FrmAgregMed::FrmAgregMed()
-    : ChildWindow(QStringLiteral("FrmAgregMed"), QStringLiteral("Agregar medición"), 3330, kHeight, entryStyle())
+    : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Agregar medición"), 3330, kHeight, entryStyle())
 {
     label(client(), "Label3", "Fecha de fecundación", 240, 240);
-    m_picker = SingleRecordForm::datePicker(client(), QStringLiteral("DTPicker1"));
+    m_picker = win::datePicker(client(), QStringLiteral("DTPicker1"));
     twips::setGeometry(m_picker, 240, 480, 1575, 330);
     auto* label4 = label(client(), "Label4", "Cálculo de semana/s.", 240, 960);
     twips::resize(label4, 1695, 255);
-    m_weeks = new QLineEdit(client());
-    m_weeks->setObjectName(QStringLiteral("Text2"));
+    m_weeks = win::make<QLineEdit>(client(), QStringLiteral("Text2"), {}, {240, 1200, 1575, 285});
     m_weeks->setReadOnly(true);
-    twips::setGeometry(m_weeks, 240, 1200, 1575, 285);
-    m_calcular = button(client(), "Command3", "Calcular", 1920, 1200, 1095, 320);
+    m_calcular = button(client(), "Command3", "Calcular", {1920, 1200, 1095, 320});
 
-    auto* frame = new QGroupBox(QStringLiteral("Datos"), client());
-    frame->setObjectName(QStringLiteral("Frame1"));
-    twips::setGeometry(frame, 240, 1680, 2775, 1815 + kCaptionRoom);
+    auto* frame = win::make<QGroupBox>(client(), QStringLiteral("Frame1"), QStringLiteral("Datos"),
+                                       {240, 1680, 2775, 1815 + kCaptionRoom});
     label(frame, "Label1", "Semana", 360, 240 + kCaptionRoom);
-    m_combo = new win::ComboBox(false, frame);
-    m_combo->setObjectName(QStringLiteral("Combo1"));
-    twips::setGeometry(m_combo, 360, 480 + kCaptionRoom, 1935, 315);
+    m_combo = win::make<win::ComboBox>(frame, QStringLiteral("Combo1"), {}, {360, 480 + kCaptionRoom, 1935, 315}, false);
     m_label2 = label(frame, "Label2", "Valor", 360, 1080 + kCaptionRoom);
     twips::resize(m_label2, 2175, 255);
-    m_value = new QLineEdit(frame);
-    m_value->setObjectName(QStringLiteral("Text1"));
-    twips::setGeometry(m_value, 360, 1320 + kCaptionRoom, 1935, 285);
+    m_value = win::make<QLineEdit>(frame, QStringLiteral("Text1"), {}, {360, 1320 + kCaptionRoom, 1935, 285});
 
-    m_aceptar = button(client(), "Command1", "Aceptar", 840, 3720, 1455, 375);
-    m_cancelar = button(client(), "Command2", "Cancelar", 840, 4200, 1455, 375);
+    m_aceptar = button(client(), "Command1", "Aceptar", {840, 3720, 1455, 375});
+    m_cancelar = button(client(), "Command2", "Cancelar", {840, 4200, 1455, 375});
     connect(m_calcular, &QPushButton::clicked, this, &FrmAgregMed::calcular);
     connect(m_aceptar, &QPushButton::clicked, this, &FrmAgregMed::aceptar);
     connect(m_cancelar, &QPushButton::clicked, this, &ChildWindow::unload);
@@ -96,8 +82,8 @@ void FrmAgregMed::load()
 {
     ChildWindow::load();
     setTopTw(500);
-    m_tabla = state::tablagraf;
-    m_combo->setList(semanas(state::semanaini, state::semanafin, state::semanadoble));
+    m_tabla = context().tablagraf;
+    m_combo->setList(semanas(context().semanaini, context().semanafin, context().semanadoble));
 }
 
 QStringList FrmAgregMed::semanas(int first, int last, int pairs)
@@ -116,18 +102,6 @@ int FrmAgregMed::semanasEntre(const QDate& from, const QDate& to)
     return static_cast<int>(weekStart(from).daysTo(weekStart(to)) / 7);
 }
 
-std::optional<double> FrmAgregMed::numero(const QString& text, const QLocale& locale)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const double value = locale.toDouble(trimmed, &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 void FrmAgregMed::calcular()
 {
     m_weeks->setText(QString::number(semanasEntre(m_picker->date(), QDate::currentDate())));
@@ -135,7 +109,7 @@ void FrmAgregMed::calcular()
 
 void FrmAgregMed::aceptar()
 {
-    if (!numero(m_value->text())) {
+    if (!win::isNumeric(m_value->text())) {
         win::MsgBox(QStringLiteral("¡Ingrese sólo valores númericos!"), win::vbOKOnly);
         return;
     }
@@ -159,20 +133,20 @@ void FrmAgregMed::addRow()
         try {
             rs.setValue(QStringLiteral("Semana"), m_combo->text());
             rs.setValue(QStringLiteral("Valor"), m_value->text());
-            rs.setValue(QStringLiteral("ID"), int(state::numpaciente));
+            rs.setValue(QStringLiteral("ID"), int(context().numpaciente));
             rs.update();
         } catch (...) {
             rs.cancelUpdate();
             throw;
         }
     };
-    auto* chooser = windows::find<FrmDatGraf>(QStringLiteral("frmdatgraf"));
+    auto* chooser = context().windows().find<FrmDatGraf>();
     if (chooser && chooser->Datagraf().isOpen() && chooser->shownTable() == m_tabla) {
         write(chooser->Datagraf().recordset());
         return;
     }
-    const auto db = jet::Database::open(state::rutabase, settings::databasePassword());
+    const auto db = jet::Database::open(context().rutabase, settings::databasePassword());
     const auto rs = db->openRecordset(QStringLiteral("SELECT * FROM ") + m_tabla + QStringLiteral(" WHERE ID = ")
-                                      + QString::number(state::numpaciente));
+                                      + QString::number(context().numpaciente));
     write(*rs);
 }

@@ -5,9 +5,6 @@
 #include "shell/childwindow.h"
 
 #include <QDate>
-#include <QLocale>
-
-#include <optional>
 
 class QDateEdit;
 class QLabel;
@@ -20,6 +17,8 @@ class ComboBox;
 class FrmAgregMed : public ChildWindow {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "FrmAgregMed";
+
     FrmAgregMed();
 
     void load() override;
@@ -29,8 +28,6 @@ public:
     // Calendar weeks from one date to another, weeks beginning on Sunday: the Sundays after `from`
     // up to and including `to`; negative, counted the same way, when `from` lies after `to`.
     static int semanasEntre(const QDate& from, const QDate& to);
-    // A typed value read as a number in the user's locale; nothing when it is none (or empty).
-    static std::optional<double> numero(const QString& text, const QLocale& locale = QLocale());
 
     // The table of the chart the window was opened for.
     const QString& tabla() const { return m_tabla; }

@@ -1,9 +1,9 @@
 #include "frmalgorit.h"
 
 #include "win/controls.h"
+#include "win/layout.h"
 #include "win/shell.h"
 #include "win/system.h"
-#include "win/twips.h"
 
 #include <QCollator>
 #include <QLabel>
@@ -43,13 +43,11 @@ ChildWindow::Style viewerStyle()
 }  // namespace
 
 FrmAlgorit::FrmAlgorit()
-    : ChildWindow(QStringLiteral("frmAlgorit"), QStringLiteral("Algoritmo de Diagnóstico"), 4905, 3030,
+    : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Algoritmo de Diagnóstico"), 4905, 3030,
                   viewerStyle()),
-      m_combo(new win::ComboBox(true, client()))
+      m_combo(win::make<win::ComboBox>(client(), QStringLiteral("Combo1"), {}, {360, 1080, 4215, 315}, true))
 {
-    auto* label = new QLabel(QStringLiteral("Algoritmos"), client());
-    label->setObjectName(QStringLiteral("Label1"));
-    twips::setGeometry(label, 360, 720, 2295, 255);
+    win::make<QLabel>(client(), QStringLiteral("Label1"), QStringLiteral("Algoritmos"), {360, 720, 2295, 255});
 
     QStringList titles;
     for (const Entry& e : kEntries)
@@ -58,10 +56,8 @@ FrmAlgorit::FrmAlgorit()
     QCollator collation{QLocale(QLocale::Spanish)};
     collation.setCaseSensitivity(Qt::CaseInsensitive);
     std::sort(titles.begin(), titles.end(), collation);
-    m_combo->setObjectName(QStringLiteral("Combo1"));
     m_combo->setList(titles);
     m_combo->setText(QStringLiteral("Seleccione uno"));
-    twips::setGeometry(m_combo, 360, 1080, 4215, 315);
     connect(m_combo, &win::ComboBox::Click, this, &FrmAlgorit::openChosen);
 }
 

@@ -11,6 +11,8 @@ class ComboBox;
 class FrmAlgorit : public ChildWindow {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "frmAlgorit";
+
     FrmAlgorit();
 
     // The path opened for a list text: the folder "Algoritmos" beside the module plus the entry's

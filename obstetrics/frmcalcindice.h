@@ -8,11 +8,8 @@
 
 #include <array>
 
-class QFrame;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace cephalic {
 
@@ -34,6 +31,8 @@ QString clase(const QString& indexText, const QLocale& locale = QLocale());
 class FrmCalcIndice : public ChildWindow {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "FrmCalcIndice";
+
     FrmCalcIndice();
 
     QLineEdit* Text1(int i) const { return m_text1[i]; }
@@ -43,13 +42,7 @@ public:
 private:
     void Command1_Click();
 
-    QGroupBox* m_frame1;
-    std::array<QLabel*, 2> m_label1{};
     std::array<QLineEdit*, 2> m_text1{};
-    QPushButton* m_command1;
-    QPushButton* m_command2;
-    QFrame* m_line1;
-    QLabel* m_label2;
     QLineEdit* m_txtIndc;
     QLabel* m_lblIndc;
 };

@@ -3,14 +3,11 @@
 #include "calcdates.h"
 #include "win/controls.h"
 #include "win/dates.h"
+#include "win/layout.h"
 #include "win/msgbox.h"
-#include "win/twips.h"
 
 #include <QDateEdit>
 #include <QFontMetrics>
-#include <QFrame>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -25,83 +22,67 @@ const SingleRecordForm::Params kParams{
 
 const QStringList kCiclos = {"28", "29", "30", "31", "32", "33", "34", "35"};
 
-// The result labels keep the runs of blanks they were drawn with.
-constexpr const char* kOvulaciones[5] = {"Primera    Ovulación", "Segunda Ovulación",
-                                         "Tercera   Ovulación", "Cuarta    Ovulación",
-                                         "Quinta    Ovulación"};
-constexpr int kResultTops[5] = {360, 720, 1080, 1440, 1800};
+using K = win::ControlDef::Kind;
+
+// A label's width is the room up to the control beside it. The result labels keep the runs of
+// blanks they were drawn with.
+constexpr win::ControlDef kControls[] = {
+    {K::PlainFrame, "FraCalcOvu_0", "", {120, 120, 4095, 4695}},
+    {K::Frame, "FraCalcOvu_1", "Fechas", {480, 1560, 3375, 2415}},
+    {K::Label, "LblOvu_0", "Última menstruación", {360, 480, 1920 - 360}, "FraCalcOvu_0"},
+    {K::Label, "LblOvu_1", "Ciclo menstrual", {360, 960, 1920 - 360}, "FraCalcOvu_0"},
+    {K::DatePicker, "DTPickUlmens", "", {1920, 480, 1335, 330}, "FraCalcOvu_0"},
+    {K::Combo, "Cmbciclo", "", {1920, 960, 1335, 315}, "FraCalcOvu_0"},
+    {K::Button, "Command1", "Guardar", {240, 4200, 1095, 375}, "FraCalcOvu_0"},
+    {K::Button, "CmdOvu_0", "Calcular", {1560, 4200, 1095, 375}, "FraCalcOvu_0"},
+    // The results frame and "Salir" stand on the window, above the borderless frame.
+    {K::Label, "LblOvu_2", "Primera    Ovulación", {120, 360, 1800 - 120}, "FraCalcOvu_1"},
+    {K::TextBox, "TxtOvu_0", "", {1800, 360, 1335, 285}, "FraCalcOvu_1"},
+    {K::Label, "LblOvu_3", "Segunda Ovulación", {120, 720, 1800 - 120}, "FraCalcOvu_1"},
+    {K::TextBox, "TxtOvu_1", "", {1800, 720, 1335, 285}, "FraCalcOvu_1"},
+    {K::Label, "LblOvu_4", "Tercera   Ovulación", {120, 1080, 1800 - 120}, "FraCalcOvu_1"},
+    {K::TextBox, "TxtOvu_2", "", {1800, 1080, 1335, 285}, "FraCalcOvu_1"},
+    {K::Label, "LblOvu_5", "Cuarta    Ovulación", {120, 1440, 1800 - 120}, "FraCalcOvu_1"},
+    {K::TextBox, "TxtOvu_3", "", {1800, 1440, 1335, 285}, "FraCalcOvu_1"},
+    {K::Label, "LblOvu_6", "Quinta    Ovulación", {120, 1800, 1800 - 120}, "FraCalcOvu_1"},
+    {K::TextBox, "TxtOvu_4", "", {1800, 1800, 1335, 285}, "FraCalcOvu_1"},
+    {K::Button, "CmdOvu_1", "Salir", {3000, 4320, 1095, 375}},
+};
 
 // A date with its time of day is wider than its box: a smaller face keeps it whole.
 void fitText(QLineEdit* box)
 {
-    QFont font = box->parentWidget()->font();
     const int room = box->width() - 8;  // the box's frame and margins
-    while (QFontMetrics(font).horizontalAdvance(box->text()) > room && font.pointSizeF() > 6.5)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    box->setFont(font);
+    box->setFont(win::fittingFont(box->parentWidget()->font(), [&](const QFont& font) {
+        return QFontMetrics(font).horizontalAdvance(box->text()) <= room;
+    }));
     box->setCursorPosition(0);
 }
 
 }  // namespace
 
 FrmCalcOvulacion::FrmCalcOvulacion()
-    : SingleRecordForm(QStringLiteral("FrmCalcOvulacion"), QString::fromUtf8("Fechas Ovulación"),
-                       4350, 4950, kParams),
-      FraCalcOvu0(new QFrame(client())),
-      FraCalcOvu1(new QGroupBox(QStringLiteral("Fechas"), client()))
+    : SingleRecordForm(QString::fromUtf8(kName), QString::fromUtf8("Fechas Ovulación"),
+                       4350, 4950, kParams)
 {
-    // The controls were drawn for a client area of this size; the title bar comes on top.
-    const QMargins frame = contentsMargins();
-    setSizeTw(4350 + twips::fromPixels(frame.left() + frame.right()),
-              4950 + twips::fromPixels(frame.top() + frame.bottom()));
-
-    FraCalcOvu0->setObjectName(win::arrayName(QStringLiteral("FraCalcOvu"), 0));
-    FraCalcOvu0->setFrameShape(QFrame::NoFrame);
-    twips::setGeometry(FraCalcOvu0, 120, 120, 4095, 4695);
-
-    LblOvu[0] = new QLabel(QString::fromUtf8("Última menstruación"), FraCalcOvu0);
-    LblOvu[1] = new QLabel(QStringLiteral("Ciclo menstrual"), FraCalcOvu0);
-    for (int i = 0; i < 2; ++i) {
-        LblOvu[i]->setObjectName(win::arrayName(QStringLiteral("LblOvu"), i));
-        placeLabel(LblOvu[i], 360, 480 + 480 * i, 1920 - 360 - 45);
-    }
-    DTPickUlmens = datePicker(FraCalcOvu0, QStringLiteral("DTPickUlmens"));
-    twips::setGeometry(DTPickUlmens, 1920, 480, 1335, 330);
-    Cmbciclo = new win::ComboBox(true, FraCalcOvu0);
-    Cmbciclo->setObjectName(QStringLiteral("Cmbciclo"));
+    setClientSizeTw(4350, 4950);
+    const win::Layout layout(client(), kControls);
+    DTPickUlmens = layout.get<QDateEdit>(QStringLiteral("DTPickUlmens"));
+    Cmbciclo = layout.get<win::ComboBox>(QStringLiteral("Cmbciclo"));
     Cmbciclo->setList(kCiclos);
-    twips::setGeometry(Cmbciclo, 1920, 960, 1335, 315);
-
-    Command1 = new QPushButton(QStringLiteral("Guardar"), FraCalcOvu0);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    twips::setGeometry(Command1, 240, 4200, 1095, 375);
+    Command1 = layout.get<QPushButton>(QStringLiteral("Command1"));
     Command1->hide();
     connect(Command1, &QPushButton::clicked, this, &SingleRecordForm::guardar);
-    CmdOvu[0] = new QPushButton(QStringLiteral("Calcular"), FraCalcOvu0);
-    twips::setGeometry(CmdOvu[0], 1560, 4200, 1095, 375);
-
-    // The results frame and "Salir" stand on the window, above the borderless frame.
-    FraCalcOvu1->setObjectName(win::arrayName(QStringLiteral("FraCalcOvu"), 1));
-    twips::setGeometry(FraCalcOvu1, 480, 1560, 3375, 2415);
-    for (int k = 0; k < 5; ++k) {
-        LblOvu[k + 2] = new QLabel(QString::fromUtf8(kOvulaciones[k]), FraCalcOvu1);
-        LblOvu[k + 2]->setObjectName(win::arrayName(QStringLiteral("LblOvu"), k + 2));
-        placeLabel(LblOvu[k + 2], 120, kResultTops[k], 1800 - 120 - 45);
-        TxtOvu[k] = new QLineEdit(FraCalcOvu1);
-        TxtOvu[k]->setObjectName(win::arrayName(QStringLiteral("TxtOvu"), k));
-        twips::setGeometry(TxtOvu[k], 1800, kResultTops[k], 1335, 285);
-    }
-    CmdOvu[1] = new QPushButton(QStringLiteral("Salir"), client());
-    twips::setGeometry(CmdOvu[1], 3000, 4320, 1095, 375);
+    for (int k = 0; k < 5; ++k)
+        TxtOvu[k] = layout.get<QLineEdit>(win::arrayName(QStringLiteral("TxtOvu"), k));
+    std::array<QPushButton*, 2> CmdOvu{};
     for (int i = 0; i < 2; ++i) {
-        CmdOvu[i]->setObjectName(win::arrayName(QStringLiteral("CmdOvu"), i));
+        CmdOvu[i] = layout.get<QPushButton>(win::arrayName(QStringLiteral("CmdOvu"), i));
         connect(CmdOvu[i], &QPushButton::clicked, this, [this, i] { CmdOvu_Click(i); });
     }
 
-    const std::array<QWidget*, 10> tabs = {DTPickUlmens, Cmbciclo,  CmdOvu[0], TxtOvu[0], TxtOvu[1],
-                                           TxtOvu[2],    TxtOvu[3], TxtOvu[4], Command1,  CmdOvu[1]};
-    for (std::size_t i = 1; i < tabs.size(); ++i)
-        setTabOrder(tabs[i - 1], tabs[i]);
+    win::setTabOrder({DTPickUlmens, Cmbciclo, CmdOvu[0], TxtOvu[0], TxtOvu[1], TxtOvu[2], TxtOvu[3], TxtOvu[4],
+                      Command1, CmdOvu[1]});
 
     setBindings({
         bind::date(QStringLiteral("Ultimamens"), DTPickUlmens),

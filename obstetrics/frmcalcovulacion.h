@@ -7,15 +7,14 @@
 #include <array>
 
 class QDateEdit;
-class QFrame;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
 class FrmCalcOvulacion : public SingleRecordForm {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "FrmCalcOvulacion";
+
     FrmCalcOvulacion();
 
 protected:
@@ -26,12 +25,8 @@ private:
     void CmdOvu_Click(int index);
     void calcular();
 
-    QFrame* FraCalcOvu0;
-    QGroupBox* FraCalcOvu1;
-    std::array<QLabel*, 7> LblOvu{};
     QDateEdit* DTPickUlmens;
     win::ComboBox* Cmbciclo;
     std::array<QLineEdit*, 5> TxtOvu{};
     QPushButton* Command1;
-    std::array<QPushButton*, 2> CmdOvu{};
 };

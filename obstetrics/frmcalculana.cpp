@@ -3,12 +3,10 @@
 #include "calcdates.h"
 #include "win/controls.h"
 #include "win/dates.h"
+#include "win/layout.h"
 #include "win/msgbox.h"
-#include "win/twips.h"
 
 #include <QDateEdit>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -23,100 +21,72 @@ const SingleRecordForm::Params kParams{
 
 const QStringList kCiclos = {"28", "29", "30", "31", "32", "33", "34", "35"};
 
-// The result rows in box order: the label's array index (-1: Label1), its text and its top.
-struct ResultRow {
-    int label;
-    const char* caption;
-    int top;
-};
-constexpr ResultRow kRows[8] = {
-    {4, "Fecundación:", 360},
-    {5, "Fecha probable de parto", 720},
-    {7, "5 Semanas de embarazo", 1440},
-    {8, "10 Semanas de embarazo", 1800},
-    {9, "11  Semanas de embarazo", 2160},
-    {-1, "14 Semanas de embarazo", 2760},
-    {10, "23 Semanas de embarazo", 3120},
-    {11, "27 Semanas de embarazo", 3480},
+using K = win::ControlDef::Kind;
+
+// A label's width is the room up to the control beside it; the result boxes are read-only.
+constexpr win::ControlDef kControls[] = {
+    {K::Frame, "FraCalc_0", "", {120, 0, 5295, 6735}},
+    {K::Frame, "FraCalc_1", "", {120, 1440, 4935, 3975}, "FraCalc_0"},
+    {K::Label, "LblCalc_0", "Última menstruación: ", {240, 480, 2040 - 240}, "FraCalc_0"},
+    {K::DatePicker, "DTPicker1", "", {2040, 480, 1455, 330}, "FraCalc_0"},
+    {K::Label, "Label2", "Ciclo Menstrual :", {240, 960, 2040 - 240}, "FraCalc_0"},
+    {K::Combo, "Cmbciclo", "", {2040, 960, 1455, 315}, "FraCalc_0"},
+    {K::Label, "LblCalc_4", "Fecundación:", {240, 360, 3000 - 240}, "FraCalc_1"},
+    {K::TextBox, "TxtCalc_0", "", {3000, 360, 1695, 285}, "FraCalc_1"},
+    {K::Label, "LblCalc_5", "Fecha probable de parto", {240, 720, 3000 - 240}, "FraCalc_1"},
+    {K::TextBox, "TxtCalc_1", "", {3000, 720, 1695, 285}, "FraCalc_1"},
+    {K::Label, "LblCalc_7", "5 Semanas de embarazo", {240, 1440, 3000 - 240}, "FraCalc_1"},
+    {K::TextBox, "TxtCalc_2", "", {3000, 1440, 1695, 285}, "FraCalc_1"},
+    {K::Label, "LblCalc_8", "10 Semanas de embarazo", {240, 1800, 3000 - 240}, "FraCalc_1"},
+    {K::TextBox, "TxtCalc_3", "", {3000, 1800, 1695, 285}, "FraCalc_1"},
+    {K::Label, "LblCalc_9", "11  Semanas de embarazo", {240, 2160, 3000 - 240}, "FraCalc_1"},
+    {K::TextBox, "TxtCalc_4", "", {3000, 2160, 1695, 285}, "FraCalc_1"},
+    {K::Label, "Label1", "14 Semanas de embarazo", {240, 2760, 3000 - 240}, "FraCalc_1"},
+    {K::TextBox, "TxtCalc_5", "", {3000, 2760, 1695, 285}, "FraCalc_1"},
+    {K::Label, "LblCalc_10", "23 Semanas de embarazo", {240, 3120, 3000 - 240}, "FraCalc_1"},
+    {K::TextBox, "TxtCalc_6", "", {3000, 3120, 1695, 285}, "FraCalc_1"},
+    {K::Label, "LblCalc_11", "27 Semanas de embarazo", {240, 3480, 3000 - 240}, "FraCalc_1"},
+    {K::TextBox, "TxtCalc_7", "", {3000, 3480, 1695, 285}, "FraCalc_1"},
+    {K::Label, "LblCalc_6", "Epoca de mayores riesgos", {240, 1080, 4935 - 240}, "FraCalc_1"},
+    {K::Label, "Label3", "Al", {3600, 2520, 600 + 45}, "FraCalc_1"},
+    {K::Button, "CmdOK", "Guardar", {720, 5640, 1215, 375}, "FraCalc_0"},
+    {K::Button, "CmdCalc", "Calcular", {2280, 5640, 1215, 375}, "FraCalc_0"},
+    {K::Button, "Command1", "Salir", {3840, 5640, 1215, 375}, "FraCalc_0"},
 };
 
+// The stored columns of the result boxes, in box order.
 const char* const kColumns[8] = {"Fecundacion", "Probparto",  "5embarazo",  "10embarazo1",
                                  "11embarazo",  "14embarazo", "23embarazo", "27embarazo"};
 
 }  // namespace
 
 FrmCalculaNa::FrmCalculaNa(Clock now)
-    : SingleRecordForm(QStringLiteral("FrmCalculaNa"), QStringLiteral("Calculadora Nacimiento"), 5490,
+    : SingleRecordForm(QString::fromUtf8(kName), QStringLiteral("Calculadora Nacimiento"), 5490,
                        6840, kParams),
-      m_now(std::move(now)),
-      FraCalc0(new QGroupBox(client())),
-      FraCalc1(new QGroupBox(FraCalc0))
+      m_now(std::move(now))
 {
-    // The controls were drawn for a client area of this size; the title bar comes on top.
-    const QMargins frame = contentsMargins();
-    setSizeTw(5490 + twips::fromPixels(frame.left() + frame.right()),
-              6840 + twips::fromPixels(frame.top() + frame.bottom()));
-
-    FraCalc0->setObjectName(win::arrayName(QStringLiteral("FraCalc"), 0));
-    twips::setGeometry(FraCalc0, 120, 0, 5295, 6735);
-
-    LblCalc[0] = new QLabel(QString::fromUtf8("Última menstruación: "), FraCalc0);
-    LblCalc[0]->setObjectName(win::arrayName(QStringLiteral("LblCalc"), 0));
-    placeLabel(LblCalc[0], 240, 480, 2040 - 240 - 45);
-    DTPicker1 = datePicker(FraCalc0, QStringLiteral("DTPicker1"));
-    twips::setGeometry(DTPicker1, 2040, 480, 1455, 330);
-    Label2 = new QLabel(QStringLiteral("Ciclo Menstrual :"), FraCalc0);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    placeLabel(Label2, 240, 960, 2040 - 240 - 45);
-    Cmbciclo = new win::ComboBox(true, FraCalc0);
-    Cmbciclo->setObjectName(QStringLiteral("Cmbciclo"));
+    setClientSizeTw(5490, 6840);
+    const win::Layout layout(client(), kControls);
+    DTPicker1 = layout.get<QDateEdit>(QStringLiteral("DTPicker1"));
+    Cmbciclo = layout.get<win::ComboBox>(QStringLiteral("Cmbciclo"));
     Cmbciclo->setList(kCiclos);
-    twips::setGeometry(Cmbciclo, 2040, 960, 1455, 315);
-
-    FraCalc1->setObjectName(win::arrayName(QStringLiteral("FraCalc"), 1));
-    twips::setGeometry(FraCalc1, 120, 1440, 4935, 3975);
-    auto label = [this](const QString& caption, const QString& name, int left, int top, int room) {
-        auto* l = new QLabel(caption, FraCalc1);
-        l->setObjectName(name);
-        placeLabel(l, left, top, room);
-        return l;
-    };
     for (int k = 0; k < 8; ++k) {
-        const ResultRow& row = kRows[k];
-        const QString name = row.label < 0 ? QStringLiteral("Label1")
-                                           : win::arrayName(QStringLiteral("LblCalc"), row.label);
-        QLabel* l = label(QString::fromUtf8(row.caption), name, 240, row.top, 3000 - 240 - 45);
-        (row.label < 0 ? Label1 : LblCalc[row.label]) = l;
-        TxtCalc[k] = new QLineEdit(FraCalc1);
-        TxtCalc[k]->setObjectName(win::arrayName(QStringLiteral("TxtCalc"), k));
+        TxtCalc[k] = layout.get<QLineEdit>(win::arrayName(QStringLiteral("TxtCalc"), k));
         TxtCalc[k]->setReadOnly(true);
-        twips::setGeometry(TxtCalc[k], 3000, row.top, 1695, 285);
     }
-    LblCalc[6] = label(QStringLiteral("Epoca de mayores riesgos"), win::arrayName(QStringLiteral("LblCalc"), 6),
-                       240, 1080, 4935 - 240 - 45);
-    Label3 = label(QStringLiteral("Al"), QStringLiteral("Label3"), 3600, 2520, 600);
-
-    CmdOK = new QPushButton(QStringLiteral("Guardar"), FraCalc0);
-    CmdOK->setObjectName(QStringLiteral("CmdOK"));
-    twips::setGeometry(CmdOK, 720, 5640, 1215, 375);
+    CmdOK = layout.get<QPushButton>(QStringLiteral("CmdOK"));
+    auto* CmdCalc = layout.get<QPushButton>(QStringLiteral("CmdCalc"));
+    auto* Command1 = layout.get<QPushButton>(QStringLiteral("Command1"));
     CmdOK->hide();
     connect(CmdOK, &QPushButton::clicked, this, &SingleRecordForm::guardar);
-    CmdCalc = new QPushButton(QStringLiteral("Calcular"), FraCalc0);
-    CmdCalc->setObjectName(QStringLiteral("CmdCalc"));
-    twips::setGeometry(CmdCalc, 2280, 5640, 1215, 375);
     connect(CmdCalc, &QPushButton::clicked, this, &FrmCalculaNa::CmdCalc_Click);
-    Command1 = new QPushButton(QStringLiteral("Salir"), FraCalc0);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    twips::setGeometry(Command1, 3840, 5640, 1215, 375);
     connect(Command1, &QPushButton::clicked, this, &ChildWindow::salir);
 
     // The result boxes are read-only and take no tab stop of their own.
-    const std::array<QWidget*, 5> tabs = {DTPicker1, Cmbciclo, CmdCalc, CmdOK, Command1};
-    for (std::size_t i = 1; i < tabs.size(); ++i)
-        setTabOrder(tabs[i - 1], tabs[i]);
+    win::setTabOrder({DTPicker1, Cmbciclo, CmdCalc, CmdOK, Command1});
 
     // The cycle is not stored.
-    std::vector<Binding> bindings{bind::date(QStringLiteral("Ultmens"), DTPicker1)};
+    std::vector<ColumnBinding> bindings{bind::date(QStringLiteral("Ultmens"), DTPicker1)};
     for (int k = 0; k < 8; ++k)
         bindings.push_back(bind::text(QString::fromUtf8(kColumns[k]), TxtCalc[k]));
     setBindings(std::move(bindings));

@@ -4,18 +4,20 @@
 
 #include "records/singlerecordform.h"
 
+#include <QDateTime>
+
 #include <array>
 #include <functional>
 
 class QDateEdit;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
 class FrmCalculaNa : public SingleRecordForm {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "FrmCalculaNa";
+
     using Clock = std::function<QDateTime()>;
     // now: the clock that gives the picker its date and time when nothing is stored.
     explicit FrmCalculaNa(Clock now = [] { return QDateTime::currentDateTime(); });
@@ -27,16 +29,8 @@ private:
     void CmdCalc_Click();
 
     Clock m_now;
-    QGroupBox* FraCalc0;
-    QGroupBox* FraCalc1;
-    std::array<QLabel*, 12> LblCalc{};  // 0 and 4 to 11
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
     QDateEdit* DTPicker1;
     win::ComboBox* Cmbciclo;
     std::array<QLineEdit*, 8> TxtCalc{};
     QPushButton* CmdOK;
-    QPushButton* CmdCalc;
-    QPushButton* Command1;
 };

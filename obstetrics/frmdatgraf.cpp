@@ -3,9 +3,9 @@
 #include "frmagregmed.h"
 #include "frmgraficos.h"
 
-#include "shell/state.h"
-#include "shell/windows.h"
+#include "shell/context.h"
 #include "win/controls.h"
+#include "win/layout.h"
 #include "win/msgbox.h"
 #include "win/settings.h"
 #include "win/twips.h"
@@ -46,18 +46,6 @@ const Chart* chartOf(const QString& text)
     return nullptr;
 }
 
-const QString kEntryName = QStringLiteral("FrmAgregMed");
-const QString kChartName = QStringLiteral("frmgraficos");
-
-// The chooser opens its two windows by name; they need no node of the tree.
-void registerOwnWindows()
-{
-    if (!windows::isRegistered(kEntryName))
-        windows::registerWindow(kEntryName, [] { return new FrmAgregMed; });
-    if (!windows::isRegistered(kChartName))
-        windows::registerWindow(kChartName, [] { return new FrmGraficos; });
-}
-
 ChildWindow::Style chooserStyle()
 {
     ChildWindow::Style s;
@@ -83,12 +71,10 @@ void bringForward(ChildWindow* window)
 }  // namespace
 
 FrmDatGraf::FrmDatGraf()
-    : ChildWindow(QStringLiteral("frmdatgraf"), QStringLiteral("Gráficas"), 9585, 7545, chooserStyle())
+    : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Gráficas"), 9585, 7545, chooserStyle())
 {
-    registerOwnWindows();
-    auto* frame = new QGroupBox(QStringLiteral("Gráficas"), client());
-    frame->setObjectName(QStringLiteral("Frame1"));
-    twips::setGeometry(frame, 120, 120, 9375, 7335);
+    auto* frame = win::make<QGroupBox>(client(), QStringLiteral("Frame1"), QStringLiteral("Gráficas"),
+                                       {120, 120, 9375, 7335});
 
     m_model = new jet::RecordsetModel(
         m_datagraf, {{QStringLiteral("Semana"), QStringLiteral("Semana")}, {QStringLiteral("Valor"), QStringLiteral("Valor")}},
@@ -129,16 +115,12 @@ FrmDatGraf::FrmDatGraf()
         reportFailure(QStringLiteral("No se pudo guardar la medida"), reason);
     });
 
-    m_combo = new win::ComboBox(false, frame);
-    m_combo->setObjectName(QStringLiteral("Combo1"));
-    twips::setGeometry(m_combo, 6840, 480, 2295, 315);
+    m_combo = win::make<win::ComboBox>(frame, QStringLiteral("Combo1"), {}, {6840, 480, 2295, 315}, false);
     connect(m_combo, &win::ComboBox::Click, this, &FrmDatGraf::choose);
 
     auto button = [frame](const char* name, const char* caption, double top) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), frame);
-        b->setObjectName(QString::fromUtf8(name));
-        twips::setGeometry(b, 6840, top, 2055, 375);
-        return b;
+        return win::make<QPushButton>(frame, QString::fromUtf8(name), QString::fromUtf8(caption),
+                                      {6840, top, 2055, 375});
     };
     m_agregar = button("Command1", "Agregar medida", 1560);
     m_eliminar = button("Command3", "Eliminar", 2280);
@@ -164,10 +146,10 @@ QString FrmDatGraf::selecttext(const QString& text)
 void FrmDatGraf::load()
 {
     disableTree();
-    m_datagraf.setDatabaseName(state::rutabase);
+    m_datagraf.setDatabaseName(context().rutabase);
     m_datagraf.setConnect(QStringLiteral("Access 2000;"));
     m_datagraf.setPassword(settings::databasePassword());
-    bindTable(QStringLiteral("Select * from AltUtero WHERE ID = ") + QString::number(state::numpaciente),
+    bindTable(QStringLiteral("Select * from AltUtero WHERE ID = ") + QString::number(context().numpaciente),
               QStringLiteral("AltUtero"));
     centre();
     QStringList entries;
@@ -180,8 +162,9 @@ void FrmDatGraf::load()
 void FrmDatGraf::onUnload()
 {
     // The entry and the chart work through this window's data source: they close with it.
-    for (const QString& name : {kEntryName, kChartName}) {
-        if (ChildWindow* w = windows::find(name))
+    for (ChildWindow* w : {static_cast<ChildWindow*>(context().windows().find<FrmAgregMed>()),
+                           static_cast<ChildWindow*>(context().windows().find<FrmGraficos>())}) {
+        if (w)
             w->unload();
     }
     ChildWindow::onUnload();
@@ -205,24 +188,24 @@ void FrmDatGraf::choose()
 {
     const QString text = m_combo->text();
     if (const Chart* c = chartOf(text)) {
-        state::tablagraf = QString::fromUtf8(c->table);
-        state::semanaini = c->first;
-        state::semanafin = c->last;
-        state::semanadoble = c->pairs;
+        context().tablagraf = QString::fromUtf8(c->table);
+        context().semanaini = c->first;
+        context().semanafin = c->last;
+        context().semanadoble = c->pairs;
     }
     m_model->setColumns({{QStringLiteral("Semana"), QStringLiteral("Semana")},
                          {QStringLiteral("Valor"), selecttext(text)}});
-    bindTable(QStringLiteral("SELECT * from ") + state::tablagraf + QStringLiteral(" Where Id=")
-                  + QString::number(state::numpaciente),
-              state::tablagraf);
+    bindTable(QStringLiteral("SELECT * from ") + context().tablagraf + QStringLiteral(" Where Id=")
+                  + QString::number(context().numpaciente),
+              context().tablagraf);
 }
 
 void FrmDatGraf::agregarMedida()
 {
     // An entry window opened for another chart makes way for one of the chart chosen now.
-    if (auto* open = windows::find<FrmAgregMed>(kEntryName); open && open->tabla() != state::tablagraf)
+    if (auto* open = context().windows().find<FrmAgregMed>(); open && open->tabla() != context().tablagraf)
         open->unload();
-    auto* entry = windows::load<FrmAgregMed>(kEntryName);
+    auto* entry = context().windows().load<FrmAgregMed>();
     if (!entry)
         return;
     entry->Label2()->setText(selecttext(m_combo->text()));
@@ -236,7 +219,7 @@ void FrmDatGraf::eliminar()
             return;
         const int answer = win::MsgBox(QStringLiteral("¿Realmente desea eliminar esta medida?"),
                                        win::vbYesNo | win::vbQuestion);
-        state::respuesta = QString::number(answer);
+        context().respuesta = QString::number(answer);
         if (answer != win::vbYes)
             return;
         jet::Recordset& rs = m_datagraf.recordset();
@@ -245,7 +228,7 @@ void FrmDatGraf::eliminar()
         if (rs.eof() && rs.recordCount() > 0)
             rs.moveLast();
     } catch (const std::exception&) {
-        state::respuesta = QString::number(
+        context().respuesta = QString::number(
             win::MsgBox(QStringLiteral("¡Seleccione la medida que desea eliminar!"), win::vbOKOnly));
     }
 }
@@ -255,12 +238,12 @@ void FrmDatGraf::graficar()
     const QString text = m_combo->text();
     if (text.isEmpty())
         return;
-    FrmGraficos* chart = windows::find<FrmGraficos>(kChartName);
+    FrmGraficos* chart = context().windows().find<FrmGraficos>();
     if (chart) {
         chart->setTopTw(0);
         chart->rebuild();  // for the chart chosen now
     } else {
-        chart = windows::load<FrmGraficos>(kChartName);
+        chart = context().windows().load<FrmGraficos>();
         if (!chart)
             return;
         chart->setTopTw(0);

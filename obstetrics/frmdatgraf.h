@@ -15,6 +15,8 @@ class ComboBox;
 class FrmDatGraf : public ChildWindow {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "frmdatgraf";
+
     FrmDatGraf();
     ~FrmDatGraf() override;
 

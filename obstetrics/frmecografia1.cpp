@@ -1,6 +1,7 @@
 #include "frmecografia1.h"
 
 #include "win/controls.h"
+#include "win/layout.h"
 #include "win/twips.h"
 
 #include <QGroupBox>
@@ -32,12 +33,9 @@ QLabel* ecografia::labelLeftOf(QWidget* box, const QString& text, double roomTw,
         const QRect r = used(font);
         return r.width() <= room && r.height() <= lines * metrics.lineSpacing() + 1;
     };
-    QFont font = label->font();
-    if (!fits(font)) {
-        while (!fits(font) && font.pointSizeF() > 6.5)
-            font.setPointSizeF(font.pointSizeF() - 0.5);
+    const QFont font = win::fittingFont(label->font(), fits);
+    if (font != label->font())
         label->setFont(font);
-    }
     const QRect r = used(font);
     const int width = std::min(room, r.width() + 2);
     const int height = std::max(r.height(), QFontMetrics(font).lineSpacing()) + 2;
@@ -106,7 +104,7 @@ const BoxDef kBoxDefs[FrmEcografia1::kBoxes] = {
 }  // namespace
 
 FrmEcografia1::FrmEcografia1()
-    : ListDetailForm(QStringLiteral("FrmEcografia1"), QStringLiteral("1ra Ecografía fetal ó ultrasonido"),
+    : ListDetailForm(QString::fromUtf8(kName), QStringLiteral("1ra Ecografía fetal ó ultrasonido"),
                      4155, 8040, ecografia1Params())
 {
     m_fra[0] = detailFrame();

@@ -24,6 +24,8 @@ QLabel* labelLeftOf(QWidget* box, const QString& text, double roomTw, int lines 
 class FrmEcografia1 : public ListDetailForm {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "FrmEcografia1";
+
     static constexpr int kBoxes = 9;
 
     FrmEcografia1();

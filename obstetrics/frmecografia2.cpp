@@ -296,7 +296,7 @@ constexpr double kCaracteri[] = {2640, 2400, 3615, 1215};
 }  // namespace
 
 FrmEcografia2::FrmEcografia2()
-    : ListDetailForm(QStringLiteral("FrmEcografia2"), QStringLiteral("2da Ecografía fetal ó ultrasonido"),
+    : ListDetailForm(QString::fromUtf8(kName), QStringLiteral("2da Ecografía fetal ó ultrasonido"),
                      4155, 8040, ecografia2Params())
 {
     QStringList captions;

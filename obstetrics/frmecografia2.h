@@ -70,6 +70,8 @@ private:
 class FrmEcografia2 : public ListDetailForm {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "FrmEcografia2";
+
     static constexpr int kBoxes = 41;   // 0..36 stored, 37..40 the biometry copies
     static constexpr int kStored = 37;
 

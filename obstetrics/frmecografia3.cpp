@@ -2,13 +2,12 @@
 
 #include "frmecografia1.h"
 #include "win/controls.h"
+#include "win/layout.h"
 #include "win/twips.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-
-#include <vector>
 
 namespace {
 
@@ -81,7 +80,7 @@ const ComboDef kComboDefs[FrmEcografia3::kCombos] = {
 }  // namespace
 
 FrmEcografia3::FrmEcografia3()
-    : ListDetailForm(QStringLiteral("FrmEcografia3"), QStringLiteral("3ra Ecografía fetal ó ultrasonido"),
+    : ListDetailForm(QString::fromUtf8(kName), QStringLiteral("3ra Ecografía fetal ó ultrasonido"),
                      4155, 8040, ecografia3Params())
 {
     auto* biometry = new QGroupBox(QStringLiteral("Biometría"), detailFrame());
@@ -107,10 +106,7 @@ FrmEcografia3::FrmEcografia3()
         twips::setGeometry(frame, d.frameLeft, d.frameTop, 2655, d.frameHeight);
         auto* combo = new win::ComboBox(true, frame);
         combo->setObjectName(win::arrayName(QStringLiteral("CmbEco3"), i));
-        QStringList list;
-        for (const char* item : d.list)
-            list << QString::fromUtf8(item);
-        combo->setList(list);
+        combo->setList(win::texts(d.list));
         twips::setGeometry(combo, 240, d.top, d.width, 315);
         m_cmb[i] = combo;
         Input input;
@@ -121,9 +117,6 @@ FrmEcografia3::FrmEcografia3()
     }
 
     // The left column (the boxes and the combo under them), the right column, then the buttons.
-    const std::vector<QWidget*> order = {m_txt[0], m_txt[1], m_txt[2], m_txt[3], m_txt[4], m_txt[5],
-                                         m_cmb[0], m_cmb[1], m_cmb[2], editGuardarButton(),
-                                         newGuardarButton(), detailSalirButton()};
-    for (std::size_t i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    win::setTabOrder({m_txt[0], m_txt[1], m_txt[2], m_txt[3], m_txt[4], m_txt[5], m_cmb[0], m_cmb[1], m_cmb[2],
+                      editGuardarButton(), newGuardarButton(), detailSalirButton()});
 }

@@ -16,6 +16,8 @@ class ComboBox;
 class FrmEcografia3 : public ListDetailForm {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "FrmEcografia3";
+
     static constexpr int kBoxes = 6;
     static constexpr int kCombos = 3;
 

@@ -1,10 +1,9 @@
 #include "frmgraficos.h"
 
-#include "frmagregmed.h"
 #include "frmdatgraf.h"
 
-#include "shell/state.h"
-#include "shell/windows.h"
+#include "shell/context.h"
+#include "win/numbers.h"
 #include "win/system.h"
 #include "win/timers.h"
 #include "win/twips.h"
@@ -79,7 +78,7 @@ std::pair<QString, std::optional<double>> cellOf(const QVariant& v)
     }
     default: {
         const QString text = v.toString();
-        return {text, FrmAgregMed::numero(text)};
+        return {text, win::toDouble(text)};
     }
     }
 }
@@ -110,7 +109,7 @@ std::optional<FixedAxis> fixedAxisOf(const QString& table)
 }  // namespace
 
 FrmGraficos::FrmGraficos()
-    : ChildWindow(QStringLiteral("frmgraficos"), QStringLiteral("Gráficos"), 10680, 7755, chartStyle())
+    : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Gráficos"), 10680, 7755, chartStyle())
 {
     auto* frame = new QFrame(client());
     frame->setObjectName(QStringLiteral("Frame1"));
@@ -199,7 +198,7 @@ void FrmGraficos::rebuild()
 // chart to show: the window says so and closes.
 bool FrmGraficos::bindReference()
 {
-    m_tabla = state::tablagraf;
+    m_tabla = context().tablagraf;
     m_data1.setDatabaseName(win::nativePath(win::moduleFolder() + QStringLiteral("\\datagin.gio")));
     m_data1.setConnect(QStringLiteral("Access 2000;"));
     m_data1.setRecordSource(m_tabla);
@@ -292,7 +291,7 @@ void FrmGraficos::cargarreferencia()
 // of the same week replaces an earlier one. The chooser's current row ends on its first row.
 void FrmGraficos::marcarpaciente()
 {
-    auto* chooser = windows::find<FrmDatGraf>(QStringLiteral("frmdatgraf"));
+    auto* chooser = context().windows().find<FrmDatGraf>();
     if (!chooser || !chooser->Datagraf().isOpen() || chooser->shownTable() != m_tabla || columnCount() < 1)
         return;
     jet::Recordset& rs = chooser->Datagraf().recordset();

@@ -28,6 +28,8 @@ class OneShotTimer;
 class FrmGraficos : public ChildWindow {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "frmgraficos";
+
     FrmGraficos();
     ~FrmGraficos() override;
 

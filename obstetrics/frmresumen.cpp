@@ -1,15 +1,16 @@
 #include "frmresumen.h"
 
 #include "frmrutinaemb.h"
-#include "shell/state.h"
-#include "shell/windows.h"
-#include "win/twips.h"
+#include "shell/context.h"
+#include "win/layout.h"
+#include "win/numbers.h"
 
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -33,17 +34,13 @@ constexpr double kHeight = 4710;
 }  // namespace
 
 FrmResumen::FrmResumen()
-    : ChildWindow(QStringLiteral("FrmResumen"), QStringLiteral("Resumen"), kWidth, kHeight, resumenStyle()),
-      m_text1(new QPlainTextEdit(client())),
-      m_command1(new QPushButton(QStringLiteral("Cerrar"), client()))
+    : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Resumen"), kWidth, kHeight, resumenStyle()),
+      m_text1(win::make<QPlainTextEdit>(client(), QStringLiteral("Text1"), {}, {360, 360, 4455, 2775})),
+      m_command1(win::make<QPushButton>(client(), QStringLiteral("Command1"), QStringLiteral("Cerrar"),
+                                        {3120, 3600, 1455, 375}))
 {
-    m_text1->setObjectName(QStringLiteral("Text1"));
     m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text1->setTabChangesFocus(true);
-    twips::setGeometry(m_text1, 360, 360, 4455, 2775);
-
-    m_command1->setObjectName(QStringLiteral("Command1"));
-    twips::setGeometry(m_command1, 3120, 3600, 1455, 375);
     connect(m_command1, &QPushButton::clicked, this, &FrmResumen::Command1_Click);
 }
 
@@ -70,11 +67,11 @@ void FrmResumen::showEvent(QShowEvent* event)
 
 void FrmResumen::Command1_Click()
 {
-    if (auto* rutina = windows::find<FrmRutinaEmb>(QStringLiteral("FrmRutinaEmb"))) {
-        bool isNumber = false;
-        const int row = state::indiceres.toInt(&isNumber);
-        if (isNumber && row >= 0 && row < FrmRutinaEmb::kRows)
-            rutina->txtRes(row)->setPlainText(m_text1->toPlainText());
+    if (auto* rutina = context().windows().find<FrmRutinaEmb>()) {
+        const std::optional<double> number = win::toDouble(context().indiceres);
+        const std::optional<std::int16_t> row = number ? win::toInteger(*number) : std::nullopt;
+        if (row && *row >= 0 && *row < FrmRutinaEmb::kRows)
+            rutina->txtRes(*row)->setPlainText(m_text1->toPlainText());
         rutina->setEnabled(true);
     }
     unload();

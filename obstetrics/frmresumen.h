@@ -10,6 +10,8 @@ class QPushButton;
 class FrmResumen : public ChildWindow {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "FrmResumen";
+
     FrmResumen();
 
     void load() override;

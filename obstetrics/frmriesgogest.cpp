@@ -1,7 +1,8 @@
 #include "frmriesgogest.h"
 
-#include "vbnumbers.h"
 #include "win/controls.h"
+#include "win/layout.h"
+#include "win/numbers.h"
 #include "win/twips.h"
 
 #include <QFrame>
@@ -9,20 +10,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 
 namespace riesgo {
 
 QString nextScore(const QString& scoreText, bool ticked, const QLocale& locale)
 {
-    const double t = vb::toDouble(scoreText, locale).value_or(0);
-    return vb::formatFixed(ticked ? t + kPeso : t - kPeso, 2, locale);
+    const double t = win::toDouble(scoreText, locale).value_or(0);
+    return win::formatFixed(ticked ? t + kPeso : t - kPeso, 2, locale);
 }
 
 int sliderValue(const QString& scoreText, const QLocale& locale)
 {
-    return vb::toLong(vb::toDouble(scoreText, locale).value_or(0)).value_or(0);
+    return win::toLong(win::toDouble(scoreText, locale).value_or(0)).value_or(0);
 }
 
 }  // namespace riesgo
@@ -67,10 +66,10 @@ struct Group {
     const Factor* factors;
     int count;
     const char* heading;
-    int headingTop;
-    int lineY;
-    int lineLeft;
-    int lineRight;
+    double headingTop;
+    double lineY;
+    double lineLeft;
+    double lineRight;
 };
 
 const Group kGroups[] = {
@@ -80,118 +79,37 @@ const Group kGroups[] = {
 };
 
 // Six boxes to a row, rows 360 twips apart below the group's heading; each box fills its cell.
-constexpr int kColumns[] = {120, 1800, 3720, 5520, 7440, 9360};
-constexpr int kColumnRight = 11085;
-constexpr int kRowStep = 360;
+constexpr double kColumns[] = {120, 1800, 3720, 5520, 7440, 9360};
+constexpr double kColumnRight = 11085;
+constexpr double kRowStep = 360;
 
-// A check box whose caption wraps onto a second line, as the narrow columns need; a click
-// anywhere on it toggles it.
-class WrappedCheckBox : public win::CheckBox {
-public:
-    using win::CheckBox::CheckBox;
+using K = win::ControlDef::Kind;
 
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QStylePainter painter(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        QStyleOptionButton indicator = option;
-        indicator.rect = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
-        painter.drawPrimitive(QStyle::PE_IndicatorCheckBox, indicator);
-
-        const int spacing = style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, this);
-        const QRect textRect = option.rect.adjusted(indicator.rect.right() + 1 + spacing, 0, 0, 0);
-        const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
-        painter.drawItemText(textRect, flags, option.palette, isEnabled(), text(), QPalette::WindowText);
-        if (option.state & QStyle::State_HasFocus) {
-            QStyleOptionFocusRect focus;
-            focus.initFrom(this);
-            focus.rect = painter.boundingRect(textRect, flags, text()).adjusted(-1, 0, 1, 0);
-            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
-        }
-    }
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+// Below the checklist: the score, the three bars with the slider over them, and "Salir".
+constexpr win::ControlDef kScore[] = {
+    {K::BoldLabel, "lblriesgest_3", "Porcentaje:", {120, 6480, 1035, 255}},
+    {K::BoldLabel, "lblriesgest_7", "%", {2280, 6480, 300, 255}},
+    {K::BoldLabel, "lblriesgest_4", "Bajo", {3480, 6240, 600, 255}},
+    {K::BoldLabel, "lblriesgest_5", "Medio", {4560, 6240, 700, 255}},
+    {K::BoldLabel, "lblriesgest_6", "Alto", {6600, 6240, 600, 255}},
+    {K::TextBox, "txtriesgest", "0.00", {1200, 6360, 975, 480}},
+    {K::PlainFrame, "Shape1", "", {3000, 6480, 4575 - 3000, 135}},
+    {K::PlainFrame, "Shape2", "", {4560, 6480, 5295 - 4560, 135}},
+    {K::PlainFrame, "Shape3", "", {5280, 6480, 7575 - 5280, 135}},
 };
-
-QLabel* boldLabel(const QString& caption, QWidget* parent)
-{
-    auto* label = new QLabel(caption, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
-// A filled rectangle with a thin black border.
-QFrame* bar(const QColor& colour, QWidget* parent)
-{
-    auto* shape = new QFrame(parent);
-    shape->setStyleSheet(QStringLiteral("QFrame { background-color: %1; border: 1px solid black; }")
-                             .arg(colour.name()));
-    return shape;
-}
+const QColor kBars[] = {QColor(0, 255, 0), QColor(255, 255, 0), QColor(255, 0, 0)};
 
 }  // namespace
 
 frmriesgogest::frmriesgogest()
-    : ChildWindow(QStringLiteral("frmriesgogest"), QStringLiteral("Riesgo Gestacional"), 11145, 7230)
+    : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Riesgo Gestacional"), 11145, 7230)
 {
     // The sizes are those of the client area, which holds everything down to the slider.
-    const QMargins frame = contentsMargins();
-    setSizeTw(11145 + twips::fromPixels(frame.left() + frame.right()),
-              7230 + twips::fromPixels(frame.top() + frame.bottom()));
+    setClientSizeTw(11145, 7230);
+    buildChecklist();
 
-    QWidget* area = client();
-    // Two lines of a caption fit in a row.
-    QFont checklistFont = area->font();
-    checklistFont.setPointSizeF(7.5);
-    checklistFont.setStretch(QFont::SemiCondensed);
-    for (int g = 0; g < 3; ++g) {
-        const Group& group = kGroups[g];
-        m_lbl[g] = boldLabel(QString::fromUtf8(group.heading), area);
-        twips::setGeometry(m_lbl[g], 120, group.headingTop, 5000, 255);
-        for (int k = 0; k < group.count; ++k) {
-            const Factor& factor = group.factors[k];
-            const int column = k % 6;
-            const int left = kColumns[column];
-            const int right = column < 5 ? kColumns[column + 1] - 60 : kColumnRight;
-            auto* box = new WrappedCheckBox(QString::fromUtf8(factor.caption), area);
-            box->setObjectName(win::arrayName(QStringLiteral("chkriesgest"), factor.index));
-            box->setFont(checklistFont);
-            twips::setGeometry(box, left, group.headingTop + kRowStep * (1 + k / 6) - 60, right - left,
-                               kRowStep);
-            m_chk[factor.index] = box;
-            const int index = factor.index;
-            connect(box, &win::CheckBox::Click, this, [this, index] { chkriesgest_Click(index); });
-        }
-        m_line[g] = new QFrame(area);
-        m_line[g]->setObjectName(win::arrayName(QStringLiteral("lnriesgogest"), g));
-        m_line[g]->setFrameShape(QFrame::HLine);
-        m_line[g]->setFrameShadow(QFrame::Plain);
-        twips::setGeometry(m_line[g], group.lineLeft, group.lineY - 15, group.lineRight - group.lineLeft, 30);
-    }
-
-    struct LabelDef {
-        int index;
-        const char* caption;
-        int left;
-        int top;
-        int width;
-    };
-    const LabelDef labels[] = {
-        {3, "Porcentaje:", 120, 6480, 1035}, {7, "%", 2280, 6480, 300}, {4, "Bajo", 3480, 6240, 600},
-        {5, "Medio", 4560, 6240, 700}, {6, "Alto", 6600, 6240, 600},
-    };
-    for (const LabelDef& def : labels) {
-        m_lbl[def.index] = boldLabel(QString::fromUtf8(def.caption), area);
-        twips::setGeometry(m_lbl[def.index], def.left, def.top, def.width, 255);
-    }
-    for (int i = 0; i < 8; ++i)
-        m_lbl[i]->setObjectName(win::arrayName(QStringLiteral("lblriesgest"), i));
-
-    m_txt = new QLineEdit(QStringLiteral("0.00"), area);
-    m_txt->setObjectName(QStringLiteral("txtriesgest"));
+    win::Layout layout(client(), kScore);
+    m_txt = layout.get<QLineEdit>(QStringLiteral("txtriesgest"));
     m_txt->setReadOnly(true);
     m_txt->setAlignment(Qt::AlignCenter);
     QFont scoreFont(QStringLiteral("MS Sans Serif"));
@@ -200,34 +118,56 @@ frmriesgogest::frmriesgogest()
     QPalette blue = m_txt->palette();
     blue.setColor(QPalette::Text, QColor(0, 0, 255));
     m_txt->setPalette(blue);
-    twips::setGeometry(m_txt, 1200, 6360, 975, 480);
+    // Filled rectangles with a thin black border.
+    for (int i = 0; i < 3; ++i)
+        layout[QStringLiteral("Shape%1").arg(i + 1)]->setStyleSheet(
+            QStringLiteral("QFrame { background-color: %1; border: 1px solid black; }").arg(kBars[i].name()));
 
-    const struct {
-        QColor colour;
-        int left;
-        int right;
-    } bars[] = {{QColor(0, 255, 0), 3000, 4575}, {QColor(255, 255, 0), 4560, 5295}, {QColor(255, 0, 0), 5280, 7575}};
-    for (int i = 0; i < 3; ++i) {
-        m_shape[i] = bar(bars[i].colour, area);
-        m_shape[i]->setObjectName(QStringLiteral("Shape%1").arg(i + 1));
-        twips::setGeometry(m_shape[i], bars[i].left, 6480, bars[i].right - bars[i].left, 135);
-    }
-
-    m_slider = new QSlider(Qt::Horizontal, area);
+    m_slider = new QSlider(Qt::Horizontal, client());
     m_slider->setObjectName(QStringLiteral("Slider1"));
     m_slider->setRange(0, 100);
     m_slider->setTickInterval(10);
     m_slider->setTickPosition(QSlider::TicksBelow);
     twips::setGeometry(m_slider, 2880, 6720, 4815, 375);
-
-    m_command1 = new QPushButton(QStringLiteral("Salir"), area);
-    m_command1->setObjectName(QStringLiteral("Command1"));
-    twips::setGeometry(m_command1, 9240, 6600, 1335, 375);
+    QWidget* salir = layout.add({K::Button, "Command1", "Salir", {9240, 6600, 1335, 375}});
 
     // The text's Change follows every change of it, the program's own included.
     connect(m_txt, &QLineEdit::textChanged, this, &frmriesgogest::txtriesgest_Change);
     // "Salir" only unloads: the tree is enabled again but not brought forward.
-    connect(m_command1, &QPushButton::clicked, this, &frmriesgogest::unload);
+    connect(static_cast<QPushButton*>(salir), &QPushButton::clicked, this, &frmriesgogest::unload);
+}
+
+// Each group's heading, its boxes six to a row, and the line under it.
+void frmriesgogest::buildChecklist()
+{
+    QWidget* area = client();
+    // Two lines of a caption fit in a row.
+    QFont checklistFont = area->font();
+    checklistFont.setPointSizeF(7.5);
+    checklistFont.setStretch(QFont::SemiCondensed);
+    for (int g = 0; g < 3; ++g) {
+        const Group& group = kGroups[g];
+        win::setBold(win::make<QLabel>(area, win::arrayName(QStringLiteral("lblriesgest"), g),
+                                       QString::fromUtf8(group.heading), {120, group.headingTop, 5000, 255}));
+        for (int k = 0; k < group.count; ++k) {
+            const Factor& factor = group.factors[k];
+            const int column = k % 6;
+            const double left = kColumns[column];
+            const double right = column < 5 ? kColumns[column + 1] - 60 : kColumnRight;
+            const double top = group.headingTop + kRowStep * (1 + k / 6) - 60;
+            auto* box = win::make<win::WrappedCheckBox>(
+                area, win::arrayName(QStringLiteral("chkriesgest"), factor.index), QString::fromUtf8(factor.caption),
+                {left, top, right - left, kRowStep});
+            box->setFont(checklistFont);
+            m_chk[factor.index] = box;
+            const int index = factor.index;
+            connect(box, &win::CheckBox::Click, this, [this, index] { chkriesgest_Click(index); });
+        }
+        auto* line = win::make<QFrame>(area, win::arrayName(QStringLiteral("lnriesgogest"), g), {},
+                                       {group.lineLeft, group.lineY - 15, group.lineRight - group.lineLeft, 30});
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Plain);
+    }
 }
 
 void frmriesgogest::chkriesgest_Click(int index)

@@ -9,10 +9,7 @@
 
 #include <array>
 
-class QFrame;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class QSlider;
 
 namespace win {
@@ -35,6 +32,8 @@ int sliderValue(const QString& scoreText, const QLocale& locale = QLocale());
 class frmriesgogest : public ChildWindow {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "frmriesgogest";
+
     frmriesgogest();
 
     win::CheckBox* chkriesgest(int i) const { return m_chk.at(i); }
@@ -42,14 +41,11 @@ public:
     QSlider* Slider1() const { return m_slider; }
 
 private:
+    void buildChecklist();
     void chkriesgest_Click(int index);
     void txtriesgest_Change();
 
     std::array<win::CheckBox*, riesgo::kFactors> m_chk{};
-    std::array<QLabel*, 8> m_lbl{};
-    std::array<QFrame*, 3> m_line{};
-    std::array<QFrame*, 3> m_shape{};
     QLineEdit* m_txt;
     QSlider* m_slider;
-    QPushButton* m_command1;
 };

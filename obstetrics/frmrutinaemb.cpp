@@ -2,9 +2,9 @@
 
 #include "frmresumen.h"
 #include "jet/jet.h"
-#include "shell/state.h"
-#include "shell/windows.h"
+#include "shell/context.h"
 #include "win/controls.h"
+#include "win/layout.h"
 #include "win/msgbox.h"
 #include "win/twips.h"
 
@@ -108,7 +108,7 @@ void ResultCell::mouseReleaseEvent(QMouseEvent* event)
 }
 
 FrmRutinaEmb::FrmRutinaEmb()
-    : SingleRecordForm(QStringLiteral("FrmRutinaEmb"), QStringLiteral("Rutina de Embarazo"), 9660, 7560,
+    : SingleRecordForm(QString::fromUtf8(kName), QStringLiteral("Rutina de Embarazo"), 9660, 7560,
                        kParams),
       FraRutina(new QFrame(client()))
 {
@@ -126,37 +126,30 @@ FrmRutinaEmb::FrmRutinaEmb()
     struct ButtonDef {
         int index;
         const char* caption;
-        int left;
-        int width;
+        double left;
+        double width;
     };
     constexpr ButtonDef kButtons[] = {
         {3, "Nuevo Embarazo", 1080, 1935}, {1, "Guardar", 6720, 1335}, {0, "Salir", 8160, 1335}};
     for (const ButtonDef& b : kButtons) {
-        auto* button = new QPushButton(QString::fromUtf8(b.caption), client());
-        button->setObjectName(win::arrayName(QStringLiteral("Command1"), b.index));
-        twips::setGeometry(button, b.left, 6960, b.width, 375);
+        auto* button = win::make<QPushButton>(client(), win::arrayName(QStringLiteral("Command1"), b.index),
+                                              QString::fromUtf8(b.caption), {b.left, 6960, b.width, 375});
         const int index = b.index;
         connect(button, &QPushButton::clicked, this, [this, index] { Command1_Click(index); });
         m_command1[b.index] = button;
     }
 
     // Down the sheet, a row's date before its result, then the buttons from left to right.
-    QWidget* previous = nullptr;
-    auto chain = [&](QWidget* next) {
-        if (previous)
-            setTabOrder(previous, next);
-        previous = next;
-    };
     for (int i = 0; i < kRows; ++i) {
-        chain(m_text1[i]);
-        chain(m_txtRes[i]);
+        if (i > 0)
+            setTabOrder(m_txtRes[i - 1], m_text1[i]);
+        setTabOrder(m_text1[i], m_txtRes[i]);
     }
-    for (int index : {3, 1, 0})
-        chain(m_command1[index]);
+    win::setTabOrder({m_txtRes[kRows - 1], m_command1[3], m_command1[1], m_command1[0]});
 
     // Guardar writes the dates, the record date, then the results; the load reads the dates and
     // the results in the same order.
-    std::vector<Binding> bindings;
+    std::vector<ColumnBinding> bindings;
     QStringList loadOrder;
     for (int i = 0; i < kRows; ++i) {
         const QString column = QString::fromUtf8(kRowDefs[i].column);
@@ -297,12 +290,12 @@ void FrmRutinaEmb::txtRes_Click(int row)
 {
     if (row < 0 || row >= kRows)
         return;
-    auto* editor = windows::load<FrmResumen>(QStringLiteral("FrmResumen"));
+    auto* editor = context().windows().load<FrmResumen>();
     if (!editor)
         return;
     // The sheet takes no input until the editor's "Cerrar".
     setEnabled(false);
-    state::indiceres = QString::number(row);
+    context().indiceres = QString::number(row);
     editor->Text1()->setPlainText(m_txtRes[row]->toPlainText());
     editor->show();
     if (QMdiArea* area = editor->mdiArea())

@@ -30,6 +30,8 @@ protected:
 class FrmRutinaEmb : public SingleRecordForm {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "FrmRutinaEmb";
+
     static constexpr int kRows = 17;
 
     FrmRutinaEmb();

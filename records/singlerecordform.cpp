@@ -3,113 +3,15 @@
 #include "jet/jet.h"
 #include "records/textbinding.h"
 #include "shell/failurereason.h"
-#include "shell/state.h"
+#include "shell/context.h"
 #include "win/controls.h"
-#include "win/dates.h"
 #include "win/msgbox.h"
 #include "win/settings.h"
 #include "win/system.h"
-#include "win/twips.h"
 
 #include <QDateEdit>
-#include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
-
-namespace {
-
-// Dates carry no time zone in the database: compare and store them as plain local clock values.
-QDateTime clockValue(const QDate& date, const QTime& time)
-{
-    return QDateTime(date, time.isValid() ? time : QTime(0, 0));
-}
-
-}  // namespace
-
-namespace bind {
-
-Binding text(const QString& column, QLineEdit* box)
-{
-    return {column, [box](const QVariant& v) { textbinding::show(box, v.toString()); },
-            [box]() -> std::optional<QVariant> { return textbinding::value(box); }, std::nullopt};
-}
-
-Binding text(const QString& column, QPlainTextEdit* box)
-{
-    return {column, [box](const QVariant& v) { textbinding::show(box, v.toString()); },
-            [box]() -> std::optional<QVariant> { return textbinding::value(box); }, std::nullopt};
-}
-
-Binding comboText(const QString& column, win::ComboBox* combo)
-{
-    return {column, [combo](const QVariant& v) { textbinding::show(combo, v.toString()); },
-            [combo]() -> std::optional<QVariant> { return textbinding::value(combo); }, std::nullopt};
-}
-
-Binding date(const QString& column, QDateEdit* picker)
-{
-    return {column,
-            [picker](const QVariant& v) {
-                const QDateTime stored = v.toDateTime();
-                if (stored.isValid())
-                    picker->setDateTime(clockValue(stored.date(), stored.time()));
-            },
-            [picker]() -> std::optional<QVariant> {
-                return clockValue(picker->date(), picker->time());
-            },
-            std::nullopt};
-}
-
-Binding options(const QString& column, std::vector<Option> group, win::OptionButton* otherwise,
-                std::optional<int> whenNone)
-{
-    return {column,
-            [group, otherwise](const QVariant& v) {
-                bool isNumber = false;
-                const int stored = v.toInt(&isNumber);
-                for (const Option& option : group) {
-                    if (isNumber && option.value == stored) {
-                        option.button->setValue(true);
-                        return;
-                    }
-                }
-                if (otherwise)
-                    otherwise->setValue(true);
-                else
-                    for (const Option& option : group)
-                        option.button->setValue(false);
-            },
-            [group, whenNone]() -> std::optional<QVariant> {
-                for (const Option& option : group) {
-                    if (option.button->value())
-                        return option.value;
-                }
-                if (whenNone)
-                    return *whenNone;
-                return std::nullopt;
-            },
-            std::nullopt};
-}
-
-Binding checkBox(const QString& column, win::CheckBox* box, bool asBoolean)
-{
-    return {column, [box](const QVariant& v) { box->setValue(v.toBool() ? 1 : 0); },
-            [box, asBoolean]() -> std::optional<QVariant> {
-                if (asBoolean)
-                    return box->value() != 0;
-                return box->value();
-            },
-            std::nullopt};
-}
-
-Binding value(const QString& column, std::function<void(const QVariant&)> read,
-              std::function<std::optional<QVariant>()> write)
-{
-    return {column, std::move(read), std::move(write), std::nullopt};
-}
-
-}  // namespace bind
 
 SingleRecordForm::SingleRecordForm(const QString& name, const QString& caption, double widthTw,
                                    double heightTw, Params params, Style style)
@@ -121,32 +23,10 @@ SingleRecordForm::~SingleRecordForm() = default;
 
 QString SingleRecordForm::rowSql() const
 {
-    return m_params.rowQuery + QString::number(state::numpaciente);
+    return m_params.rowQuery + QString::number(context().numpaciente);
 }
 
-QDateEdit* SingleRecordForm::datePicker(QWidget* parent, const QString& name)
-{
-    auto* picker = new QDateEdit(parent);
-    picker->setObjectName(name);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(win::shortDateFormat());
-    picker->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
-    picker->setDate(QDate::currentDate());
-    return picker;
-}
-
-void SingleRecordForm::placeLabel(QLabel* label, double leftTw, double topTw, double roomTw)
-{
-    const int room = twips::toPixels(roomTw);
-    QFont font = label->font();
-    for (label->adjustSize(); label->width() > room && font.pointSizeF() > 6.5; label->adjustSize()) {
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-        label->setFont(font);
-    }
-    twips::move(label, leftTw, topTw);
-}
-
-void SingleRecordForm::setBindings(std::vector<Binding> bindings, QStringList loadOrder)
+void SingleRecordForm::setBindings(std::vector<ColumnBinding> bindings, QStringList loadOrder)
 {
     m_bindings = std::move(bindings);
     m_loadOrder = std::move(loadOrder);
@@ -176,7 +56,7 @@ void SingleRecordForm::load()
 void SingleRecordForm::openRow()
 {
     try {
-        m_database = jet::Database::open(win::nativePath(state::rutabase),
+        m_database = jet::Database::open(win::nativePath(context().rutabase),
                                          settings::databasePassword());
         m_recordset = m_database->openRecordset(rowSql());
         if (m_params.shownRow == ShownRow::Last && m_recordset->recordCount() >= 1)
@@ -193,7 +73,7 @@ void SingleRecordForm::copyRow()
     const bool guarded = m_params.rowTest == RowTest::None;
     if (!guarded && !rowPresent())
         return;
-    auto readColumn = [&](const Binding& b) {
+    auto readColumn = [&](const ColumnBinding& b) {
         try {
             QVariant stored = m_recordset->value(b.column);
             if (!stored.isValid() || stored.isNull()) {
@@ -201,7 +81,7 @@ void SingleRecordForm::copyRow()
                     return true;
                 stored = *b.nullValue;
             }
-            b.read(stored);
+            b.show(stored);
         } catch (const jet::Error& e) {
             if (!guarded) {
                 m_loadFailure = failureReason(e);
@@ -211,13 +91,13 @@ void SingleRecordForm::copyRow()
         return true;
     };
     if (m_loadOrder.isEmpty()) {
-        for (const Binding& b : m_bindings)
+        for (const ColumnBinding& b : m_bindings)
             if (!readColumn(b))
                 return;
         return;
     }
     for (const QString& column : m_loadOrder) {
-        for (const Binding& b : m_bindings)
+        for (const ColumnBinding& b : m_bindings)
             if (b.column == column && !readColumn(b))
                 return;
     }
@@ -227,7 +107,7 @@ void SingleRecordForm::guardar()
 {
     const QString check = saveCheck();
     if (!check.isEmpty()) {
-        state::respuesta = QString::number(win::MsgBox(check, win::vbOKOnly));
+        context().respuesta = QString::number(win::MsgBox(check, win::vbOKOnly));
         return;
     }
     if (!m_loadFailure.isEmpty()) {
@@ -286,8 +166,10 @@ bool SingleRecordForm::changedSinceLoad(const std::vector<std::pair<QString, QVa
 void SingleRecordForm::writeRow()
 {
     std::vector<std::pair<QString, QVariant>> written;
-    for (const Binding& b : m_bindings) {
-        if (const std::optional<QVariant> v = b.write())
+    for (const ColumnBinding& b : m_bindings) {
+        if (!b.writes())
+            continue;
+        if (const std::optional<QVariant> v = b.value())
             written.emplace_back(b.column, *v);
     }
     const jet::Error conflict(jet::ErrorKind::WriteConflict,
@@ -298,7 +180,7 @@ void SingleRecordForm::writeRow()
             if (m_database->openRecordset(rowSql())->recordCount() != m_recordset->recordCount())
                 throw conflict;
             m_recordset->addNew();
-            m_recordset->setValue(QStringLiteral("ID"), static_cast<int>(state::numpaciente));
+            m_recordset->setValue(QStringLiteral("ID"), static_cast<int>(context().numpaciente));
         } else {
             m_recordset->edit();
             if (m_loadedRow.empty() || changedSinceLoad(written))

@@ -1,83 +1,25 @@
 // The single-record form: a history window that keeps one row per patient in one table. It opens
 // the database itself, shows the patient's row, and "Guardar" writes every column back and closes;
 // a save is refused when another user changed the row (or added it) since the window read it.
-// A member window gives its parameters, builds its controls, binds each column to a control and
-// adds its own steps by overriding saveCheck(), ownLoadSteps() and ownSaveSteps().
+// A member window gives its parameters, builds its controls, binds each column to a control
+// (ColumnBinding) and adds its own steps by overriding saveCheck(), ownLoadSteps() and ownSaveSteps().
 #pragma once
 
+#include "records/columnbinding.h"
 #include "shell/childwindow.h"
 
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
-#include <functional>
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
-
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 
 namespace jet {
 class Database;
 class Recordset;
 }  // namespace jet
-
-namespace win {
-class CheckBox;
-class ComboBox;
-class OptionButton;
-}  // namespace win
-
-// One column of the member's table and the control that shows it.
-struct Binding {
-    QString column;
-    // Puts a stored value into the control. Not called for Null unless nullValue is set.
-    std::function<void(const QVariant&)> read;
-    // The value to store; nullopt leaves the column as it is.
-    std::function<std::optional<QVariant>()> write;
-    // When set, a Null is read as this value instead of leaving the control unchanged.
-    std::optional<QVariant> nullValue;
-
-    Binding readingNullAs(QVariant value) &&
-    {
-        nullValue = std::move(value);
-        return std::move(*this);
-    }
-};
-
-namespace bind {
-
-Binding text(const QString& column, QLineEdit* box);
-Binding text(const QString& column, QPlainTextEdit* box);
-Binding comboText(const QString& column, win::ComboBox* combo);
-// The picker's date (and time, which a picker may carry).
-Binding date(const QString& column, QDateEdit* picker);
-
-// An option group: each option stands for a number. The stored number chooses its option; a
-// number of no option chooses `otherwise` (or none when nullptr). Saving writes the chosen
-// option's number, or `whenNone` when none is chosen (nullopt: the column is not written).
-struct Option {
-    win::OptionButton* button;
-    int value;
-};
-Binding options(const QString& column, std::vector<Option> group,
-                win::OptionButton* otherwise = nullptr, std::optional<int> whenNone = std::nullopt);
-
-// A check box: ticked when the stored value is true or non-zero. Saved as the number 1 or 0, or
-// as yes/no when asBoolean.
-Binding checkBox(const QString& column, win::CheckBox* box, bool asBoolean = false);
-
-// Anything else: a window variable, a computed value.
-Binding value(const QString& column, std::function<void(const QVariant&)> read,
-              std::function<std::optional<QVariant>()> write);
-
-}  // namespace bind
 
 class SingleRecordForm : public ChildWindow {
     Q_OBJECT
@@ -111,16 +53,10 @@ public:
     QString rowSql() const;
     const Params& params() const { return m_params; }
 
-    // A date picker as the forms use it: calendar pop-up, four-digit year, starting at today.
-    static QDateEdit* datePicker(QWidget* parent, const QString& name);
-    // Places a label sized to its text; a text wider than the room before the next control (in
-    // twips from the label's left) gets a smaller font instead of running under that control.
-    static void placeLabel(QLabel* label, double leftTw, double topTw, double roomTw);
-
 protected:
     // The columns in the order "Guardar" writes them; the load reads them in loadOrder when one is
     // given (names of bound columns), otherwise in the same order.
-    void setBindings(std::vector<Binding> bindings, QStringList loadOrder = {});
+    void setBindings(std::vector<ColumnBinding> bindings, QStringList loadOrder = {});
 
     // The message of the first failing input check, or the empty text when "Guardar" may go on.
     virtual QString saveCheck() { return {}; }
@@ -143,7 +79,7 @@ private:
     bool changedSinceLoad(const std::vector<std::pair<QString, QVariant>>& written) const;
 
     Params m_params;
-    std::vector<Binding> m_bindings;
+    std::vector<ColumnBinding> m_bindings;
     QStringList m_loadOrder;
     std::shared_ptr<jet::Database> m_database;
     std::unique_ptr<jet::Recordset> m_recordset;  // declared after the database it reads

@@ -1,7 +1,7 @@
 #include "bootstrap.h"
 
 #include "jet/jet.h"
-#include "shell/schema.h"
+#include "schema/schema.h"
 #include "win/system.h"
 
 #include <algorithm>

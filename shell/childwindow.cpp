@@ -1,5 +1,6 @@
 #include "childwindow.h"
 
+#include "context.h"
 #include "failurereason.h"
 #include "frmmenu.h"
 #include "frmmenuopt.h"
@@ -21,7 +22,8 @@ ChildWindow::ChildWindow(const QString& name, const QString& caption, double wid
 
 ChildWindow::ChildWindow(const QString& name, const QString& caption, double widthTw,
                          double heightTw, Style style)
-    : m_style(style), m_client(new QWidget)
+    : m_context(windows::handedContext() ? windows::handedContext() : &ModuleContext::running()),
+      m_style(style), m_client(new QWidget)
 {
     setObjectName(name);
     setWindowTitle(caption);
@@ -32,7 +34,7 @@ ChildWindow::ChildWindow(const QString& name, const QString& caption, double wid
     m_client->setFont(font);
     setWidget(m_client);
     applyStyle();
-    if (FrmMenu* menu = FrmMenu::current())
+    if (FrmMenu* menu = m_context->menu())
         menu->mdiArea()->addSubWindow(this);
     setSizeTw(widthTw, heightTw);
 }
@@ -124,6 +126,13 @@ void ChildWindow::setSizeTw(double width, double height)
     twips::resize(this, width, height);
 }
 
+void ChildWindow::setClientSizeTw(double width, double height)
+{
+    const QMargins frame = contentsMargins();
+    setSizeTw(width + twips::fromPixels(frame.left() + frame.right()),
+              height + twips::fromPixels(frame.top() + frame.bottom()));
+}
+
 int ChildWindow::topTw() const { return twips::top(this); }
 int ChildWindow::leftTw() const { return twips::left(this); }
 int ChildWindow::widthTw() const { return twips::width(this); }
@@ -131,7 +140,7 @@ int ChildWindow::heightTw() const { return twips::height(this); }
 
 void ChildWindow::centre()
 {
-    const FrmMenu* menu = FrmMenu::current();
+    const FrmMenu* menu = m_context->menu();
     const float mainWidth = menu ? static_cast<float>(menu->widthTw()) : 0.0f;
     setLeftTw(twips::centredLeft(mainWidth, static_cast<float>(widthTw())));
 }
@@ -147,21 +156,21 @@ void ChildWindow::reportFailure(const QString& what, const QString& reason)
                 win::vbOKOnly | win::vbExclamation);
 }
 
-void ChildWindow::disableTree()
+void ChildWindow::disableTree() const
 {
-    if (FrmMenu* menu = FrmMenu::current())
+    if (FrmMenu* menu = m_context->menu())
         menu->tree()->setEnabled(false);
 }
 
-void ChildWindow::enableTree()
+void ChildWindow::enableTree() const
 {
-    if (FrmMenu* menu = FrmMenu::current())
+    if (FrmMenu* menu = m_context->menu())
         menu->tree()->setEnabled(true);
 }
 
-void ChildWindow::showTree()
+void ChildWindow::showTree() const
 {
-    if (FrmMenu* menu = FrmMenu::current())
+    if (FrmMenu* menu = m_context->menu())
         menu->tree()->bringForward();
 }
 

@@ -1,4 +1,6 @@
-// The base of every window the module opens inside the main window. It holds the conventions:
+// The base of every window the module opens inside the main window. A window is handed the
+// module's context when it is made (ModuleContext: the shared variables, the main window, the
+// open windows) and finds everything it shares through context(). It holds the conventions:
 // one instance, a fixed border without close, minimise or maximise box, not movable, the tree
 // disabled on load and enabled on every unload, the centring rule, and "Salir" bringing the tree
 // forward. A window states its departures through its Style; a window with a close box closes
@@ -11,6 +13,7 @@
 #include <exception>
 
 class FrmMenu;
+class ModuleContext;
 class QAction;
 
 class ChildWindow : public QMdiSubWindow {
@@ -34,6 +37,9 @@ public:
     // The area the window's controls are placed on, in twips from its top left corner.
     QWidget* client() const { return m_client; }
 
+    // The context of the module that made the window.
+    ModuleContext& context() const { return *m_context; }
+
     // The window's load handling; the base disables the tree and centres the window, as its Style
     // says. Runs once, right after construction, when the window is first touched.
     virtual void load();
@@ -48,6 +54,8 @@ public:
     void setTopTw(double top);
     void setLeftTw(double left);
     void setSizeTw(double width, double height);
+    // The size of the inside that the controls were laid out on; the frame and title bar come on top.
+    void setClientSizeTw(double width, double height);
     int topTw() const;
     int leftTw() const;
     int widthTw() const;
@@ -69,9 +77,10 @@ public:
     static void reportFailure(const QString& what, const std::exception& error);
     static void reportFailure(const QString& what, const QString& reason);
 
-    static void disableTree();
-    static void enableTree();
-    static void showTree();
+    // The tree of the main window: disabled, enabled, brought to the front.
+    void disableTree() const;
+    void enableTree() const;
+    void showTree() const;
 
 protected:
     // The window's unload handling; the base enables the tree.
@@ -88,6 +97,7 @@ private:
     // The part of the title bar at a point: a caption button, the caption, or none.
     QStyle::SubControl titleBarControlAt(const QPoint& pos) const;
 
+    ModuleContext* m_context;
     Style m_style;
     QAction* m_closeAction = nullptr;
     QWidget* m_client;

@@ -4,7 +4,6 @@
 #include "childwindow.h"
 #include "frmmenuopt.h"
 #include "startup.h"
-#include "state.h"
 #include "updater.h"
 #include "win/msgbox.h"
 #include "win/settings.h"
@@ -18,14 +17,10 @@
 #include <QMdiArea>
 #include <QScreen>
 
-namespace {
-FrmMenu* g_current = nullptr;
-}
-
 FrmMenu::FrmMenu(QString commandLine, QWidget* parent)
     : QMainWindow(parent), m_commandLine(std::move(commandLine)), m_area(new QMdiArea)
 {
-    g_current = this;
+    m_context.setMenu(this);
     setObjectName(QStringLiteral("FrmMenu"));
     setWindowTitle(QStringLiteral("Vazora-Durivurezo"));
     // The module's own icon, the symbol of the background picture, on every window and box it shows.
@@ -42,7 +37,7 @@ FrmMenu::FrmMenu(QString commandLine, QWidget* parent)
     connect(&m_timerPatch, &QTimer::timeout, this,
             [this] { updaterTick(QDateTime::currentDateTime()); });
 
-    m_tree = new Frmmenuopt;
+    m_tree = new Frmmenuopt(m_context);
     m_area->addSubWindow(m_tree);
     m_fondo = new Fondo;
     m_area->addSubWindow(m_fondo);
@@ -60,13 +55,9 @@ FrmMenu::FrmMenu(QString commandLine, QWidget* parent)
 
 FrmMenu::~FrmMenu()
 {
-    if (g_current == this)
-        g_current = nullptr;
-}
-
-FrmMenu* FrmMenu::current()
-{
-    return g_current;
+    // The windows go before the context they were handed.
+    m_context.setMenu(nullptr);
+    delete m_area;
 }
 
 int FrmMenu::widthTw() const
@@ -94,7 +85,7 @@ bool FrmMenu::start()
     if (!loading())
         return false;
     m_timerload.switchOn();
-    state::ultimaact = updater::leerultimaact(win::moduleFolder());
+    m_context.ultimaact = updater::leerultimaact(win::moduleFolder());
     m_timerPatch.start();
     return true;
 }
@@ -104,7 +95,7 @@ bool FrmMenu::loading()
     const auto patient = startup::patientFromCommandLine(m_commandLine);
     if (!patient)
         return false;
-    state::numpaciente = *patient;
+    m_context.numpaciente = *patient;
 
     QString buffer(255, u' ');
     if (win::GetSystemDirectoryA(buffer, 255) == 0) {
@@ -112,13 +103,13 @@ bool FrmMenu::loading()
                     QStringLiteral("Velmora-Vuvazu"));
         return false;
     }
-    state::dirsistema = StripTerminator(buffer);
+    m_context.dirsistema = StripTerminator(buffer);
 
     // Resolved once, case and separators as the file system has them, for every connection.
-    const QString configured = startup::firstLine(state::dirsistema + QStringLiteral("\\pconf.vmf"));
-    state::rutabase = win::nativePath(startup::databasePath(configured, win::moduleFolder()));
+    const QString configured = startup::firstLine(m_context.dirsistema + QStringLiteral("\\pconf.vmf"));
+    m_context.rutabase = win::nativePath(startup::databasePath(configured, win::moduleFolder()));
 
-    bootstrap::run({state::rutabase, settings::databasePassword(),
+    bootstrap::run({m_context.rutabase, settings::databasePassword(),
                     QDir(win::moduleFolder()).filePath(QStringLiteral("basegin.gio"))});
     return true;
 }
@@ -127,9 +118,9 @@ void FrmMenu::fillHeader()
 {
     m_timerload.switchOff();
     try {
-        m_dataPrin.setDatabaseName(state::rutabase);
+        m_dataPrin.setDatabaseName(m_context.rutabase);
         m_dataPrin.setRecordSource(QStringLiteral("SELECT * FROM Pacientes Where Id=") +
-                                   QString::number(state::numpaciente));
+                                   QString::number(m_context.numpaciente));
         m_dataPrin.setConnect(QStringLiteral(";Pwd="));
         m_dataPrin.setPassword(settings::databasePassword());
         m_dataPrin.refresh();
@@ -146,7 +137,7 @@ void FrmMenu::fillHeader()
 
 void FrmMenu::updaterTick(const QDateTime& now)
 {
-    updater::tick(state::ultimaact, win::moduleFolder(), now);
+    updater::tick(m_context.ultimaact, win::moduleFolder(), now);
 }
 
 void FrmMenu::closeEvent(QCloseEvent* event)

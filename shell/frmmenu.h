@@ -3,6 +3,7 @@
 // timers.
 #pragma once
 
+#include "context.h"
 #include "jet/jet.h"
 #include "win/timers.h"
 
@@ -22,8 +23,8 @@ public:
     explicit FrmMenu(QString commandLine, QWidget* parent = nullptr);
     ~FrmMenu() override;
 
-    // The main window of the process (nullptr when there is none).
-    static FrmMenu* current();
+    // The module's shared variables and open windows, handed to every window it creates.
+    ModuleContext& context() { return m_context; }
 
     // The load of the main window: size, tree and background shown, `loading`, then the timers.
     // Returns false when the process is to end now (a short or unreadable command line, or no
@@ -51,6 +52,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    ModuleContext m_context;
     QString m_commandLine;
     QMdiArea* m_area;
     Frmmenuopt* m_tree;

@@ -1,8 +1,7 @@
 #include "frmmenuopt.h"
 
 #include "childwindow.h"
-#include "frmmenu.h"
-#include "windows.h"
+#include "context.h"
 #include "win/twips.h"
 
 #include <QLabel>
@@ -44,17 +43,7 @@ constexpr NodeDef kNodes[] = {
     {"Algo", "Algoritmo de Diagnóstico", "ControlO"},
 };
 
-// Which window a node opens and where: "top before show" loads the window, sets its top (and
-// left) and shows it; otherwise it is shown first and moved after.
-struct NodeWindow {
-    const char* key;
-    const char* window;
-    int top;
-    int left;  // -1: the window's own
-    bool showFirst;
-};
-
-constexpr NodeWindow kNodeWindows[] = {
+const std::vector<Frmmenuopt::NodeWindow> kNodeWindows = {
     {"Generales", "FrmGeneral", 0, -1, false},
     {"Vazari", "FrmVazarilogicos", 0, -1, false},
     {"Diagnost", "FrmDiagnostico", 0, -1, false},
@@ -79,7 +68,13 @@ constexpr int kKeyRole = Qt::UserRole;
 
 }  // namespace
 
-Frmmenuopt::Frmmenuopt(QWidget* parent) : QMdiSubWindow(parent), m_tree(new QTreeWidget)
+const std::vector<Frmmenuopt::NodeWindow>& Frmmenuopt::nodeWindows()
+{
+    return kNodeWindows;
+}
+
+Frmmenuopt::Frmmenuopt(ModuleContext& context, QWidget* parent)
+    : QMdiSubWindow(parent), m_context(context), m_tree(new QTreeWidget)
 {
     setObjectName(QStringLiteral("Frmmenuopt"));
     setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
@@ -139,9 +134,7 @@ void Frmmenuopt::nodeClick(const QString& key)
         if (key != QString::fromUtf8(entry.key))
             continue;
         const QString name = QString::fromUtf8(entry.window);
-        if (!windows::isRegistered(name))
-            return;
-        ChildWindow* window = windows::load(name);
+        ChildWindow* window = m_context.windows().load(name);
         if (!window)
             return;
         auto place = [&] {

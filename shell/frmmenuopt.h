@@ -3,6 +3,9 @@
 
 #include <QMdiSubWindow>
 
+#include <vector>
+
+class ModuleContext;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QLabel;
@@ -10,7 +13,19 @@ class QLabel;
 class Frmmenuopt : public QMdiSubWindow {
     Q_OBJECT
 public:
-    explicit Frmmenuopt(QWidget* parent = nullptr);
+    // The node-to-window table: which window a node opens and where. A window is shown first and
+    // moved after (showFirst), or loaded, placed and then shown.
+    struct NodeWindow {
+        const char* key;
+        const char* window;  // the window's name (its class's kName)
+        int top;
+        int left;  // -1: the window's own
+        bool showFirst;
+    };
+    static const std::vector<NodeWindow>& nodeWindows();
+
+    // The tree opens the windows of the module whose context it is handed.
+    explicit Frmmenuopt(ModuleContext& context, QWidget* parent = nullptr);
 
     QTreeWidget* TreeView1() const { return m_tree; }
     QTreeWidgetItem* node(const QString& key) const;
@@ -23,6 +38,7 @@ public:
     void bringForward();
 
 private:
+    ModuleContext& m_context;
     QTreeWidget* m_tree;
 };
 

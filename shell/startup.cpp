@@ -1,11 +1,9 @@
 #include "startup.h"
 
+#include "win/numbers.h"
 #include "win/system.h"
 
 #include <QFile>
-#include <QRegularExpression>
-
-#include <cmath>
 
 namespace startup {
 
@@ -13,18 +11,12 @@ std::optional<std::int16_t> patientFromCommandLine(const QString& commandLine)
 {
     if (commandLine.size() < 3)
         return std::nullopt;
-    const QString inner = commandLine.mid(1, commandLine.size() - 2).trimmed();
-    static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d+(\.\d*)?|\.\d+)$)"));
-    if (!number.match(inner).hasMatch())
+    // The platform's conversion to a 32-bit whole number, then the 16-bit identifier.
+    const std::optional<double> value = win::toDouble(commandLine.mid(1, commandLine.size() - 2));
+    const std::optional<std::int32_t> whole = value ? win::toLong(*value) : std::nullopt;
+    if (!whole || *whole < -32768 || *whole > 32767)
         return std::nullopt;
-    bool ok = false;
-    const double value = inner.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    const double rounded = std::nearbyint(value);  // the default rounding mode: half to even
-    if (rounded < -32768.0 || rounded > 32767.0)
-        return std::nullopt;
-    return static_cast<std::int16_t>(rounded);
+    return static_cast<std::int16_t>(*whole);
 }
 
 QString firstLine(const QString& path)
@@ -50,3 +42,9 @@ QString databasePath(const QString& configLine, const QString& moduleFolder)
 }
 
 }  // namespace startup
+
+QString StripTerminator(const QString& text)
+{
+    const qsizetype p = text.indexOf(QChar(u'\0'));
+    return p < 0 ? text : text.left(p);
+}

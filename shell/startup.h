@@ -10,9 +10,9 @@
 namespace startup {
 
 // The patient identifier from the whole command-line text: the enclosing characters are dropped
-// unexamined, the rest read as a number (blanks around it ignored, a fraction rounded half to
-// even). No value means the process ends silently: fewer than three characters, or a text that
-// is no number in the 16-bit range.
+// unexamined, the rest read as a number by the platform's rule (blanks around it ignored, a
+// fraction rounded half to even). No value means the process ends silently: fewer than three
+// characters, or a text that is no number in the 16-bit range.
 std::optional<std::int16_t> patientFromCommandLine(const QString& commandLine);
 
 // The first line of the file, without its line end; empty when the file is missing or empty.
@@ -24,3 +24,6 @@ QString firstLine(const QString& path);
 QString databasePath(const QString& configLine, const QString& moduleFolder);
 
 }  // namespace startup
+
+// Cuts a text at its first NUL character (texts filled in by system calls).
+QString StripTerminator(const QString& text);

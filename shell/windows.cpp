@@ -1,9 +1,7 @@
 #include "windows.h"
 
 #include "childwindow.h"
-
-#include <QHash>
-#include <QPointer>
+#include "context.h"
 
 namespace windows {
 
@@ -15,11 +13,19 @@ QHash<QString, Factory>& factories()
     return map;
 }
 
-QHash<QString, QPointer<ChildWindow>>& instances()
-{
-    static QHash<QString, QPointer<ChildWindow>> map;
-    return map;
-}
+ModuleContext* g_handed = nullptr;
+
+// While it lives, the context is being handed to the window under construction.
+class Handover {
+public:
+    explicit Handover(ModuleContext& context) : m_previous(g_handed) { g_handed = &context; }
+    ~Handover() { g_handed = m_previous; }
+    Handover(const Handover&) = delete;
+    Handover& operator=(const Handover&) = delete;
+
+private:
+    ModuleContext* m_previous;
+};
 
 }  // namespace
 
@@ -33,25 +39,51 @@ bool isRegistered(const QString& name)
     return factories().contains(name);
 }
 
-ChildWindow* find(const QString& name)
+Table::Table(ModuleContext& context) : m_context(context) {}
+
+ChildWindow* Table::find(const QString& name) const
 {
-    const auto it = instances().constFind(name);
-    if (it == instances().constEnd() || it->isNull() || (*it)->isUnloading())
+    const auto it = m_open.constFind(name);
+    if (it == m_open.constEnd() || it->isNull() || (*it)->isUnloading())
         return nullptr;
     return it->data();
 }
 
-ChildWindow* load(const QString& name)
+ChildWindow* Table::load(const QString& name)
 {
     if (ChildWindow* open = find(name))
         return open;
     const auto factory = factories().constFind(name);
     if (factory == factories().constEnd())
         return nullptr;
-    ChildWindow* window = (*factory)();
-    instances().insert(name, window);
+    ChildWindow* window = nullptr;
+    {
+        const Handover handover(m_context);
+        window = (*factory)();
+    }
+    m_open.insert(name, window);
     window->load();
     return window;
+}
+
+ModuleContext* handedContext()
+{
+    return g_handed;
+}
+
+Table& running()
+{
+    return ModuleContext::running().windows();
+}
+
+ChildWindow* find(const QString& name)
+{
+    return running().find(name);
+}
+
+ChildWindow* load(const QString& name)
+{
+    return running().load(name);
 }
 
 }  // namespace windows

@@ -1,6 +1,6 @@
 // mkbasegin <output path>: writes the template database "basegin.gio" from the schema catalogue,
 // replacing a file already at that path.
-#include "shell/schema.h"
+#include "schema/schema.h"
 
 #include <QFile>
 #include <QString>

@@ -10,15 +10,16 @@
 #include "gynecology/frmmamas.h"
 #include "host/installation.h"
 #include "jet/jet.h"
+#include "module/registry.h"
 #include "obstetrics/frmagregmed.h"
 #include "obstetrics/frmdatgraf.h"
 #include "obstetrics/frmecografia2.h"
 #include "obstetrics/frmgraficos.h"
+#include "obstetrics/frmresumen.h"
 #include "records/listdetailform.h"
 #include "shell/childwindow.h"
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
-#include "shell/registry.h"
 #include "shell/windows.h"
 #include "win/controls.h"
 #include "win/msgbox.h"
@@ -546,7 +547,7 @@ private:
                 child->unload();
         }
         settle(200);
-        ChildWindow::enableTree();
+        m_menu.tree()->setEnabled(true);
     }
 
     // --- The start ------------------------------------------------------------------------------
@@ -749,11 +750,11 @@ private:
         auto* cell = child<QPlainTextEdit>(w, win::arrayName(QStringLiteral("txtRes"), 0));
         QTest::mouseClick(cell->viewport(), Qt::LeftButton);
         ChildWindow* editor = nullptr;
-        waitFor([&] { return (editor = windows::find(QStringLiteral("FrmResumen"))) && editor->isVisible(); },
+        waitFor([&] { return (editor = windows::find<FrmResumen>()) && editor->isVisible(); },
                 QStringLiteral("FrmResumen"));
         shot(editor, QStringLiteral("the result editor, from the first result cell"));
         click(editor, QStringLiteral("Command1"));
-        waitFor([&] { return !windows::find(QStringLiteral("FrmResumen")) && w->isEnabled(); },
+        waitFor([&] { return !windows::find<FrmResumen>() && w->isEnabled(); },
                 QStringLiteral("FrmRutinaEmb again"));
         clickForBox(w, win::arrayName(QStringLiteral("Command1"), 3), QStringLiteral("\"Nuevo Embarazo\""), win::vbNo);
         shot(w, QStringLiteral("after \"Nuevo Embarazo\" answered No"));
@@ -785,7 +786,7 @@ private:
             m_boxes.setContext(QStringLiteral("FrmAgregMed"));
             click(w->Command1());
             FrmAgregMed* entry = nullptr;
-            waitFor([&] { return (entry = windows::find<FrmAgregMed>(QStringLiteral("FrmAgregMed"))) && entry->isVisible(); },
+            waitFor([&] { return (entry = windows::find<FrmAgregMed>()) && entry->isVisible(); },
                     QStringLiteral("FrmAgregMed"));
             click(entry->Command3());
             shot(entry, QStringLiteral("measurement entry for \"%1\", weeks calculated").arg(chart));
@@ -795,16 +796,16 @@ private:
             } else {
                 click(entry->Command2());
             }
-            waitFor([&] { return !windows::find(QStringLiteral("FrmAgregMed")); }, QStringLiteral("FrmAgregMed to close"));
+            waitFor([&] { return !windows::find<FrmAgregMed>(); }, QStringLiteral("FrmAgregMed to close"));
 
             m_boxes.setContext(QStringLiteral("frmgraficos"));
             click(w->Command2());
             FrmGraficos* graph = nullptr;
-            waitFor([&] { return (graph = windows::find<FrmGraficos>(QStringLiteral("frmgraficos"))) && graph->isBuilt(); },
+            waitFor([&] { return (graph = windows::find<FrmGraficos>()) && graph->isBuilt(); },
                     QStringLiteral("the chart of ") + chart);
             shot(graph, QStringLiteral("chart \"%1\"").arg(chart));
             closeBox(graph);
-            waitFor([&] { return !windows::find(QStringLiteral("frmgraficos")); }, QStringLiteral("frmgraficos to close"));
+            waitFor([&] { return !windows::find<FrmGraficos>(); }, QStringLiteral("frmgraficos to close"));
             m_boxes.setContext(name);
             first = false;
         }

@@ -5,7 +5,7 @@
 #include "shell/bootstrap.h"
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
-#include "shell/schema.h"
+#include "schema/schema.h"
 #include "shell/state.h"
 #include "win/system.h"
 

@@ -24,6 +24,11 @@ void setGeometry(QWidget* widget, double left, double top, double width, double 
     resize(widget, width, height);
 }
 
+void setGeometry(QWidget* widget, const Rect& rect)
+{
+    setGeometry(widget, rect.left, rect.top, rect.width, rect.height);
+}
+
 void move(QWidget* widget, double left, double top)
 {
     widget->move(toPixels(left), toPixels(top));

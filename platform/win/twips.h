@@ -8,10 +8,16 @@ namespace twips {
 
 inline constexpr int kPerPixel = 15;
 
+// A control's place within its container.
+struct Rect {
+    double left = 0, top = 0, width = 0, height = 0;
+};
+
 int toPixels(double twips);
 int fromPixels(int pixels);
 
 void setGeometry(QWidget* widget, double left, double top, double width, double height);
+void setGeometry(QWidget* widget, const Rect& rect);
 void move(QWidget* widget, double left, double top);
 void resize(QWidget* widget, double width, double height);
 void setLeft(QWidget* widget, double left);

@@ -2,7 +2,6 @@
 
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
-#include "shell/state.h"
 #include "shell/windows.h"
 #include "win/dates.h"
 #include "win/msgbox.h"
@@ -50,7 +49,7 @@ class AusExterna : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        windows::registerWindow("FrmAusExterna", [] { return new FrmAusExterna; });
+        windows::registerWindow<FrmAusExterna>();
         menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
         ASSERT_TRUE(menu->start());
         db = jet::Database::open(host.layout().database(), DemoHost::password());
@@ -98,7 +97,7 @@ protected:
         EXPECT_NE(w, nullptr);
         return w;
     }
-    FrmAusExterna* window() { return windows::find<FrmAusExterna>("FrmAusExterna"); }
+    FrmAusExterna* window() { return windows::find<FrmAusExterna>(); }
     QPushButton* button(const char* name) { return window()->findChild<QPushButton*>(name); }
     void click(const char* name)
     {

@@ -2,7 +2,6 @@
 
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
-#include "shell/state.h"
 #include "shell/windows.h"
 #include "win/controls.h"
 #include "win/dates.h"
@@ -44,7 +43,7 @@ class Diagnostico : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        windows::registerWindow("FrmDiagnostico", [] { return new FrmDiagnostico; });
+        windows::registerWindow<FrmDiagnostico>();
         menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
         ASSERT_TRUE(menu->start());
         db = jet::Database::open(host.layout().database(), DemoHost::password());
@@ -105,7 +104,7 @@ protected:
         EXPECT_NE(w, nullptr);
         return w;
     }
-    FrmDiagnostico* window() { return windows::find<FrmDiagnostico>("FrmDiagnostico"); }
+    FrmDiagnostico* window() { return windows::find<FrmDiagnostico>(); }
     QPushButton* button(const char* name) { return window()->findChild<QPushButton*>(name); }
     void click(const char* name)
     {

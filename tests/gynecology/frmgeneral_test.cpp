@@ -2,7 +2,7 @@
 #include "jet/jet.h"
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
-#include "shell/state.h"
+#include "shell/context.h"
 #include "shell/windows.h"
 #include "win/controls.h"
 #include "win/msgbox.h"
@@ -62,7 +62,7 @@ class FrmGeneralTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        windows::registerWindow("FrmGeneral", [] { return new FrmGeneral; });
+        windows::registerWindow<FrmGeneral>();
         menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
         ASSERT_TRUE(menu->start());
     }
@@ -71,7 +71,7 @@ protected:
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         menu->tree()->nodeClick("Generales");
-        auto* window = windows::find<FrmGeneral>("FrmGeneral");
+        auto* window = windows::find<FrmGeneral>();
         if (!window)
             throw std::runtime_error("FrmGeneral did not open");
         return window;
@@ -204,7 +204,7 @@ TEST_F(FrmGeneralTest, FirstSaveAddsTheRowAndTheSecondEditsIt)
     QTest::keyClicks(resultado(w), "Normal");
     guardar(w);
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('|').toStdString();
-    EXPECT_EQ(windows::find("FrmGeneral"), nullptr);
+    EXPECT_EQ(windows::find<FrmGeneral>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
 
     std::vector<Row> stored = rows();
@@ -242,16 +242,16 @@ TEST_F(FrmGeneralTest, FailingSaveCheckWritesNothingAndALaterSaveWorks)
     pick(metodo(w), "Preservativo");
     picker(w, 1)->setDate(QDate(2022, 6, 15));
     QTest::keyClicks(resultado(w), "Sin hallazgos");
-    state::respuesta.clear();
+    menu->context().respuesta.clear();
     guardar(w);
 
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "¡Seleccione duración del periodo!");
     EXPECT_EQ(boxes.shown()[0].style, win::vbOKOnly);
     EXPECT_EQ(boxes.shown()[0].title, "");
-    EXPECT_EQ(state::respuesta, "1");
+    EXPECT_EQ(menu->context().respuesta, "1");
     EXPECT_TRUE(rows().empty());
-    EXPECT_EQ(windows::find("FrmGeneral"), w);
+    EXPECT_EQ(windows::find<FrmGeneral>(), w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(menu->tree()->isEnabled());
     EXPECT_EQ(resultado(w)->toPlainText(), "Sin hallazgos");
@@ -282,7 +282,7 @@ TEST_F(FrmGeneralTest, SalirWritesNothing)
     resultado(w)->setPlainText("Otro");
     salir(w);
 
-    EXPECT_EQ(windows::find("FrmGeneral"), nullptr);
+    EXPECT_EQ(windows::find<FrmGeneral>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
     EXPECT_EQ(rows(), before);
     w = open();
@@ -347,7 +347,7 @@ TEST_F(FrmGeneralTest, DiaphragmRow)
     int patient = 100;  // each case with a patient of its own
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        state::numpaciente = static_cast<std::int16_t>(++patient);
+        menu->context().numpaciente = static_cast<std::int16_t>(++patient);
         if (c.stored)
             addRow({{"DuracionUmen", "5"}, {"MetAnti", QString::fromUtf8(c.stored)}}, patient);
         FrmGeneral* w = open();
@@ -372,7 +372,7 @@ TEST_F(FrmGeneralTest, TypedMethodIsStoredAsTypedAndShowsNoDiaphragmRow)
     int patient = 200;
     for (const char* text : typed) {
         SCOPED_TRACE(text);
-        state::numpaciente = static_cast<std::int16_t>(++patient);
+        menu->context().numpaciente = static_cast<std::int16_t>(++patient);
         FrmGeneral* w = open();
         menu->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
@@ -388,7 +388,7 @@ TEST_F(FrmGeneralTest, TypedMethodIsStoredAsTypedAndShowsNoDiaphragmRow)
         EXPECT_EQ(clicks.count(), 0);
         EXPECT_FALSE(diaphragmShown(w));
         guardar(w);
-        ASSERT_EQ(windows::find<FrmGeneral>("FrmGeneral"), nullptr);
+        ASSERT_EQ(windows::find<FrmGeneral>(), nullptr);
         const auto db = database();
         const auto rs = db->openRecordset("SELECT * FROM AntGeneral WHERE ID = " + QString::number(patient));
         ASSERT_EQ(rs->recordCount(), 1);
@@ -441,11 +441,11 @@ TEST_F(FrmGeneralTest, TheSecondOfTwoWindowsOnOnePatientIsRefused)
     for (const bool stored : {true, false}) {
         SCOPED_TRACE(stored ? "a stored row" : "no row yet");
         const int patient = stored ? 31 : 32;
-        state::numpaciente = static_cast<std::int16_t>(patient);
+        menu->context().numpaciente = static_cast<std::int16_t>(patient);
         if (stored)
             addRow({{"DuracionUmen", "4"}, {"Result", "Sano"}}, patient);
         boxes.clear();
-        FrmGeneral* a = windows::load<FrmGeneral>("FrmGeneral");
+        FrmGeneral* a = windows::load<FrmGeneral>();
         FrmGeneral* b = windows::load<FrmGeneral>("FrmGeneralB");
         ASSERT_TRUE(a && b && a != b);
         a->show();
@@ -454,7 +454,7 @@ TEST_F(FrmGeneralTest, TheSecondOfTwoWindowsOnOnePatientIsRefused)
         resultado(a)->setPlainText("Control A");
         type(duracion(b), "9");
         guardar(a);
-        ASSERT_EQ(windows::find("FrmGeneral"), nullptr);
+        ASSERT_EQ(windows::find<FrmGeneral>(), nullptr);
         guardar(b);
         EXPECT_EQ(boxes.texts(), QStringList{kRefused});
         EXPECT_EQ(windows::find("FrmGeneralB"), b);
@@ -464,7 +464,7 @@ TEST_F(FrmGeneralTest, TheSecondOfTwoWindowsOnOnePatientIsRefused)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // A window opened after the first save shows it and saves.
-    state::numpaciente = 31;
+    menu->context().numpaciente = 31;
     FrmGeneral* w = open();
     EXPECT_EQ(duracion(w)->text(), "6");
     type(duracion(w), "8");
@@ -480,7 +480,7 @@ TEST_F(FrmGeneralTest, AnotherProcessSavedThePatientMeanwhile)
     for (const bool stored : {true, false}) {
         SCOPED_TRACE(stored ? "a stored row" : "no row yet");
         const int patient = stored ? 41 : 42;
-        state::numpaciente = static_cast<std::int16_t>(patient);
+        menu->context().numpaciente = static_cast<std::int16_t>(patient);
         if (stored)
             addRow({{"DuracionUmen", "4"}, {"Result", "Sano"}}, patient);
         boxes.clear();
@@ -498,7 +498,7 @@ TEST_F(FrmGeneralTest, AnotherProcessSavedThePatientMeanwhile)
 
         guardar(w);
         EXPECT_EQ(boxes.texts(), QStringList{kRefused});
-        EXPECT_EQ(windows::find<FrmGeneral>("FrmGeneral"), w);
+        EXPECT_EQ(windows::find<FrmGeneral>(), w);
         EXPECT_EQ(resultado(w)->toPlainText(), "Desde esta ventana");
         EXPECT_EQ(generalRows(database(), patient),
                   (std::vector<std::pair<QString, QString>>{{"3", stored ? "Sano" : ""}}));
@@ -539,7 +539,7 @@ TEST_F(FrmGeneralTest, RefusedSaveKeepsTheStoredRowAndTheInput)
     EXPECT_FALSE(box.text.contains(DemoHost::password()));
     EXPECT_EQ(box.title, "");
     EXPECT_EQ(rows(), before);
-    EXPECT_EQ(windows::find("FrmGeneral"), w);
+    EXPECT_EQ(windows::find<FrmGeneral>(), w);
     EXPECT_EQ(duracion(w)->text(), tooLong);
     EXPECT_EQ(resultado(w)->toPlainText(), "Cambio");
 
@@ -556,7 +556,7 @@ TEST_F(FrmGeneralTest, DatabaseThatCannotBeOpenedWritesNothing)
 {
     addRow({{"DuracionUmen", "4"}, {"Result", "Sano"}});
     const std::vector<Row> before = rows();
-    state::rutabase = host.path("no-existe.mdb");
+    menu->context().rutabase = host.path("no-existe.mdb");
     FrmGeneral* w = open();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(boxes.shown()[0].text.startsWith("¡No se pudo leer el registro del paciente!\n"));
@@ -567,14 +567,14 @@ TEST_F(FrmGeneralTest, DatabaseThatCannotBeOpenedWritesNothing)
     guardar(w);
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_TRUE(boxes.shown()[1].text.startsWith("¡No se pudo guardar el registro!\n"));
-    EXPECT_EQ(windows::find("FrmGeneral"), w);
+    EXPECT_EQ(windows::find<FrmGeneral>(), w);
 
-    state::rutabase = host.layout().database();  // even once reachable, the unread row is not overwritten
+    menu->context().rutabase = host.layout().database();  // even once reachable, the unread row is not overwritten
     guardar(w);
     EXPECT_EQ(boxes.shown().size(), 3u);
     EXPECT_EQ(rows(), before);
     salir(w);
-    EXPECT_EQ(windows::find("FrmGeneral"), nullptr);
+    EXPECT_EQ(windows::find<FrmGeneral>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
 }
 

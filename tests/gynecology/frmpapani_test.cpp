@@ -2,7 +2,7 @@
 
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
-#include "shell/state.h"
+#include "shell/context.h"
 #include "shell/windows.h"
 #include "win/dates.h"
 #include "win/msgbox.h"
@@ -53,9 +53,8 @@ class FreeText : public ::testing::TestWithParam<Config> {
 protected:
     void SetUp() override
     {
-        windows::registerWindow("frmpapani", [] { return new frmpapani; });
-        windows::registerWindow("frmecosg", [] { return new frmecosg; });
-        state::respuesta.clear();
+        windows::registerWindow<frmpapani>();
+        windows::registerWindow<frmecosg>();
         menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
         ASSERT_TRUE(menu->start());
         db = jet::Database::open(host.layout().database(), DemoHost::password());
@@ -204,7 +203,7 @@ TEST_P(FreeText, OpensFromItsNodeAtTheLastRow)
     EXPECT_EQ(boxes.shown()[0].text, "¿Realmente desea eliminar este registro?");
     EXPECT_EQ(boxes.shown()[0].style, 36);
     EXPECT_EQ(boxes.shown()[0].title, "");
-    EXPECT_EQ(state::respuesta, "6");
+    EXPECT_EQ(menu->context().respuesta, "6");
     EXPECT_EQ(stored(), (std::vector<Report>{{QDate(2023, 1, 20), "a"}, {QDate(2024, 3, 5), "b"}}));
     EXPECT_EQ(currentRow(), 1);
 }
@@ -463,7 +462,7 @@ TEST_P(FreeText, NoToTheQuestionKeepsTheRow)
     ASSERT_NE(w, nullptr);
     boxes.queue(win::vbNo);
     click("cmdeliminar");
-    EXPECT_EQ(state::respuesta, "7");
+    EXPECT_EQ(menu->context().respuesta, "7");
     EXPECT_EQ(stored().size(), 2u);
     EXPECT_EQ(w->grid()->model()->rowCount(), 2);
     EXPECT_EQ(currentRow(), 1);

@@ -2,7 +2,7 @@
 #include "jet/jet.h"
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
-#include "shell/state.h"
+#include "shell/context.h"
 #include "shell/windows.h"
 #include "win/controls.h"
 #include "win/msgbox.h"
@@ -70,8 +70,7 @@ class FrmVazarilogicosTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FrmVazarilogicos::opcaut = 0;
-        windows::registerWindow("FrmVazarilogicos", [] { return new FrmVazarilogicos; });
+        windows::registerWindow<FrmVazarilogicos>();
         menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
         ASSERT_TRUE(menu->start());
     }
@@ -80,7 +79,7 @@ protected:
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         menu->tree()->nodeClick("Vazari");
-        auto* window = windows::find<FrmVazarilogicos>("FrmVazarilogicos");
+        auto* window = windows::find<FrmVazarilogicos>();
         if (!window)
             throw std::runtime_error("FrmVazarilogicos did not open");
         return window;
@@ -304,7 +303,7 @@ TEST_F(FrmVazarilogicosTest, EmptyHistoryShowsTheInitialStateAndIsSavedWhole)
     EXPECT_FALSE(option(w, "OptSi")->value());
     EXPECT_TRUE(option(w, "Optcau_0")->value());
     EXPECT_FALSE(option(w, "Optcau_1")->value());
-    EXPECT_EQ(FrmVazarilogicos::opcaut, 0);
+    EXPECT_EQ(menu->context().opcaut, 0);
     for (const char* name : {"ChkG", "ChkA", "ChkP", "ChkM"})
         EXPECT_EQ(box(w, name)->value(), 0) << name;
     EXPECT_FALSE(box(w, "ChkG")->isHidden());
@@ -314,7 +313,7 @@ TEST_F(FrmVazarilogicosTest, EmptyHistoryShowsTheInitialStateAndIsSavedWhole)
 
     guardar(w);
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('|').toStdString();
-    EXPECT_EQ(windows::find("FrmVazarilogicos"), nullptr);
+    EXPECT_EQ(windows::find<FrmVazarilogicos>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
     const Row row = stored();
     for (const auto& [column, name] : kTexts) {
@@ -358,7 +357,7 @@ TEST_F(FrmVazarilogicosTest, StoredHistoryIsShownAndEveryColumnWrittenBack)
     EXPECT_TRUE(option(w, "OptSi")->value());
     EXPECT_FALSE(option(w, "OptNo")->value());
     EXPECT_TRUE(option(w, "Optcau_1")->value());
-    EXPECT_EQ(FrmVazarilogicos::opcaut, 1);
+    EXPECT_EQ(menu->context().opcaut, 1);
     for (const char* name : {"ChkG", "ChkA", "ChkP", "ChkM"})
         EXPECT_EQ(box(w, name)->value(), 1) << name;
     EXPECT_EQ(shownOf(w, kGestasBlock + kAbortosBlock + kPartosBlock),
@@ -377,7 +376,7 @@ TEST_F(FrmVazarilogicosTest, StoredHistoryIsShownAndEveryColumnWrittenBack)
     picker(w, 1)->setDate(QDate(2018, 2, 1));
     guardar(w);
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('|').toStdString();
-    EXPECT_EQ(windows::find("FrmVazarilogicos"), nullptr);
+    EXPECT_EQ(windows::find<FrmVazarilogicos>(), nullptr);
 
     Row expected = history;
     expected["menarquia"] = "12 anos";
@@ -399,7 +398,7 @@ TEST_F(FrmVazarilogicosTest, TwoWritersOnThePatientsRow)
     windows::registerWindow("FrmVazarilogicosB", [] { return new FrmVazarilogicos; });
     store({{"menarquia", "11"}, {"Nombre", "Ana"}});
     const size_t patientRows = patients().size();
-    auto* a = windows::load<FrmVazarilogicos>("FrmVazarilogicos");
+    auto* a = windows::load<FrmVazarilogicos>();
     auto* b = windows::load<FrmVazarilogicos>("FrmVazarilogicosB");
     ASSERT_TRUE(a && b && a != b);
     a->show();
@@ -409,7 +408,7 @@ TEST_F(FrmVazarilogicosTest, TwoWritersOnThePatientsRow)
     control<QLineEdit>(b, "TxtMen")->setText("13");
     guardar(a);
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('|').toStdString();
-    EXPECT_EQ(windows::find("FrmVazarilogicos"), nullptr);
+    EXPECT_EQ(windows::find<FrmVazarilogicos>(), nullptr);
     guardar(b);
     EXPECT_EQ(boxes.texts(),
               QStringList{"¡No se pudo guardar el registro!\notro usuario modificó el registro"});
@@ -499,9 +498,9 @@ TEST_F(FrmVazarilogicosTest, CauterizationFollowsTheOptionShown)
     FrmVazarilogicos* w = open();
     EXPECT_TRUE(option(w, "Optcau_1")->value());
     EXPECT_FALSE(option(w, "Optcau_0")->value());
-    EXPECT_EQ(FrmVazarilogicos::opcaut, 1);
+    EXPECT_EQ(menu->context().opcaut, 1);
     click(w, "Optcau_0");
-    EXPECT_EQ(FrmVazarilogicos::opcaut, 0);
+    EXPECT_EQ(menu->context().opcaut, 0);
     EXPECT_FALSE(option(w, "Optcau_1")->value());
     guardar(w);
     EXPECT_EQ(stored().value("Caut"), QVariant(0));
@@ -510,17 +509,17 @@ TEST_F(FrmVazarilogicosTest, CauterizationFollowsTheOptionShown)
     w = open();
     click(w, "Optcau_1");
     salir(w);
-    EXPECT_EQ(FrmVazarilogicos::opcaut, 1);
+    EXPECT_EQ(menu->context().opcaut, 1);
     EXPECT_EQ(stored().value("Caut"), QVariant(0));
 
     // ...but the next load sets it from what it shows, so "No" shown is saved as 0.
     for (const QVariant& caut : {QVariant(0), QVariant(), QVariant(7)}) {
         SCOPED_TRACE(caut.toString().toStdString());
-        FrmVazarilogicos::opcaut = 1;
+        menu->context().opcaut = 1;
         store({{"Caut", caut}});
         w = open();
         EXPECT_TRUE(option(w, "Optcau_0")->value());
-        EXPECT_EQ(FrmVazarilogicos::opcaut, 0);
+        EXPECT_EQ(menu->context().opcaut, 0);
         guardar(w);
         EXPECT_EQ(stored().value("Caut"), QVariant(0));
     }
@@ -530,7 +529,7 @@ TEST_F(FrmVazarilogicosTest, CauterizationFollowsTheOptionShown)
 TEST_F(FrmVazarilogicosTest, PatientWithoutARowIsNeverAdded)
 {
     const std::vector<Row> before = patients();
-    state::numpaciente = 4;  // the host keeps no row for 4
+    menu->context().numpaciente = 4;  // the host keeps no row for 4
     FrmVazarilogicos* w = open();
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(textOf(w, "TxtMen"), "");
@@ -548,13 +547,13 @@ TEST_F(FrmVazarilogicosTest, PatientWithoutARowIsNeverAdded)
     EXPECT_EQ(boxes.shown()[0].style, win::vbOKOnly);
     EXPECT_EQ(boxes.shown()[0].title, "");
     EXPECT_EQ(patients(), before);
-    EXPECT_EQ(windows::find("FrmVazarilogicos"), w);
+    EXPECT_EQ(windows::find<FrmVazarilogicos>(), w);
     EXPECT_FALSE(menu->tree()->isEnabled());
     EXPECT_EQ(textOf(w, "TxtMen"), "13");
     EXPECT_TRUE(option(w, "OptSi")->value());
 
     salir(w);
-    EXPECT_EQ(windows::find("FrmVazarilogicos"), nullptr);
+    EXPECT_EQ(windows::find<FrmVazarilogicos>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
     EXPECT_EQ(patients(), before);
 }
@@ -569,7 +568,7 @@ TEST_F(FrmVazarilogicosTest, SalirWritesNothing)
     click(w, "ChkG");
     click(w, "Optcau_1");
     salir(w);
-    EXPECT_EQ(windows::find("FrmVazarilogicos"), nullptr);
+    EXPECT_EQ(windows::find<FrmVazarilogicos>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
     EXPECT_EQ(patients(), before);
 
@@ -596,7 +595,7 @@ TEST_F(FrmVazarilogicosTest, RefusedSaveKeepsTheStoredRowAndTheInput)
     EXPECT_FALSE(boxes.shown()[0].text.contains(DemoHost::password()));
     EXPECT_EQ(boxes.shown()[0].title, "");
     EXPECT_EQ(patients(), before);
-    EXPECT_EQ(windows::find("FrmVazarilogicos"), w);
+    EXPECT_EQ(windows::find<FrmVazarilogicos>(), w);
     EXPECT_EQ(textOf(w, "TxtMen"), tooLong);
 
     control<QLineEdit>(w, "TxtMen")->setText("12");
@@ -654,18 +653,18 @@ TEST_F(FrmVazarilogicosTest, DatabaseThatCannotBeOpenedWritesNothing)
 {
     store({{"menarquia", "11"}});
     const std::vector<Row> before = patients();
-    state::rutabase = host.path("no-existe.mdb");
+    menu->context().rutabase = host.path("no-existe.mdb");
     FrmVazarilogicos* w = open();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(boxes.shown()[0].text.startsWith("¡No se pudo leer el registro del paciente!\n"));
     EXPECT_EQ(textOf(w, "TxtMen"), "");
     EXPECT_TRUE(option(w, "Optcau_0")->value());
 
-    state::rutabase = host.layout().database();
+    menu->context().rutabase = host.layout().database();
     guardar(w);
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_TRUE(boxes.shown()[1].text.startsWith("¡No se pudo guardar el registro!\n"));
-    EXPECT_EQ(windows::find("FrmVazarilogicos"), w);
+    EXPECT_EQ(windows::find<FrmVazarilogicos>(), w);
     EXPECT_EQ(patients(), before);
     salir(w);
     EXPECT_TRUE(menu->tree()->isEnabled());

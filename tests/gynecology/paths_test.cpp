@@ -7,7 +7,7 @@
 
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
-#include "shell/state.h"
+#include "shell/context.h"
 #include "shell/windows.h"
 #include "win/msgbox.h"
 
@@ -27,8 +27,8 @@ class ConfiguredPath : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
-        windows::registerWindow("FrmDiagnostico", [] { return new FrmDiagnostico; });
-        windows::registerWindow("FrmGeneral", [] { return new FrmGeneral; });
+        windows::registerWindow<FrmDiagnostico>();
+        windows::registerWindow<FrmGeneral>();
         windows::registerWindow("FrmAusInterna", [] { return new FrmAusInterna; });
         db = jet::Database::open(host.layout().database(), DemoHost::password());
         QString line = host.layout().hostFolder() + "/" + GetParam();
@@ -57,7 +57,7 @@ TEST_P(ConfiguredPath, EveryConnectionReachesTheFile)
 {
     FrmMenu menu(host::commandLineFor(1));
     ASSERT_TRUE(menu.start());
-    EXPECT_EQ(state::rutabase, host.layout().database());
+    EXPECT_EQ(menu.context().rutabase, host.layout().database());
     EXPECT_TRUE(QTest::qWaitFor([&] { return menu.tree()->rootText().contains("García"); }));
 
     auto seed = db->openRecordset("SELECT * FROM Diagnostico WHERE ID = 1");
@@ -66,13 +66,13 @@ TEST_P(ConfiguredPath, EveryConnectionReachesTheFile)
     seed->setValue("Fecha", "05,03,2024");
     seed->update();
     menu.tree()->nodeClick("Diagnost");
-    auto* diagnostico = windows::find<FrmDiagnostico>("FrmDiagnostico");
+    auto* diagnostico = windows::find<FrmDiagnostico>();
     ASSERT_NE(diagnostico, nullptr);
     EXPECT_EQ(diagnostico->grid()->model()->rowCount(), 1);
     click(diagnostico, "cmdsalir_0");
 
     menu.tree()->nodeClick("Generales");
-    auto* generales = windows::find<FrmGeneral>("FrmGeneral");
+    auto* generales = windows::find<FrmGeneral>();
     ASSERT_NE(generales, nullptr);
     auto* duracion = generales->findChild<QComboBox*>("CmbGen_0");
     ASSERT_NE(duracion, nullptr);

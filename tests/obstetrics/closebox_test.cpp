@@ -45,18 +45,18 @@ class CloseBox : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        windows::registerWindow("frmdatgraf", [] { return new FrmDatGraf; });
-        windows::registerWindow("FrmAgregMed", [] { return new FrmAgregMed; });
-        windows::registerWindow("frmgraficos", [] { return new FrmGraficos; });
-        windows::registerWindow("frmAlgorit", [] { return new FrmAlgorit; });
-        windows::registerWindow("FrmRutinaEmb", [] { return new FrmRutinaEmb; });
-        windows::registerWindow("FrmEcografia1", [] { return new FrmEcografia1; });
-        windows::registerWindow("FrmEcografia2", [] { return new FrmEcografia2; });
-        windows::registerWindow("FrmEcografia3", [] { return new FrmEcografia3; });
-        windows::registerWindow("FrmCalcOvulacion", [] { return new FrmCalcOvulacion; });
-        windows::registerWindow("FrmCalculaNa", [] { return new FrmCalculaNa; });
-        windows::registerWindow("frmriesgogest", [] { return new frmriesgogest; });
-        windows::registerWindow("FrmCalcIndice", [] { return new FrmCalcIndice; });
+        windows::registerWindow<FrmDatGraf>();
+        windows::registerWindow<FrmAgregMed>();
+        windows::registerWindow<FrmGraficos>();
+        windows::registerWindow<FrmAlgorit>();
+        windows::registerWindow<FrmRutinaEmb>();
+        windows::registerWindow<FrmEcografia1>();
+        windows::registerWindow<FrmEcografia2>();
+        windows::registerWindow<FrmEcografia3>();
+        windows::registerWindow<FrmCalcOvulacion>();
+        windows::registerWindow<FrmCalculaNa>();
+        windows::registerWindow<frmriesgogest>();
+        windows::registerWindow<FrmCalcIndice>();
         menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
         ASSERT_TRUE(menu->start());
         menu->activateWindow();
@@ -73,18 +73,18 @@ protected:
     // Opens a window as the user does; the window opened and the chooser when it is its opener.
     ChildWindow* open(const QString& name)
     {
-        auto* chooser = windows::find<FrmDatGraf>("frmdatgraf");
+        auto* chooser = windows::find<FrmDatGraf>();
         if (name == "FrmAgregMed" || name == "frmgraficos") {
             if (!chooser) {
                 menu->tree()->nodeClick("Grafic");
             }
-            chooser = windows::find<FrmDatGraf>("frmdatgraf");
+            chooser = windows::find<FrmDatGraf>();
             EXPECT_NE(chooser, nullptr);
             if (!chooser)
                 return nullptr;
             QTest::mouseClick(name == "FrmAgregMed" ? chooser->Command1() : chooser->Command2(),
                               Qt::LeftButton);
-            if (auto* chart = windows::find<FrmGraficos>("frmgraficos")) {
+            if (auto* chart = windows::find<FrmGraficos>()) {
                 EXPECT_TRUE(QTest::qWaitFor([&] { return chart->isBuilt(); }));
             }
         } else {
@@ -132,13 +132,13 @@ TEST_F(CloseBox, AClickOnTheCloseBoxClosesTheWindow)
         EXPECT_TRUE(QTest::qWaitFor([&] { return windows::find(name) == nullptr; }));
         EXPECT_TRUE(menu->tree()->isEnabled());  // also while the chooser stays open
         const bool fromChooser = QString(name) == "FrmAgregMed" || QString(name) == "frmgraficos";
-        EXPECT_EQ(windows::find("frmdatgraf") != nullptr, fromChooser);
+        EXPECT_EQ(windows::find<FrmDatGraf>() != nullptr, fromChooser);
         if (fromChooser) {
             // The window it came from comes back to the front, not the tree.
             auto* area = menu->findChild<QMdiArea*>();
-            EXPECT_EQ(area->activeSubWindow(), windows::find("frmdatgraf"));
-            EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).last(), windows::find("frmdatgraf"));
-            windows::find("frmdatgraf")->unload();
+            EXPECT_EQ(area->activeSubWindow(), windows::find<FrmDatGraf>());
+            EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).last(), windows::find<FrmDatGraf>());
+            windows::find<FrmDatGraf>()->unload();
         }
     }
     EXPECT_TRUE(boxes.shown().empty());
@@ -153,7 +153,7 @@ TEST_F(CloseBox, APressBesideTheCloseBoxOrAMoveOffItBeforeReleasingClosesNothing
     clickAt(w, QPoint(box.left() - 3, box.center().y()));
     dragFrom(w, box.center(), QPoint(-box.width() * 3, 0));  // pressed on it, released off it
     QCoreApplication::processEvents();
-    EXPECT_EQ(windows::find("frmdatgraf"), w);
+    EXPECT_EQ(windows::find<FrmDatGraf>(), w);
     EXPECT_FALSE(w->isUnloading());
 }
 
@@ -172,7 +172,7 @@ TEST_F(CloseBox, CtrlF4ClosesAWindowWithACloseBox)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
         EXPECT_TRUE(QTest::qWaitFor([&] { return windows::find(name) == nullptr; }));
         EXPECT_TRUE(menu->tree()->isEnabled());
-        if (ChildWindow* chooser = windows::find("frmdatgraf"))
+        if (ChildWindow* chooser = windows::find<FrmDatGraf>())
             chooser->unload();
     }
 }
@@ -194,7 +194,7 @@ TEST_F(CloseBox, DraggingTheTitleBandMovesNoWindow)
         EXPECT_EQ(w->size(), size);
         EXPECT_EQ(windows::find(name), w);
         w->unload();
-        if (ChildWindow* chooser = windows::find("frmdatgraf"))
+        if (ChildWindow* chooser = windows::find<FrmDatGraf>())
             chooser->unload();
         EXPECT_TRUE(QTest::qWaitFor([&] { return windows::find(name) == nullptr; }));
     }

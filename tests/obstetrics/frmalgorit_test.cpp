@@ -40,11 +40,11 @@ class Algorithms : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        windows::registerWindow("frmAlgorit", [] { return new FrmAlgorit; });
+        windows::registerWindow<FrmAlgorit>();
         menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
         ASSERT_TRUE(menu->start());
         menu->tree()->nodeClick("Algo");
-        window = windows::find<FrmAlgorit>("frmAlgorit");
+        window = windows::find<FrmAlgorit>();
         ASSERT_NE(window, nullptr);
     }
     void pick(const QString& text)

@@ -1,5 +1,4 @@
 #include "obstetrics/frmcalcindice.h"
-#include "obstetrics/vbnumbers.h"
 
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
@@ -29,70 +28,6 @@ namespace {
 
 const QLocale kMexico(QLocale::Spanish, QLocale::Mexico);
 const QLocale kGermany(QLocale::German, QLocale::Germany);
-
-// ---- Reading numbers typed by the user ----
-
-struct ReadCase {
-    const char* text;
-    bool german;
-    std::optional<double> value;
-};
-
-TEST(VbNumbers, ReadsNumberTextsInTheLocale)
-{
-    const ReadCase cases[] = {
-        {"85", false, 85}, {" 8.5 ", false, 8.5}, {".5", false, 0.5}, {"5.", false, 5},
-        {"-.5", false, -0.5}, {"+3", false, 3}, {"5-", false, -5}, {"1e3", false, 1000},
-        {"1D3", false, 1000}, {"2.5E-1", false, 0.25}, {"1,000", false, 1000},
-        {"12,345.5", false, 12345.5}, {"1e-400", false, 0}, {"-12e-999", false, -0.0}, {"8,5", true, 8.5},
-        {"1.000,5", true, 1000.5},
-        // no numbers
-        {"", false, {}}, {"  ", false, {}}, {"abc", false, {}}, {".", false, {}}, {"-", false, {}},
-        {"1.2.3", false, {}}, {"1,2", false, {}}, {"1,2345", false, {}}, {",123", false, {}},
-        {"e5", false, {}}, {"1e", false, {}}, {"1e+", false, {}}, {"--5", false, {}},
-        {"-5-", false, {}}, {"1 2", false, {}}, {"inf", false, {}}, {"nan", false, {}},
-        {"0x10", false, {}}, {"1e309", false, {}}, {"0.001e400", false, {}}, {"1e99999999999", false, {}}, {"8.5", true, {}}, {"8,5.", true, {}},
-    };
-    for (const ReadCase& c : cases) {
-        const QString text = QString::fromUtf8(c.text);
-        const QLocale& locale = c.german ? kGermany : kMexico;
-        EXPECT_EQ(vb::toDouble(text, locale), c.value) << c.text;
-        EXPECT_EQ(vb::isNumeric(text, locale), c.value.has_value()) << c.text;
-    }
-}
-
-TEST(VbNumbers, RoundsToWholeNumbersHalfToEven)
-{
-    const std::pair<double, std::optional<std::int16_t>> cases[] = {
-        {0.5, 0}, {-0.5, 0}, {0.6, 1}, {1.5, 2}, {2.5, 2}, {-1.5, -2}, {-2.5, -2}, {3.49, 3},
-        {32767.4, 32767}, {32767.5, {}}, {-32768.5, -32768}, {-32768.6, {}}, {1e10, {}},
-        {std::numeric_limits<double>::quiet_NaN(), {}},
-    };
-    for (const auto& [value, expected] : cases)
-        EXPECT_EQ(vb::toInteger(value), expected) << value;
-    EXPECT_EQ(vb::toLong(80.5), 80);
-    EXPECT_EQ(vb::toLong(2147483647.4), 2147483647);
-    EXPECT_EQ(vb::toLong(2147483647.5), std::nullopt);
-}
-
-TEST(VbNumbers, DefaultTextOfADouble)
-{
-    const std::tuple<double, bool, const char*> cases[] = {
-        {85, false, "85"},
-        {8.5 * 100 / 10.2, false, "83.3333333333333"},
-        {8.5 * 100 / 10.2, true, "83,3333333333333"},
-        {-80, false, "-80"},
-        {-0.0, false, "0"},
-        {123456789012345, false, "123456789012345"},
-        {1e15, false, "1E+15"},
-        {1234567890123456, false, "1.23456789012346E+15"},
-        {0.0001, false, "0.0001"},
-        {0.00001, false, "1E-05"},
-        {1e100, false, "1E+100"},
-    };
-    for (const auto& [value, german, expected] : cases)
-        EXPECT_EQ(vb::toText(value, german ? kGermany : kMexico), QString::fromUtf8(expected)) << expected;
-}
 
 // ---- Calcular ----
 
@@ -125,6 +60,9 @@ TEST(Cephalic, ChecksInTheirOrderThenIndexAndClass)
         {"85", "100", "", "85", " Normal"},
         {"8.5", "10.2", "", "83.3333333333333", " Normal"},
         {"1,000", "1,250", "", "80", " Normal"},
+        // the platform's numeric test, as the calculators read a cycle
+        {"(85)", "100", "", "-85", " Anormal"}, {"&H55", "100", "", "85", " Normal"},
+        {"$85", "100", "", "85", " Normal"}, {"85", "1,00", "", "85", " Normal"},
         // the class limits
         {"70", "100", "", "70", " Normal"}, {"69.99", "100", "", "69.99", " Anormal"},
         {"85.99", "100", "", "85.99", " Normal"}, {"86", "100", "", "86", " Anormal"},
@@ -153,7 +91,11 @@ TEST(Cephalic, ReadsAndShowsInTheUsersLocale)
     const cephalic::Outcome out = cephalic::calcular("8,5", "10,2", kGermany);
     EXPECT_EQ(out.index, "83,3333333333333");
     EXPECT_EQ(out.clase, " Normal");
-    EXPECT_EQ(cephalic::calcular("8.5", "10", kGermany).message, QString::fromUtf8(kDbpNum));
+    // The point is the German group separator, which the numeric test passes over: 85.
+    const cephalic::Outcome grouped = cephalic::calcular("8.5", "10", kGermany);
+    EXPECT_EQ(grouped.message, "");
+    EXPECT_EQ(grouped.index, "850");
+    EXPECT_EQ(grouped.clase, " Anormal");
 }
 
 // ---- The window ----
@@ -162,7 +104,7 @@ class FrmCalcIndiceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        windows::registerWindow("FrmCalcIndice", [] { return new FrmCalcIndice; });
+        windows::registerWindow<FrmCalcIndice>();
         menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
         ASSERT_TRUE(menu->start());
     }
@@ -181,7 +123,7 @@ protected:
             throw std::runtime_error("FrmCalcIndice did not open");
         return w;
     }
-    FrmCalcIndice* window() { return windows::find<FrmCalcIndice>("FrmCalcIndice"); }
+    FrmCalcIndice* window() { return windows::find<FrmCalcIndice>(); }
     void calcular(const QString& dbp, const QString& dfo)
     {
         FrmCalcIndice* w = window();

@@ -4,7 +4,6 @@
 #include "jet/jet.h"
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
-#include "shell/state.h"
 #include "shell/windows.h"
 #include "win/controls.h"
 #include "win/dates.h"
@@ -34,44 +33,10 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 namespace {
 
 const QLocale kMx(QLocale::Spanish, QLocale::Mexico);
-const QLocale kDe(QLocale::German, QLocale::Germany);
-const QLocale kUs(QLocale::English, QLocale::UnitedStates);
 
 QDateTime at(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
 {
     return calcdates::dateValue(QDate(y, m, d), QTime(h, mi, s));
-}
-
-TEST(CalcNumbers, TypedTextsAreReadAsTheNumericTestReadsThem)
-{
-    struct Case {
-        const char* text;
-        const QLocale& locale;
-        std::optional<double> value;
-    };
-    const Case cases[] = {
-        {"28", kMx, 28},          {" 28 ", kMx, 28},       {"28.5", kMx, 28.5},
-        {"28,5", kDe, 28.5},      {"28,5", kMx, 285},      {"28.5", kDe, 285},  // group separators
-        {"1,000.25", kUs, 1000.25}, {"-3", kMx, -3},       {"3-", kMx, -3},
-        {"+4", kMx, 4},           {"(7)", kMx, -7},        {"$30", kMx, 30},
-        {"30 €", kDe, 30},        {"-$5", kMx, -5},        {".5", kMx, 0.5},
-        {"5.", kMx, 5},           {"1e1", kMx, 10},        {"1D1", kMx, 10},
-        {"2E-1", kMx, 0.2},       {"&H28", kMx, 40},       {"&hFFFF", kMx, -1},
-        {"&H10000", kMx, 65536},  {"&O17", kMx, 15},       {"", kMx, {}},
-        {" ", kMx, {}},           {"abc", kMx, {}},        {"28 días", kMx, {}},
-        {".", kMx, {}},           {"-", kMx, {}},          {"1.2.3", kMx, {}},
-        {"1e", kMx, {}},          {"e5", kMx, {}},         {"&H", kMx, {}},
-        {"&HG1", kMx, {}},        {"1e999", kMx, {}},      {",5", kMx, {}},
-        {"--5", kMx, {}},         {"(-5)", kMx, {}},       {"5 5", kMx, {}},
-        {"0x1A", kMx, {}},        {"\u0663", kMx, {}},     {"28.5.", kMx, {}},
-    };
-    for (const Case& c : cases) {
-        const std::optional<double> value = calcdates::parseNumber(QString::fromUtf8(c.text), c.locale);
-        EXPECT_EQ(value.has_value(), c.value.has_value()) << c.text << " in " << c.locale.name().toStdString();
-        if (value && c.value) {
-            EXPECT_DOUBLE_EQ(*value, *c.value) << c.text;
-        }
-    }
 }
 
 TEST(CalcNumbers, CycleChecksInTheirOrder)
@@ -167,7 +132,7 @@ class FrmCalcOvulacionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        windows::registerWindow("FrmCalcOvulacion", [] { return new FrmCalcOvulacion; });
+        windows::registerWindow<FrmCalcOvulacion>();
         menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
         ASSERT_TRUE(menu->start());
     }
@@ -176,7 +141,7 @@ protected:
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         menu->tree()->nodeClick("Ovulacion");
-        auto* window = windows::find<FrmCalcOvulacion>("FrmCalcOvulacion");
+        auto* window = windows::find<FrmCalcOvulacion>();
         if (!window)
             throw std::runtime_error("FrmCalcOvulacion did not open");
         return window;
@@ -374,7 +339,7 @@ TEST_F(FrmCalcOvulacionTest, FirstSaveAddsTheRowAndTheNextEditsIt)
         EXPECT_LE(QFontMetrics(box(w, k)->font()).horizontalAdvance(box(w, k)->text()), box(w, k)->width() - 8) << k;
     EXPECT_FALSE(guardarButton(w)->isHidden());
     guardar(w);
-    EXPECT_EQ(windows::find("FrmCalcOvulacion"), nullptr);
+    EXPECT_EQ(windows::find<FrmCalcOvulacion>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
 
     std::vector<Row> stored = rows();
@@ -432,7 +397,7 @@ TEST_F(FrmCalcOvulacionTest, SalirAfterCalcularStoresNothing)
     type(w, "30");
     calcular(w);
     salir(w);
-    EXPECT_EQ(windows::find("FrmCalcOvulacion"), nullptr);
+    EXPECT_EQ(windows::find<FrmCalcOvulacion>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
     EXPECT_TRUE(rows().empty());
 
@@ -462,7 +427,7 @@ TEST_F(FrmCalcOvulacionTest, RefusedSaveKeepsTheStoredRowAndTheInput)
     EXPECT_TRUE(shown.shown()[0].text.startsWith("¡No se pudo guardar el registro!\n")) << shown.shown()[0].text.toStdString();
     EXPECT_FALSE(shown.shown()[0].text.contains(DemoHost::password()));
     EXPECT_EQ(rows(), before);
-    EXPECT_EQ(windows::find("FrmCalcOvulacion"), w);
+    EXPECT_EQ(windows::find<FrmCalcOvulacion>(), w);
     EXPECT_EQ(box(w, 2)->text(), tooLong);
 
     box(w, 2)->setText("tres");

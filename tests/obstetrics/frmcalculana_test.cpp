@@ -4,7 +4,6 @@
 #include "jet/jet.h"
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
-#include "shell/state.h"
 #include "shell/windows.h"
 #include "win/controls.h"
 #include "win/dates.h"
@@ -87,7 +86,7 @@ protected:
     void SetUp() override
     {
         now = QDateTime(QDate(2024, 3, 1), QTime(16, 20, 45));
-        windows::registerWindow("FrmCalculaNa", [] { return new FrmCalculaNa([] { return now; }); });
+        windows::registerWindow<FrmCalculaNa>([] { return new FrmCalculaNa([] { return now; }); });
         menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
         ASSERT_TRUE(menu->start());
     }
@@ -96,7 +95,7 @@ protected:
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         menu->tree()->nodeClick("Nacimiento");
-        auto* window = windows::find<FrmCalculaNa>("FrmCalculaNa");
+        auto* window = windows::find<FrmCalculaNa>();
         if (!window)
             throw std::runtime_error("FrmCalculaNa did not open");
         return window;
@@ -289,7 +288,7 @@ TEST_F(FrmCalculaNaTest, FirstSaveAddsTheRowAndTheNextEditsIt)
     calcular(w);
     ASSERT_TRUE(shown.shown().empty()) << shown.texts().join('|').toStdString();
     guardar(w);
-    EXPECT_EQ(windows::find("FrmCalculaNa"), nullptr);
+    EXPECT_EQ(windows::find<FrmCalculaNa>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
 
     std::vector<Row> stored = rows();
@@ -349,7 +348,7 @@ TEST_F(FrmCalculaNaTest, SalirAfterCalcularStoresNothing)
     type(w, "28");
     calcular(w);
     salir(w);
-    EXPECT_EQ(windows::find("FrmCalculaNa"), nullptr);
+    EXPECT_EQ(windows::find<FrmCalculaNa>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
     EXPECT_TRUE(rows().empty());
     w = open();

@@ -5,7 +5,7 @@
 
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
-#include "shell/state.h"
+#include "shell/context.h"
 #include "shell/windows.h"
 #include "win/controls.h"
 #include "win/msgbox.h"
@@ -34,9 +34,9 @@ class Graficas : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        windows::registerWindow("frmdatgraf", [] { return new FrmDatGraf; });
-        windows::registerWindow("FrmAgregMed", [] { return new FrmAgregMed; });
-        windows::registerWindow("frmgraficos", [] { return new FrmGraficos; });
+        windows::registerWindow<FrmDatGraf>();
+        windows::registerWindow<FrmAgregMed>();
+        windows::registerWindow<FrmGraficos>();
         menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
         ASSERT_TRUE(menu->start());
         db = jet::Database::open(host.layout().database(), DemoHost::password());
@@ -72,9 +72,9 @@ protected:
         EXPECT_NE(w, nullptr);
         return w;
     }
-    FrmDatGraf* chooser() { return windows::find<FrmDatGraf>("frmdatgraf"); }
-    FrmAgregMed* entry() { return windows::find<FrmAgregMed>("FrmAgregMed"); }
-    FrmGraficos* chart() { return windows::find<FrmGraficos>("frmgraficos"); }
+    FrmDatGraf* chooser() { return windows::find<FrmDatGraf>(); }
+    FrmAgregMed* entry() { return windows::find<FrmAgregMed>(); }
+    FrmGraficos* chart() { return windows::find<FrmGraficos>(); }
 
     // The user's pick of a chart in the list.
     void choose(const QString& text)
@@ -167,10 +167,10 @@ TEST_F(Graficas, OpensOnUterineHeightWithThePatientsRows)
 
     EXPECT_EQ(w->Combo1()->count(), 8);
     EXPECT_EQ(w->Combo1()->text(), "Altura del útero");
-    EXPECT_EQ(state::tablagraf, "AltUtero");
-    EXPECT_EQ(state::semanaini, 13);
-    EXPECT_EQ(state::semanafin, 39);
-    EXPECT_EQ(state::semanadoble, 1);
+    EXPECT_EQ(menu->context().tablagraf, "AltUtero");
+    EXPECT_EQ(menu->context().semanaini, 13);
+    EXPECT_EQ(menu->context().semanafin, 39);
+    EXPECT_EQ(menu->context().semanadoble, 1);
     EXPECT_EQ(w->DBGrid1()->model()->headerData(0, Qt::Horizontal).toString(), "Semana");
     EXPECT_EQ(valueCaption(), "Long. en centímetros");
     EXPECT_FALSE(w->DBGrid1()->verticalHeader()->isHidden());  // record selectors
@@ -206,10 +206,10 @@ TEST_F(Graficas, ChoosingAChartSetsItsWeeksCaptionAndRows)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
         choose(QString::fromUtf8(c.entry));
-        EXPECT_EQ(state::tablagraf, c.table);
-        EXPECT_EQ(state::semanaini, c.first);
-        EXPECT_EQ(state::semanafin, c.last);
-        EXPECT_EQ(state::semanadoble, c.pairs);
+        EXPECT_EQ(menu->context().tablagraf, c.table);
+        EXPECT_EQ(menu->context().semanaini, c.first);
+        EXPECT_EQ(menu->context().semanafin, c.last);
+        EXPECT_EQ(menu->context().semanadoble, c.pairs);
         EXPECT_EQ(valueCaption(), QString::fromUtf8(c.unit));
         EXPECT_EQ(gridRows(), (std::vector<Row>{{c.table, "1"}}));
     }
@@ -232,14 +232,14 @@ TEST_F(Graficas, EliminarDeletesTheCurrentMeasurement)
     EXPECT_EQ(boxes.shown()[0].text, "¿Realmente desea eliminar esta medida?");
     EXPECT_EQ(boxes.shown()[0].style, 36);
     EXPECT_EQ(boxes.shown()[0].title, "");
-    EXPECT_EQ(state::respuesta, "7");
+    EXPECT_EQ(menu->context().respuesta, "7");
     EXPECT_EQ(stored("AltUtero").size(), 4u);
 
     // A middle row: the next one becomes current.
     chooser()->gridModel()->setCurrentRow(1);
     boxes.queue(win::vbYes);
     click(chooser()->Command3());
-    EXPECT_EQ(state::respuesta, "6");
+    EXPECT_EQ(menu->context().respuesta, "6");
     EXPECT_EQ(stored("AltUtero"), (std::vector<Row>{{"13-14", "1"}, {"17-18", "1"}, {"19-20", "1"}}));
     EXPECT_EQ(currentRow(), 1);
     EXPECT_EQ(gridRows().size(), 3u);
@@ -276,7 +276,7 @@ TEST_F(Graficas, EliminarWithoutACurrentRowShowsTheCatchAllMessage)
     EXPECT_EQ(boxes.shown()[1].text, "¡Seleccione la medida que desea eliminar!");
     EXPECT_EQ(boxes.shown()[1].style, 0);
     EXPECT_EQ(boxes.shown()[1].title, "");
-    EXPECT_EQ(state::respuesta, "1");
+    EXPECT_EQ(menu->context().respuesta, "1");
     EXPECT_EQ(stored("AltUtero").size(), 1u);
 }
 
@@ -351,16 +351,16 @@ TEST_F(Graficas, EntryWindowOffersTheWeeksOfTheChosenChart)
 
 TEST_F(Graficas, AfterTheEntryClosesTheTreeOpensAWindowBesideTheChooser)
 {
-    windows::registerWindow("frmAlgorit", [] { return new FrmAlgorit; });
+    windows::registerWindow<FrmAlgorit>();
     ASSERT_NE(open(), nullptr);
     FrmAgregMed* e = agregar();
     ASSERT_NE(e, nullptr);
     e->close();  // its close box
     ASSERT_TRUE(menu->tree()->isEnabled());
     menu->tree()->nodeClick("Algo");
-    EXPECT_NE(windows::find("frmAlgorit"), nullptr);
+    EXPECT_NE(windows::find<FrmAlgorit>(), nullptr);
     EXPECT_NE(chooser(), nullptr);
-    windows::find("frmAlgorit")->unload();
+    windows::find<FrmAlgorit>()->unload();
 }
 
 TEST(GraficasWeeks, StepAndLabels)
@@ -390,18 +390,6 @@ TEST(GraficasWeeks, CalcularCountsSundays)
     };
     for (const auto& c : cases)
         EXPECT_EQ(FrmAgregMed::semanasEntre(c.from, c.to), c.weeks) << c.from.toString().toStdString();
-}
-
-TEST(GraficasWeeks, NumericTestFollowsTheLocale)
-{
-    const QLocale mx(QLocale::Spanish, QLocale::Mexico);
-    const QLocale de(QLocale::German, QLocale::Germany);
-    EXPECT_EQ(FrmAgregMed::numero("12.5", mx), 12.5);
-    EXPECT_EQ(FrmAgregMed::numero(" -3 ", mx), -3.0);
-    EXPECT_EQ(FrmAgregMed::numero("1,250.5", mx), 1250.5);
-    EXPECT_EQ(FrmAgregMed::numero("12,5", de), 12.5);
-    for (const char* none : {"", "  ", "abc", "12a", "1.2.3", "nan", "inf"})
-        EXPECT_FALSE(FrmAgregMed::numero(none, mx).has_value()) << none;
 }
 
 TEST_F(Graficas, AceptarChecksTheValueThenAddsTheRowAndCloses)

@@ -36,7 +36,7 @@ class Ecografia1 : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        windows::registerWindow("FrmEcografia1", [] { return new FrmEcografia1; });
+        windows::registerWindow<FrmEcografia1>();
         menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
         ASSERT_TRUE(menu->start());
         db = jet::Database::open(host.layout().database(), DemoHost::password());
@@ -79,7 +79,7 @@ protected:
         EXPECT_NE(w, nullptr);
         return w;
     }
-    FrmEcografia1* window() { return windows::find<FrmEcografia1>("FrmEcografia1"); }
+    FrmEcografia1* window() { return windows::find<FrmEcografia1>(); }
     QPushButton* button(const char* name) { return window()->findChild<QPushButton*>(name); }
     void click(const char* name)
     {

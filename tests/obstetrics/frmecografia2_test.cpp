@@ -54,7 +54,7 @@ class Ecografia2 : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        windows::registerWindow("FrmEcografia2", [] { return new FrmEcografia2; });
+        windows::registerWindow<FrmEcografia2>();
         menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
         ASSERT_TRUE(menu->start());
         db = jet::Database::open(host.layout().database(), DemoHost::password());
@@ -97,7 +97,7 @@ protected:
         EXPECT_NE(w, nullptr);
         return w;
     }
-    FrmEcografia2* window() { return windows::find<FrmEcografia2>("FrmEcografia2"); }
+    FrmEcografia2* window() { return windows::find<FrmEcografia2>(); }
     QPushButton* button(const char* name) { return window()->findChild<QPushButton*>(name); }
     void click(const char* name)
     {

@@ -32,7 +32,7 @@ class Ecografia3 : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        windows::registerWindow("FrmEcografia3", [] { return new FrmEcografia3; });
+        windows::registerWindow<FrmEcografia3>();
         menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
         ASSERT_TRUE(menu->start());
         db = jet::Database::open(host.layout().database(), DemoHost::password());
@@ -83,7 +83,7 @@ protected:
         EXPECT_NE(w, nullptr);
         return w;
     }
-    FrmEcografia3* window() { return windows::find<FrmEcografia3>("FrmEcografia3"); }
+    FrmEcografia3* window() { return windows::find<FrmEcografia3>(); }
     QPushButton* button(const char* name) { return window()->findChild<QPushButton*>(name); }
     void click(const char* name)
     {

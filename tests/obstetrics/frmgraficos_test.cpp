@@ -4,7 +4,6 @@
 
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
-#include "shell/state.h"
 #include "shell/windows.h"
 #include "win/controls.h"
 #include "win/msgbox.h"
@@ -46,9 +45,9 @@ class Graficos : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        windows::registerWindow("frmdatgraf", [] { return new FrmDatGraf; });
-        windows::registerWindow("FrmAgregMed", [] { return new FrmAgregMed; });
-        windows::registerWindow("frmgraficos", [] { return new FrmGraficos; });
+        windows::registerWindow<FrmDatGraf>();
+        windows::registerWindow<FrmAgregMed>();
+        windows::registerWindow<FrmGraficos>();
         menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
         ASSERT_TRUE(menu->start());
         // Active, as the user's screen has it: a click in one window raises that window at once.
@@ -100,8 +99,8 @@ protected:
         }
     }
 
-    FrmDatGraf* chooser() { return windows::find<FrmDatGraf>("frmdatgraf"); }
-    FrmGraficos* chart() { return windows::find<FrmGraficos>("frmgraficos"); }
+    FrmDatGraf* chooser() { return windows::find<FrmDatGraf>(); }
+    FrmGraficos* chart() { return windows::find<FrmGraficos>(); }
     void openChooser()
     {
         menu->tree()->nodeClick("Grafic");

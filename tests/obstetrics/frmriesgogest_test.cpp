@@ -1,5 +1,4 @@
 #include "obstetrics/frmriesgogest.h"
-#include "obstetrics/vbnumbers.h"
 
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
@@ -34,20 +33,6 @@ namespace {
 const QLocale kMexico(QLocale::Spanish, QLocale::Mexico);
 const QLocale kGermany(QLocale::German, QLocale::Germany);
 
-TEST(VbNumbers, FormatsWithTheHashPattern)
-{
-    const std::tuple<double, bool, const char*> cases[] = {
-        {1.6129, false, "1.61"}, {3.2229, false, "3.22"}, {99.8229, false, "99.82"},
-        {-0.0029, false, "-.00"}, {0, false, ".00"}, {0.004, false, ".00"}, {0.005, false, ".01"},
-        {0.995, false, "1.00"}, {1.005, false, "1.01"}, {-1.6129, false, "-1.61"},
-        {-0.005, false, "-.01"}, {100, false, "100.00"}, {99.999, false, "100.00"},
-        {12345.678, false, "12345.68"}, {1e-20, false, ".00"}, {1.6129, true, "1,61"},
-        {-0.0029, true, "-,00"},
-    };
-    for (const auto& [value, german, expected] : cases)
-        EXPECT_EQ(vb::formatFixed(value, 2, german ? kGermany : kMexico), QString::fromUtf8(expected)) << expected;
-}
-
 TEST(Riesgo, EachStepStartsFromTheRoundedText)
 {
     const std::tuple<const char*, bool, const char*> steps[] = {
@@ -74,7 +59,7 @@ class FrmRiesgoGestTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        windows::registerWindow("frmriesgogest", [] { return new frmriesgogest; });
+        windows::registerWindow<frmriesgogest>();
         menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
         ASSERT_TRUE(menu->start());
     }
@@ -93,7 +78,7 @@ protected:
             throw std::runtime_error("frmriesgogest did not open");
         return w;
     }
-    frmriesgogest* window() { return windows::find<frmriesgogest>("frmriesgogest"); }
+    frmriesgogest* window() { return windows::find<frmriesgogest>(); }
     // The user's click on a box, on its caption.
     void click(int i)
     {

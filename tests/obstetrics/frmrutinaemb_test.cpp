@@ -3,7 +3,7 @@
 #include "jet/jet.h"
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
-#include "shell/state.h"
+#include "shell/context.h"
 #include "shell/windows.h"
 #include "win/controls.h"
 #include "win/msgbox.h"
@@ -45,8 +45,8 @@ class FrmRutinaEmbTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        windows::registerWindow("FrmRutinaEmb", [] { return new FrmRutinaEmb; });
-        windows::registerWindow("FrmResumen", [] { return new FrmResumen; });
+        windows::registerWindow<FrmRutinaEmb>();
+        windows::registerWindow<FrmResumen>();
         menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
         ASSERT_TRUE(menu->start());
     }
@@ -55,7 +55,7 @@ protected:
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         menu->tree()->nodeClick("Rutina");
-        auto* window = windows::find<FrmRutinaEmb>("FrmRutinaEmb");
+        auto* window = windows::find<FrmRutinaEmb>();
         if (!window)
             throw std::runtime_error("FrmRutinaEmb did not open");
         return window;
@@ -105,7 +105,7 @@ protected:
     {
         QTest::mouseClick(w->txtRes(row)->viewport(), Qt::LeftButton);
     }
-    static FrmResumen* editor() { return windows::find<FrmResumen>("FrmResumen"); }
+    static FrmResumen* editor() { return windows::find<FrmResumen>(); }
     static void cerrar()
     {
         QTest::mouseClick(control<QPushButton>(editor(), "Command1"), Qt::LeftButton);
@@ -139,7 +139,7 @@ protected:
     bool treeInFront() const
     {
         const auto stack = menu->mdiArea()->subWindowList(QMdiArea::StackingOrder);
-        return stack.indexOf(menu->tree()) > stack.indexOf(windows::find("FrmRutinaEmb"));
+        return stack.indexOf(menu->tree()) > stack.indexOf(windows::find<FrmRutinaEmb>());
     }
 
     DemoHost host;
@@ -219,7 +219,7 @@ TEST_F(FrmRutinaEmbTest, TreeOpensTheSheetAtTheTop)
     }
     EXPECT_EQ(w->findChild<QPushButton*>("Command1_2"), nullptr);
     w->Command1_Click(2);  // no such button: nothing happens
-    EXPECT_EQ(windows::find("FrmRutinaEmb"), w);
+    EXPECT_EQ(windows::find<FrmRutinaEmb>(), w);
     EXPECT_TRUE(boxes.shown().empty());
 }
 
@@ -231,7 +231,7 @@ TEST_F(FrmRutinaEmbTest, FirstSaveAddsOneRowAndTheNextOpeningShowsIt)
     click(w, 1);
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('|').toStdString();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(windows::find("FrmRutinaEmb"), nullptr);
+    EXPECT_EQ(windows::find<FrmRutinaEmb>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
     EXPECT_TRUE(treeInFront());
 
@@ -317,7 +317,7 @@ TEST_F(FrmRutinaEmbTest, ResultEditorEditsTheCellAndTheSheetWaits)
     EXPECT_EQ(cerrarButton->text(), "Cerrar");
     EXPECT_EQ(twipsRect(cerrarButton), QRect(3120, 3600, 1455, 375));
     EXPECT_EQ(e->Text1()->toPlainText(), "negativo");
-    EXPECT_EQ(state::indiceres, "7");
+    EXPECT_EQ(menu->context().indiceres, "7");
     EXPECT_FALSE(w->isEnabled());
     EXPECT_FALSE(menu->tree()->isEnabled());
 
@@ -325,8 +325,8 @@ TEST_F(FrmRutinaEmbTest, ResultEditorEditsTheCellAndTheSheetWaits)
     click(w, 0);
     click(w, 3);
     clickResult(w, 2);
-    EXPECT_EQ(windows::find("FrmRutinaEmb"), w);
-    EXPECT_EQ(state::indiceres, "7");
+    EXPECT_EQ(windows::find<FrmRutinaEmb>(), w);
+    EXPECT_EQ(menu->context().indiceres, "7");
     EXPECT_TRUE(boxes.shown().empty());
 
     e->Text1()->setPlainText("positivo\nrepetir en 4 semanas");
@@ -341,7 +341,7 @@ TEST_F(FrmRutinaEmbTest, ResultEditorEditsTheCellAndTheSheetWaits)
     clickResult(w, 0);
     ASSERT_NE(editor(), nullptr);
     EXPECT_EQ(editor()->Text1()->toPlainText(), "");
-    EXPECT_EQ(state::indiceres, "0");
+    EXPECT_EQ(menu->context().indiceres, "0");
     cerrar();
     EXPECT_EQ(results(w)[0], "");
 }
@@ -350,7 +350,7 @@ TEST_F(FrmRutinaEmbTest, AnEditedResultIsStoredByGuardarAndDroppedBySalir)
 {
     for (const bool save : {true, false}) {
         SCOPED_TRACE(save ? "Guardar" : "Salir");
-        state::numpaciente = 1;
+        menu->context().numpaciente = 1;
         FrmRutinaEmb* w = open();
         const QString text = save ? "guardado" : "descartado";
         clickResult(w, 3);
@@ -358,7 +358,7 @@ TEST_F(FrmRutinaEmbTest, AnEditedResultIsStoredByGuardarAndDroppedBySalir)
         cerrar();
         click(w, save ? 1 : 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(windows::find("FrmRutinaEmb"), nullptr);
+        EXPECT_EQ(windows::find<FrmRutinaEmb>(), nullptr);
         EXPECT_TRUE(menu->tree()->isEnabled());
         w = open();
         EXPECT_EQ(w->txtRes(3)->toPlainText(), "guardado");
@@ -409,7 +409,7 @@ TEST_F(FrmRutinaEmbTest, NuevoEmbarazo)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         boxes.clear();
-        state::numpaciente = static_cast<std::int16_t>(++patient);
+        menu->context().numpaciente = static_cast<std::int16_t>(++patient);
         const auto db = database();
         const auto rs = db->openRecordset("SELECT * FROM Rutina WHERE ID = " + QString::number(patient));
         for (int r = 1; r <= c.storedRows; ++r) {
@@ -444,7 +444,7 @@ TEST_F(FrmRutinaEmbTest, NuevoEmbarazo)
         EXPECT_EQ(boxes.shown()[0].text, "¿Realmente desea borrar esta rutina?");
         EXPECT_EQ(boxes.shown()[0].style, win::vbYesNo | win::vbQuestion);
         EXPECT_EQ(boxes.shown()[0].title, "");
-        EXPECT_EQ(windows::find("FrmRutinaEmb"), w);
+        EXPECT_EQ(windows::find<FrmRutinaEmb>(), w);
         EXPECT_TRUE(w->isEnabled());
         EXPECT_TRUE(treeInFront());
         EXPECT_FALSE(menu->tree()->isEnabled());
@@ -464,7 +464,7 @@ TEST_F(FrmRutinaEmbTest, NuevoEmbarazo)
         }
         click(w, c.then == Then::Guardar ? 1 : 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(windows::find("FrmRutinaEmb"), nullptr);
+        EXPECT_EQ(windows::find<FrmRutinaEmb>(), nullptr);
         QStringList expected;
         for (const char* hgb : c.storedAfter)
             expected << hgb;
@@ -492,7 +492,7 @@ TEST_F(FrmRutinaEmbTest, RefusedSaveKeepsTheStoredRowAndTheInput)
     EXPECT_FALSE(box.text.contains(DemoHost::password()));
     EXPECT_EQ(box.title, "");
     EXPECT_EQ(rows(), before);
-    EXPECT_EQ(windows::find("FrmRutinaEmb"), w);
+    EXPECT_EQ(windows::find<FrmRutinaEmb>(), w);
     EXPECT_EQ(w->Text1(9)->text(), tooLong);
 
     // After a new pregnancy, a refused save adds nothing and the corrected one adds one row.
@@ -549,12 +549,12 @@ TEST_F(FrmRutinaEmbTest, UnreadRoutineIsNeitherDeletedNorOverwritten)
 {
     addRoutine({{0, "guardada"}});
     const std::vector<Row> before = rows();
-    state::rutabase = host.path("no-existe.mdb");
+    menu->context().rutabase = host.path("no-existe.mdb");
     FrmRutinaEmb* w = open();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(boxes.shown()[0].text.startsWith("¡No se pudo leer el registro del paciente!\n"));
 
-    state::rutabase = host.layout().database();
+    menu->context().rutabase = host.layout().database();
     boxes.queue(win::vbYes);
     click(w, 3);
     ASSERT_EQ(boxes.shown().size(), 3u);

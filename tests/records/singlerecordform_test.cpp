@@ -2,7 +2,7 @@
 #include "jet/jet.h"
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
-#include "shell/state.h"
+#include "shell/context.h"
 #include "shell/windows.h"
 #include "win/controls.h"
 #include "win/msgbox.h"
@@ -26,11 +26,13 @@ struct ProbeConfig {
 
 class FrmPrueba : public SingleRecordForm {
 public:
+    static constexpr char kName[] = "FrmPrueba";
+
     explicit FrmPrueba(const ProbeConfig& config)
-        : SingleRecordForm("FrmPrueba", "Prueba", 6000, 3000, config.params)
+        : SingleRecordForm(kName, "Prueba", 6000, 3000, config.params)
     {
         texto = new QLineEdit("inicial", client());
-        dia = datePicker(client(), "Dia");
+        dia = win::datePicker(client(), "Dia");
         optA = new win::OptionButton("A", client());
         optA->setObjectName("OptOpc_0");
         optB = new win::OptionButton("B", client());
@@ -38,11 +40,14 @@ public:
         optVacio = new win::OptionButton("", client());
         optVacio->setObjectName("OptOpc_2");
         optVacio->hide();
+        auto* group = new win::OptionGroup(this);
+        for (win::OptionButton* option : {optA, optB, optVacio})
+            group->add(option);
         optVacio->setValue(true);
         marca = new win::CheckBox("Marca", client());
         marca->setValue(1);
 
-        std::vector<Binding> bindings;
+        std::vector<ColumnBinding> bindings;
         bindings.push_back(bind::text("Texto", texto));
         if (config.missingColumn)
             bindings.push_back(bind::value(
@@ -84,8 +89,8 @@ protected:
     Window* open(const Config& config = {})
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        windows::registerWindow("FrmPrueba", [config] { return new Window(config); });
-        auto* window = windows::load<Window>("FrmPrueba");
+        windows::registerWindow<Window>([config] { return new Window(config); });
+        auto* window = windows::load<Window>();
         if (!window)
             throw std::runtime_error("FrmPrueba did not open");
         window->show();
@@ -135,7 +140,7 @@ TEST_F(SingleRecordFormTest, TheFirstOrTheLastRowIsShownAndSaved)
         const bool last = shown == SingleRecordForm::ShownRow::Last;
         SCOPED_TRACE(last ? "last" : "first");
         const int patient = last ? 2 : 3;
-        state::numpaciente = static_cast<std::int16_t>(patient);
+        menu->context().numpaciente = static_cast<std::int16_t>(patient);
         for (const char* text : {"uno", "dos", "tres"})
             addRow({{"Texto", text}}, patient);
         ProbeConfig config;
@@ -164,7 +169,7 @@ TEST_F(SingleRecordFormTest, NullLeavesTheControlUnlessTheBindingReadsItAsAValue
     EXPECT_EQ(w->marca->value(), 0);  // read as "no"
     w->salir();
 
-    state::numpaciente = 2;
+    menu->context().numpaciente = 2;
     w = open();
     EXPECT_EQ(w->texto->text(), "guardado");
     EXPECT_EQ(w->dia->date(), QDate(2021, 7, 8));
@@ -196,8 +201,10 @@ TEST_F(SingleRecordFormTest, AnOptionGroupWithNoneChosenLeavesItsColumn)
 // the columns in order, and the own steps after the row is committed.
 class FrmOrden : public SingleRecordForm {
 public:
+    static constexpr char kName[] = "FrmPrueba";
+
     explicit FrmOrden(const ProbeConfig& config)
-        : SingleRecordForm("FrmPrueba", "Prueba", 6000, 3000, config.params)
+        : SingleRecordForm(kName, "Prueba", 6000, 3000, config.params)
     {
         auto column = [this](const QString& name) {
             return bind::value(
@@ -226,12 +233,12 @@ protected:
 TEST_F(SingleRecordFormTest, StepsRunInTheFormsOrder)
 {
     addRow({{"Texto", "a"}, {"Opcion", 1}}, 2);
-    state::numpaciente = 2;
+    menu->context().numpaciente = 2;
     auto* w = open<FrmOrden>();
     EXPECT_EQ(w->log, QStringList({"read:Opcion=1", "read:Texto=a", "ownLoad row=1"}));
     w->salir();
 
-    state::numpaciente = 1;
+    menu->context().numpaciente = 1;
     w = open<FrmOrden>();
     w->storedRows = [this] { return static_cast<int>(rows().size()); };
     EXPECT_EQ(w->log, QStringList({"ownLoad row=0"}));
@@ -249,7 +256,7 @@ TEST_F(SingleRecordFormTest, StepsRunInTheFormsOrder)
     EXPECT_EQ(rows()[0].value("ID").toInt(), 1);
     EXPECT_EQ(rows()[0].value("Texto"), "hecho");
     EXPECT_EQ(rows()[0].value("Opcion").toInt(), 4);
-    EXPECT_EQ(windows::find("FrmPrueba"), nullptr);
+    EXPECT_EQ(windows::find<FrmOrden>(), nullptr);
 }
 
 TEST_F(SingleRecordFormTest, GuardedReadsPassOverFailuresAndEditOnlyNeverAdds)
@@ -271,7 +278,7 @@ TEST_F(SingleRecordFormTest, GuardedReadsPassOverFailuresAndEditOnlyNeverAdds)
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(rows()[0].value("Texto"), "y");
 
-    state::numpaciente = 5;  // no row for this patient
+    menu->context().numpaciente = 5;  // no row for this patient
     w = open(config);
     EXPECT_EQ(w->texto->text(), "inicial");
     EXPECT_TRUE(boxes.shown().empty());
@@ -279,7 +286,7 @@ TEST_F(SingleRecordFormTest, GuardedReadsPassOverFailuresAndEditOnlyNeverAdds)
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(boxes.shown()[0].text.startsWith("¡No se pudo guardar el registro!\n"));
     EXPECT_TRUE(rows(5).empty());
-    EXPECT_EQ(windows::find("FrmPrueba"), w);
+    EXPECT_EQ(windows::find<FrmPrueba>(), w);
 }
 
 TEST_F(SingleRecordFormTest, ARefusedAddLeavesNoRowAndTheNextSaveAddsOne)
@@ -290,14 +297,14 @@ TEST_F(SingleRecordFormTest, ARefusedAddLeavesNoRowAndTheNextSaveAddsOne)
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(boxes.shown()[0].text.startsWith("¡No se pudo guardar el registro!\n"));
     EXPECT_TRUE(rows().empty());
-    EXPECT_EQ(windows::find("FrmPrueba"), w);
+    EXPECT_EQ(windows::find<FrmPrueba>(), w);
     EXPECT_FALSE(menu->tree()->isEnabled());
 
     w->texto->setText("corto");
     w->guardar();
     ASSERT_EQ(rows().size(), 1u);
     EXPECT_EQ(rows()[0].value("Texto"), "corto");
-    EXPECT_EQ(windows::find("FrmPrueba"), nullptr);
+    EXPECT_EQ(windows::find<FrmPrueba>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
 }
 

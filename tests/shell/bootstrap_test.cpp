@@ -1,5 +1,5 @@
 #include "shell/bootstrap.h"
-#include "shell/schema.h"
+#include "schema/schema.h"
 
 #include "demo_host.h"
 

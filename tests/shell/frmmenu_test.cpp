@@ -3,7 +3,7 @@
 #include "shell/childwindow.h"
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
-#include "shell/state.h"
+#include "shell/context.h"
 #include "shell/windows.h"
 #include "win/msgbox.h"
 #include "win/system.h"
@@ -29,7 +29,9 @@ namespace {
 // A window of the module's kind, to see the tree open it and the conventions hold.
 class ProbeWindow : public ChildWindow {
 public:
-    ProbeWindow() : ChildWindow("FrmCalcIndice", "Prueba", 6000, 3000)
+    static constexpr char kName[] = "FrmCalcIndice";  // a node of the tree opens it
+
+    ProbeWindow() : ChildWindow(kName, "Prueba", 6000, 3000)
     {
         auto* button = new QPushButton("Salir", client());
         button->setObjectName("cmdSalir");
@@ -71,15 +73,15 @@ TEST_F(Menu, StartsForThePatientAndFillsTheHeader)
     auto menu = startFor(1);
     ASSERT_TRUE(started);
     EXPECT_EQ(menu->windowTitle(), "Vazora-Durivurezo");
-    EXPECT_EQ(state::numpaciente, 1);
-    EXPECT_EQ(state::rutabase, host.layout().database());
-    EXPECT_EQ(state::dirsistema, host.layout().systemFolder());
+    EXPECT_EQ(menu->context().numpaciente, 1);
+    EXPECT_EQ(menu->context().rutabase, host.layout().database());
+    EXPECT_EQ(menu->context().dirsistema, host.layout().systemFolder());
     EXPECT_EQ(menu->tree()->rootText(), "Paciente:");  // until the 500 ms timer fires
     EXPECT_TRUE(menu->Timerload().isActive());
     EXPECT_EQ(menu->Timerload().interval(), 500);
     EXPECT_TRUE(menu->TimerPatch().isActive());
     EXPECT_EQ(menu->TimerPatch().interval(), 30000);
-    EXPECT_EQ(state::ultimaact, "01/01/2011 12:00");
+    EXPECT_EQ(menu->context().ultimaact, "01/01/2011 12:00");
     EXPECT_EQ(headerAfterTimer(*menu), "Paciente: García López María Fernanda");
     EXPECT_TRUE(menu->DataPrin().isOpen());  // kept open for the run
     EXPECT_TRUE(boxes.shown().empty());
@@ -125,7 +127,7 @@ TEST_F(Menu, HeaderWithANullSurnameAndWithoutARow)
     {
         auto menu = startFor(1);
         ASSERT_TRUE(started);
-        EXPECT_EQ(state::rutabase, "");
+        EXPECT_EQ(menu->context().rutabase, "");
         EXPECT_EQ(headerAfterTimer(*menu), "Paciente:");
     }
     EXPECT_TRUE(boxes.shown().empty());
@@ -139,7 +141,7 @@ TEST_F(Menu, DefaultLineNamesTheDatabaseInTheHostFolder)
     config.close();
     QFile::copy(host.layout().database(), host.layout().hostFolder() + "/DEFAULT.mdb");
     auto menu = startFor(3);
-    EXPECT_EQ(state::rutabase, host.layout().hostFolder() + "/DEFAULT.mdb");
+    EXPECT_EQ(menu->context().rutabase, host.layout().hostFolder() + "/DEFAULT.mdb");
     EXPECT_EQ(headerAfterTimer(*menu), "Paciente: Martínez Ruiz Ana Sofía");
 }
 
@@ -211,11 +213,11 @@ TEST_F(Menu, GroupNodesAndUnbuiltWindowsOpenNothing)
 
 TEST_F(Menu, TreeOpensAWindowOnceAndItsConventionsHold)
 {
-    windows::registerWindow("FrmCalcIndice", [] { return new ProbeWindow; });
+    windows::registerWindow<ProbeWindow>();
     ProbeWindow::loads = ProbeWindow::unloads = 0;
     auto menu = startFor(1);
     menu->tree()->nodeClick("Indice Cef");
-    auto* window = windows::find<ProbeWindow>("FrmCalcIndice");
+    auto* window = windows::find<ProbeWindow>();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(menu->tree()->isEnabled());
@@ -232,16 +234,16 @@ TEST_F(Menu, TreeOpensAWindowOnceAndItsConventionsHold)
     QTest::mouseClick(window->findChild<QPushButton*>("cmdSalir"), Qt::LeftButton);
     EXPECT_EQ(ProbeWindow::unloads, 1);
     EXPECT_TRUE(menu->tree()->isEnabled());
-    EXPECT_EVENTUALLY(windows::find("FrmCalcIndice") == nullptr);
+    EXPECT_EVENTUALLY(windows::find<ProbeWindow>() == nullptr);
 }
 
 // The module's own icon, not the toolkit's, on the main window, its child windows and its boxes.
 TEST_F(Menu, WindowsShowTheModulesIcon)
 {
-    windows::registerWindow("FrmCalcIndice", [] { return new ProbeWindow; });
+    windows::registerWindow<ProbeWindow>();
     auto menu = startFor(1);
     menu->tree()->nodeClick("Indice Cef");
-    ChildWindow* w = windows::find("FrmCalcIndice");
+    ChildWindow* w = windows::find<ProbeWindow>();
     ASSERT_NE(w, nullptr);
     const QImage expected = QIcon(":/pictures/vazari.png").pixmap(32).toImage();
     ASSERT_FALSE(expected.isNull());
@@ -253,7 +255,7 @@ TEST_F(Menu, WindowsShowTheModulesIcon)
 
 TEST_F(Menu, ClosingTheMainWindowUnloadsEveryChild)
 {
-    windows::registerWindow("FrmCalcIndice", [] { return new ProbeWindow; });
+    windows::registerWindow<ProbeWindow>();
     ProbeWindow::unloads = 0;
     auto menu = startFor(1);
     menu->tree()->nodeClick("Indice Cef");
@@ -266,13 +268,13 @@ TEST_F(Menu, ClosingTheMainWindowUnloadsEveryChild)
 
 TEST_F(Menu, BackgroundStaysBehindTheWindows)
 {
-    windows::registerWindow("FrmCalcIndice", [] { return new ProbeWindow; });
+    windows::registerWindow<ProbeWindow>();
     auto menu = startFor(1);
     menu->tree()->nodeClick("Indice Cef");
     menu->mdiArea()->setActiveSubWindow(menu->fondo());  // as a click on the picture does
     QCoreApplication::processEvents();
     const auto stack = menu->mdiArea()->subWindowList(QMdiArea::StackingOrder);
-    EXPECT_LT(stack.indexOf(menu->fondo()), stack.indexOf(windows::find("FrmCalcIndice")));
+    EXPECT_LT(stack.indexOf(menu->fondo()), stack.indexOf(windows::find<ProbeWindow>()));
 }
 
 TEST_F(Menu, BackgroundBesideTheTree)

@@ -1,5 +1,4 @@
 #include "shell/startup.h"
-#include "shell/state.h"
 
 #include <gtest/gtest.h>
 

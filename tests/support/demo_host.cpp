@@ -1,6 +1,6 @@
 #include "demo_host.h"
 
-#include "shell/state.h"
+#include "shell/context.h"
 #include "win/settings.h"
 #include "win/system.h"
 
@@ -45,7 +45,7 @@ DemoHost::DemoHost(host::InstallOptions options)
     : m_oldSystemDir(qgetenv(win::kSystemDirEnv)),
       m_hadSystemDir(qEnvironmentVariableIsSet(win::kSystemDirEnv))
 {
-    state::reset();
+    ModuleContext::running().reset();
     placeDatabase(m_dir.path(), options);
     m_layout = host::install(m_dir.path(), options);
     qputenv(win::kSystemDirEnv, m_layout.systemFolder().toLocal8Bit());
@@ -56,7 +56,7 @@ DemoHost::~DemoHost()
 {
     win::setModuleFolderOverride(std::nullopt);
     m_hadSystemDir ? qputenv(win::kSystemDirEnv, m_oldSystemDir) : qunsetenv(win::kSystemDirEnv);
-    state::reset();
+    ModuleContext::running().reset();
 }
 
 host::InstallOptions DemoHost::defaultOptions()
@@ -91,6 +91,6 @@ QString DemoHost::password()
 
 void DemoHost::selectPatient(int id) const
 {
-    state::rutabase = m_layout.database();
-    state::numpaciente = static_cast<std::int16_t>(id);
+    ModuleContext::running().rutabase = m_layout.database();
+    ModuleContext::running().numpaciente = static_cast<std::int16_t>(id);
 }

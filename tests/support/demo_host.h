@@ -1,5 +1,5 @@
 // A demo host installation in a temporary folder, made with the host stand-in's own code, and the
-// module's shared state pointed at it: the system directory, the module's folder, the database.
+// module pointed at it: the system directory, the module's folder, the database.
 #pragma once
 
 #include "host/installation.h"
@@ -23,7 +23,7 @@ public:
 
     const host::Layout& layout() const { return m_layout; }
     QString path(const QString& relative) const { return m_dir.filePath(relative); }
-    // Points the shared state at the installation: rutabase and numpaciente.
+    // Points the running module's context at the installation: rutabase and numpaciente.
     void selectPatient(int id) const;
 
 private:

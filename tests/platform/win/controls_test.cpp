@@ -35,10 +35,9 @@ TEST(CheckBox, CodeRaisesClickOnlyWhenTheValueChanges)
 TEST(OptionButton, GroupMayHoldNoChoiceAndClickFollowsChoosing)
 {
     QWidget parent;
-    auto* a = new win::OptionButton("a", &parent);
-    auto* b = new win::OptionButton("b", &parent);
-    a->setObjectName("Opt_0");
-    b->setObjectName("Opt_1");
+    win::OptionGroup group(&parent);
+    auto* a = group.add(new win::OptionButton("a", &parent));
+    auto* b = group.add(new win::OptionButton("b", &parent));
     QSignalSpy aClicks(a, &win::OptionButton::Click);
     QSignalSpy bClicks(b, &win::OptionButton::Click);
     EXPECT_FALSE(a->value());
@@ -54,6 +53,86 @@ TEST(OptionButton, GroupMayHoldNoChoiceAndClickFollowsChoosing)
     b->setValue(false);
     EXPECT_FALSE(a->value());
     EXPECT_FALSE(b->value());
+}
+
+// The group is what its buttons are added to, not their frame or names: buttons of one frame in
+// two groups do not exclude each other, buttons of two frames in one group do.
+TEST(OptionGroup, ExcludesItsOwnButtonsOnly)
+{
+    QWidget window;
+    auto* frame1 = new QWidget(&window);
+    auto* frame2 = new QWidget(&window);
+    win::OptionGroup flow(&window);
+    win::OptionGroup other(&window);
+    auto* a = flow.add(new win::OptionButton("a", frame1));
+    auto* b = flow.add(new win::OptionButton("b", frame2));
+    auto* c = other.add(new win::OptionButton("c", frame1));
+    a->setObjectName("Opt_0");
+    c->setObjectName("Opt_1");
+    window.show();
+    EXPECT_EQ(flow.chosen(), nullptr);
+    EXPECT_EQ(flow.chosenIndex(), -1);
+
+    QTest::mouseClick(a, Qt::LeftButton);  // as the user's click
+    c->setValue(true);
+    EXPECT_TRUE(a->value());
+    EXPECT_TRUE(c->value());
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_FALSE(a->value());
+    EXPECT_EQ(flow.chosen(), b);
+    EXPECT_EQ(flow.chosenIndex(), 1);
+    QTest::mouseClick(b, Qt::LeftButton);  // a click on the chosen option keeps it chosen
+    EXPECT_TRUE(b->value());
+
+    QSignalSpy clicks(a, &win::OptionButton::Click);
+    flow.choose(0);
+    EXPECT_EQ(flow.chosen(), a);
+    EXPECT_EQ(clicks.count(), 1);
+    flow.choose(0);
+    EXPECT_EQ(clicks.count(), 1);
+    flow.clear();
+    EXPECT_EQ(flow.chosen(), nullptr);
+    EXPECT_EQ(clicks.count(), 1);
+    flow.choose(5);  // no such button: none chosen
+    EXPECT_EQ(flow.chosen(), nullptr);
+    EXPECT_TRUE(c->value());
+}
+
+TEST(OptionGroup, ButtonsLeaveTheirOldGroupAndGoneButtonsTheGroup)
+{
+    QWidget parent;
+    win::OptionGroup first(&parent);
+    win::OptionGroup second(&parent);
+    auto* a = first.add(new win::OptionButton("a", &parent));
+    auto* b = first.add(new win::OptionButton("b", &parent));
+    second.add(b);
+    EXPECT_EQ(b->group(), &second);
+    EXPECT_EQ(first.count(), 1);
+    a->setValue(true);
+    b->setValue(true);
+    EXPECT_TRUE(a->value());
+    delete b;
+    EXPECT_EQ(second.count(), 0);
+    EXPECT_EQ(second.chosen(), nullptr);
+}
+
+// Buttons in no group keep grouping by their frame and the name before "_", for the windows not
+// yet given a group.
+TEST(OptionButton, WithoutAGroupTheNamePrefixGroups)
+{
+    QWidget parent;
+    auto* a = new win::OptionButton("a", &parent);
+    auto* b = new win::OptionButton("b", &parent);
+    auto* c = new win::OptionButton("c", &parent);
+    a->setObjectName("Opt_0");
+    b->setObjectName("Opt_1");
+    c->setObjectName("Otra_0");
+    a->setValue(true);
+    c->setValue(true);
+    b->setValue(true);
+    EXPECT_FALSE(a->value());
+    EXPECT_TRUE(b->value());
+    EXPECT_TRUE(c->value());
 }
 
 TEST(ComboBox, EditableTextFromCodeRaisesNothing)

@@ -1,4 +1,4 @@
-#include "shell/schema.h"
+#include "schema.h"
 
 #include <initializer_list>
 

@@ -1,4 +1,4 @@
-#include "shell/schema.h"
+#include "schema/schema.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,255 @@
+#include "layout.h"
+
+#include "controls.h"
+
+#include <QAbstractButton>
+#include <QDateEdit>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace win {
+
+namespace {
+
+constexpr char kCaptionOnly[] = "vazariBoldCaptionOnly";
+
+bool insideBoldCaptionFrame(const QWidget* control)
+{
+    for (const QWidget* w = control->parentWidget(); w; w = w->parentWidget())
+        if (w->property(kCaptionOnly).toBool())
+            return true;
+    return false;
+}
+
+// The room a caption needs: the indicator, the spacing and the text.
+int captionWidth(const QAbstractButton* button)
+{
+    const bool radio = qobject_cast<const QRadioButton*>(button) != nullptr;
+    const QStyle* style = button->style();
+    const int indicator = style->pixelMetric(
+        radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, nullptr, button);
+    const int spacing = style->pixelMetric(
+        radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
+    return indicator + spacing + button->fontMetrics().horizontalAdvance(button->text()) + 2;
+}
+
+// Gives the control the font, but only when it is another than the one it has.
+void apply(QWidget* control, const QFont& font)
+{
+    if (font != control->font())
+        control->setFont(font);
+}
+
+}  // namespace
+
+QFont fittingFont(QFont font, const std::function<bool(const QFont&)>& fits)
+{
+    while (!fits(font) && font.pointSizeF() > kSmallestPointSize)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    return font;
+}
+
+void placeLabel(QLabel* label, double leftTw, double topTw, double roomTw)
+{
+    const int room = twips::toPixels(roomTw);
+    label->adjustSize();
+    fittingFont(label->font(), [&](const QFont& font) {
+        if (font != label->font()) {
+            label->setFont(font);
+            label->adjustSize();
+        }
+        return label->width() <= room;
+    });
+    twips::move(label, leftTw, topTw);
+}
+
+void fitCaption(QAbstractButton* button, double roomTw)
+{
+    const int room = twips::toPixels(roomTw);
+    if (captionWidth(button) > button->width())
+        button->resize(std::max(button->width(), std::min(captionWidth(button), room)), button->height());
+    fittingFont(button->font(), [&](const QFont& font) {
+        apply(button, font);
+        return captionWidth(button) <= button->width();
+    });
+}
+
+void boldCaptionOnly(QGroupBox* frame)
+{
+    setBold(frame);
+    frame->setProperty(kCaptionOnly, true);
+}
+
+void setBold(QWidget* control)
+{
+    QFont bold = control->font();
+    bold.setBold(true);
+    control->setFont(bold);
+}
+
+void setCaption(QWidget* control, const QString& caption)
+{
+    if (auto* combo = qobject_cast<ComboBox*>(control))
+        combo->setText(caption);
+    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->setText(caption);
+    else if (auto* label = qobject_cast<QLabel*>(control))
+        label->setText(caption);
+    else if (auto* frame = qobject_cast<QGroupBox*>(control))
+        frame->setTitle(caption);
+    else if (auto* line = qobject_cast<QLineEdit*>(control))
+        line->setText(caption);
+    else if (auto* text = qobject_cast<QPlainTextEdit*>(control))
+        text->setPlainText(caption);
+    else
+        control->setWindowTitle(caption);
+}
+
+void prepare(QWidget* control, const QString& name, const QString& caption)
+{
+    control->setObjectName(name);
+    if (insideBoldCaptionFrame(control)) {
+        QFont regular;
+        regular.setBold(false);
+        control->setFont(regular);
+    }
+    if (!caption.isEmpty())
+        setCaption(control, caption);
+}
+
+QStringList texts(std::initializer_list<const char*> utf8)
+{
+    QStringList list;
+    for (const char* item : utf8)
+        list << QString::fromUtf8(item);
+    return list;
+}
+
+void setTabOrder(std::initializer_list<QWidget*> controls)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* control : controls) {
+        if (previous)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+}
+
+Layout::Layout(QWidget* root, const ControlDef* defs, std::size_t count) : m_root(root)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        add(defs[i]);
+}
+
+QWidget* Layout::operator[](const QString& name) const
+{
+    const auto it = m_controls.constFind(name);
+    if (it == m_controls.constEnd())
+        throw std::out_of_range("no layout control " + name.toStdString());
+    return *it;
+}
+
+QWidget* Layout::add(const ControlDef& def)
+{
+    using Kind = ControlDef::Kind;
+    QWidget* parent = def.parent ? (*this)[QString::fromUtf8(def.parent)] : m_root;
+    const QString name = QString::fromUtf8(def.name);
+    const QString caption = QString::fromUtf8(def.caption);
+    const twips::Rect& r = def.rect;
+    QWidget* control = nullptr;
+    switch (def.kind) {
+    case Kind::Label: {
+        auto* label = make<QLabel>(parent, name, caption, {});
+        placeLabel(label, r.left, r.top, r.width - 45);
+        control = label;
+        break;
+    }
+    case Kind::FixedLabel:
+    case Kind::BoldLabel:
+        control = make<QLabel>(parent, name, caption, r);
+        if (def.kind == Kind::BoldLabel)
+            setBold(control);
+        break;
+    case Kind::TextBox: {
+        auto* box = make<QLineEdit>(parent, name, caption, r);
+        if (def.length > 0)
+            setMaxLength(box, def.length);
+        control = box;
+        break;
+    }
+    case Kind::TextArea: {
+        auto* area = new TextArea(parent, def.length);
+        prepare(area, name, caption);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        area->setTabChangesFocus(true);
+        twips::setGeometry(area, r);
+        control = area;
+        break;
+    }
+    case Kind::CheckBox:
+    case Kind::Option: {
+        QAbstractButton* button = nullptr;
+        if (def.kind == Kind::CheckBox)
+            button = make<CheckBox>(parent, name, caption, r);
+        else
+            button = make<OptionButton>(parent, name, caption, r);
+        if (def.room > 0)
+            fitCaption(button, def.room);
+        control = button;
+        break;
+    }
+    case Kind::Combo:
+    case Kind::ListCombo:
+        control = make<ComboBox>(parent, name, caption, r, def.kind == Kind::Combo);
+        break;
+    case Kind::DatePicker: {
+        QDateEdit* picker = datePicker(parent, name);
+        prepare(picker, name, QString());
+        twips::setGeometry(picker, r);
+        control = picker;
+        break;
+    }
+    case Kind::Button:
+        control = make<QPushButton>(parent, name, caption, r);
+        break;
+    case Kind::Frame:
+    case Kind::CaptionFrame: {
+        auto* frame = make<QGroupBox>(parent, name, caption, r);
+        if (def.kind == Kind::CaptionFrame)
+            boldCaptionOnly(frame);
+        control = frame;
+        break;
+    }
+    case Kind::Panel:
+        control = make<QWidget>(parent, name, caption, r);
+        break;
+    case Kind::PlainFrame: {
+        auto* frame = make<QFrame>(parent, name, caption, r);
+        frame->setFrameShape(QFrame::NoFrame);
+        control = frame;
+        break;
+    }
+    case Kind::Line:
+        control = new Line(parent, name, r.left, r.top, r.width, r.height);
+        break;
+    case Kind::HLine: {
+        auto* line = make<QFrame>(parent, name, caption, r);
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Plain);
+        control = line;
+        break;
+    }
+    }
+    m_controls.insert(name, control);
+    return control;
+}
+
+}  // namespace win

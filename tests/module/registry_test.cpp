@@ -1,0 +1,65 @@
+#include "module/registry.h"
+
+#include "shell/childwindow.h"
+#include "shell/frmmenu.h"
+#include "shell/frmmenuopt.h"
+#include "shell/windows.h"
+#include "win/msgbox.h"
+
+#include "demo_host.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QSet>
+#include <QTreeWidget>
+
+namespace {
+
+// Every node of the tree that is no group opens a registered window of the name its table gives,
+// and every entry of the table is a node of the tree.
+TEST(ModuleWindows, EveryTreeNodeOpensARegisteredWindow)
+{
+    DemoHost host;
+    win::ScriptedMessageBoxes boxes;
+    registerModuleWindows();
+    FrmMenu menu(host::commandLineFor(1));
+    ASSERT_TRUE(menu.start());
+
+    const QSet<QString> groups = {"Menu", "Antece", "Control", "Auscultacion", "ControlO", "Ecografias"};
+    QSet<QString> bound;
+    for (const Frmmenuopt::NodeWindow& entry : Frmmenuopt::nodeWindows())
+        bound.insert(QString::fromUtf8(entry.key));
+    QSet<QString> nodes;
+    for (QTreeWidgetItemIterator it(menu.tree()->TreeView1()); *it; ++it) {
+        const QString key = (*it)->data(0, Qt::UserRole).toString();
+        nodes.insert(key);
+        EXPECT_EQ(bound.contains(key), !groups.contains(key)) << key.toStdString();
+    }
+    for (const QString& key : bound)
+        EXPECT_TRUE(nodes.contains(key)) << key.toStdString();
+
+    for (const Frmmenuopt::NodeWindow& entry : Frmmenuopt::nodeWindows()) {
+        const QString name = QString::fromUtf8(entry.window);
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(windows::isRegistered(name));
+        menu.tree()->nodeClick(QString::fromUtf8(entry.key));
+        ChildWindow* window = menu.context().windows().find(name);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->objectName(), name);
+        EXPECT_EQ(&window->context(), &menu.context());
+        window->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The windows that other windows open are registered too.
+TEST(ModuleWindows, TheWindowsOpenedByOthersAreRegistered)
+{
+    registerModuleWindows();
+    for (const char* name : {"FrmExaMam", "FrmResumen", "FrmAgregMed", "frmgraficos"})
+        EXPECT_TRUE(windows::isRegistered(QString::fromUtf8(name))) << name;
+}
+
+}  // namespace
