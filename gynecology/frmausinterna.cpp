@@ -1,5 +1,6 @@
 #include "frmausinterna.h"
 
+#include "shell/context.h"
 #include "win/controls.h"
 #include "win/timers.h"
 #include "win/twips.h"
@@ -7,22 +8,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 
-#include <cmath>
 #include <limits>
 
 namespace {
-
-// The editor's variables live for the whole run, also while the window is closed.
-MarkDiagram::Vars& editorVars()
-{
-    static MarkDiagram::Vars vars;
-    return vars;
-}
 
 struct Finding {
     const char* column;
@@ -99,7 +90,7 @@ QGroupBox* frame(const QString& name, const QString& caption, QWidget* parent, d
 }  // namespace
 
 FrmAusInterna::FrmAusInterna()
-    : ListDetailForm(QStringLiteral("FrmAusInterna"), QStringLiteral("Auscultación Internas"), 11370, 8040,
+    : ListDetailForm(QString::fromUtf8(kName), QStringLiteral("Auscultación Internas"), 11370, 8040,
                      ausInternaParams())
 {
     QGroupBox* detail = detailFrame();
@@ -126,7 +117,8 @@ FrmAusInterna::FrmAusInterna()
         addInput(input);
     }
 
-    m_diagram = new MarkDiagram(diagramConfig(), esquema, editorVars());
+    // The editor's variables live in the module's context, also while the window is closed.
+    m_diagram = new MarkDiagram(diagramConfig(), esquema, context(), context().internaDiagram);
     m_otro = new QLineEdit(esquema);
     m_otro->setObjectName(QStringLiteral("TxtOtro"));
     m_otro->setMaxLength(50);  // the size of Otro
@@ -172,7 +164,7 @@ MarkDiagram::Config FrmAusInterna::diagramConfig()
         s.labelWidth = kLabelWidth[e.column - 1];
         c.palette.push_back(s);
     }
-    c.picture = &FrmAusInterna::symbolPicture;
+    c.picture = [](int index) { return symbols::picture(symbols::Palette::Interna, index); };
     c.noDropName = win::arrayName(QStringLiteral("imgimagen"), kSymbols);
     c.slotCount = 12;
     c.lastSearched = 11;
@@ -268,7 +260,7 @@ void FrmAusInterna::saveDependentRows(jet::Recordset& exam)
         m_text2->setText(columnText(exam.value(key)));
         const std::vector<MarkDiagram::Mark> marks = m_diagram->visibleMarks();
         if (!marks.empty())
-            MarkDiagram::addMarkRows(data3().recordset(), key, m_text2->text(), marks);
+            MarkDiagram::addMarkRows(data3().recordset(), context().numpaciente, key, m_text2->text(), marks);
     } else if (m_numascult && m_marksRead) {
         m_diagram->saveStoredMarks(data3().recordset(), key, *m_numascult);
     }
@@ -282,201 +274,4 @@ void FrmAusInterna::setDetailShown(bool shown)
         m_diagram->clear();
     }
     ListDetailForm::setDetailShown(shown);
-}
-
-// The palette's symbols, 16 x 16 pixels each, drawn in simple clinical signs.
-QPixmap FrmAusInterna::symbolPicture(int index)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor red(200, 20, 30), dark(40, 40, 40), pink(240, 150, 160);
-    auto pen = [&](const QColor& c, double w) { p.setPen(QPen(c, w, Qt::SolidLine, Qt::RoundCap)); };
-    auto dots = [&](const QColor& c, std::initializer_list<QPointF> at, double r) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(c);
-        for (const QPointF& d : at)
-            p.drawEllipse(d, r, r);
-    };
-    switch (index) {
-    case 0:  // Angioma: a red spot
-        pen(QColor(120, 0, 10), 1);
-        p.setBrush(red);
-        p.drawEllipse(QRectF(2, 2, 12, 12));
-        break;
-    case 1:  // Colpitis: red dots on pink
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(250, 210, 215));
-        p.drawRect(QRectF(1, 1, 14, 14));
-        dots(red, {{4, 4}, {11, 4}, {8, 8}, {4, 12}, {11, 12}}, 1.6);
-        break;
-    case 2:  // Ectopía: the lower half of a red disc
-        pen(red, 1.2);
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QRectF(2, 2, 12, 12));
-        p.setBrush(red);
-        p.drawChord(QRectF(2, 2, 12, 12), 180 * 16, 180 * 16);
-        break;
-    case 3:  // Ectropión: a thick red ring
-        pen(red, 3);
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QRectF(3, 3, 10, 10));
-        break;
-    case 4:  // Epitelio blanco: a white patch
-        pen(dark, 1);
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(2.5, 3.5, 11, 9));
-        break;
-    case 5: {  // Erosión: a ragged orange patch
-        pen(QColor(170, 80, 0), 1);
-        p.setBrush(QColor(250, 150, 40));
-        p.drawPolygon(QPolygonF({{2, 6}, {6, 2}, {9, 4}, {14, 3}, {13, 9}, {14, 13}, {8, 12}, {3, 14}}));
-        break;
-    }
-    case 6:  // Granuloma: a pink knob of three lobes
-        pen(QColor(160, 60, 90), 1);
-        p.setBrush(pink);
-        p.drawEllipse(QRectF(1, 5, 8, 8));
-        p.drawEllipse(QRectF(7, 5, 8, 8));
-        p.drawEllipse(QRectF(4, 1, 8, 8));
-        break;
-    case 7:  // Hiper vascularización: branching vessels
-        pen(red, 1.5);
-        p.drawLine(QPointF(8, 15), QPointF(8, 8));
-        p.drawLine(QPointF(8, 8), QPointF(3, 2));
-        p.drawLine(QPointF(8, 8), QPointF(13, 2));
-        p.drawLine(QPointF(8, 11), QPointF(2, 9));
-        p.drawLine(QPointF(8, 11), QPointF(14, 9));
-        break;
-    case 8:  // Imagen en anillo: a dark ring around a white centre
-        pen(dark, 2);
-        p.setBrush(Qt::white);
-        p.drawEllipse(QRectF(2, 2, 12, 12));
-        break;
-    case 9:  // Petequia: scattered pinpoints
-        dots(red, {{3, 3}, {12, 5}, {6, 9}, {11, 12}, {3, 13}, {8, 3}}, 1.1);
-        break;
-    case 10:  // Pólipo: a head on a stalk
-        pen(QColor(110, 40, 130), 1.6);
-        p.drawLine(QPointF(8, 15), QPointF(8, 9));
-        p.setBrush(QColor(180, 110, 200));
-        p.drawEllipse(QRectF(3.5, 1.5, 9, 8));
-        break;
-    case 11: {  // Imagen en gota: a drop
-        QPainterPath drop(QPointF(8, 1));
-        drop.cubicTo(QPointF(12, 7), QPointF(14, 10), QPointF(8, 15));
-        drop.cubicTo(QPointF(2, 10), QPointF(4, 7), QPointF(8, 1));
-        pen(QColor(20, 60, 160), 1);
-        p.setBrush(QColor(90, 150, 230));
-        p.drawPath(drop);
-        break;
-    }
-    case 12: {  // Leucoplaquia: a white plaque with a rough edge
-        pen(Qt::black, 1.2);
-        p.setBrush(Qt::white);
-        p.drawPolygon(QPolygonF({{2, 4}, {5, 2}, {8, 4}, {12, 2}, {14, 7}, {12, 13}, {7, 12}, {3, 14}, {1, 9}}));
-        break;
-    }
-    case 13:  // Mosaico: a grid of tiles
-        pen(QColor(120, 70, 20), 1);
-        p.setBrush(QColor(230, 190, 140));
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c)
-                p.drawRect(QRectF(1.5 + c * 4.5, 1.5 + r * 4.5, 4, 4));
-        break;
-    case 14: {  // Mucosa artrófica: thin pale waves
-        pen(QColor(200, 120, 140), 1.2);
-        for (double y : {4.0, 8.0, 12.0}) {
-            QPainterPath wave(QPointF(1, y));
-            wave.cubicTo(QPointF(4, y - 3), QPointF(6, y + 3), QPointF(8, y));
-            wave.cubicTo(QPointF(10, y - 3), QPointF(12, y + 3), QPointF(15, y));
-            p.setBrush(Qt::NoBrush);
-            p.drawPath(wave);
-        }
-        break;
-    }
-    case 15:  // Puntilleo: a regular stipple
-        dots(Qt::black, {{3, 3}, {8, 3}, {13, 3}, {3, 8}, {8, 8}, {13, 8}, {3, 13}, {8, 13}, {13, 13}}, 1.2);
-        break;
-    case 16: {  // SECG: the letter S in a green box
-        pen(QColor(0, 110, 50), 1);
-        p.setBrush(QColor(200, 240, 210));
-        p.drawRect(QRectF(1.5, 1.5, 13, 13));
-        QFont f = p.font();
-        f.setPixelSize(12);
-        f.setBold(true);
-        p.setFont(f);
-        p.drawText(QRectF(1, 1, 14, 14), Qt::AlignCenter, QStringLiteral("S"));
-        break;
-    }
-    case 17: {  // Carcinoma: a black spiked mass
-        QPolygonF star;
-        for (int k = 0; k < 16; ++k) {
-            const double a = k * M_PI / 8, r = (k % 2) ? 3.2 : 7.2;
-            star << QPointF(8 + r * std::cos(a), 8 + r * std::sin(a));
-        }
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::black);
-        p.drawPolygon(star);
-        break;
-    }
-    case 18:  // Toma de biopsia: a target with a cross
-        pen(QColor(0, 70, 200), 1.5);
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QRectF(3, 3, 10, 10));
-        p.drawLine(QPointF(1, 8), QPointF(15, 8));
-        p.drawLine(QPointF(8, 1), QPointF(8, 15));
-        break;
-    case 19:  // Ulceración: a crater
-        pen(QColor(90, 40, 10), 1);
-        p.setBrush(QColor(150, 80, 30));
-        p.drawEllipse(QRectF(1.5, 2.5, 13, 11));
-        p.setBrush(QColor(240, 200, 150));
-        p.drawEllipse(QRectF(5, 5.5, 6, 5));
-        break;
-    case 20: {  // Vasos anómalos: a twisted vessel
-        pen(QColor(150, 0, 60), 1.5);
-        p.setBrush(Qt::NoBrush);
-        p.drawPolyline(QPolygonF({{1, 12}, {4, 4}, {7, 12}, {10, 4}, {13, 12}, {15, 6}}));
-        break;
-    }
-    case 21: {  // the symbol the user names: a question mark
-        pen(QColor(90, 0, 140), 1);
-        p.setBrush(QColor(235, 215, 250));
-        p.drawEllipse(QRectF(1, 1, 14, 14));
-        QFont f = p.font();
-        f.setPixelSize(12);
-        f.setBold(true);
-        p.setFont(f);
-        p.drawText(QRectF(1, 1, 14, 14), Qt::AlignCenter, QStringLiteral("?"));
-        break;
-    }
-    case 22:  // Quistes Naboth: small yellow cysts
-        pen(QColor(150, 120, 0), 1);
-        p.setBrush(QColor(250, 220, 60));
-        p.drawEllipse(QRectF(1.5, 2, 7, 7));
-        p.drawEllipse(QRectF(8, 7.5, 6.5, 6.5));
-        break;
-    case 23:  // Zona iodonegativa: a hatched yellow field
-        pen(QColor(160, 130, 0), 1);
-        p.setBrush(QColor(255, 240, 150));
-        p.drawRect(QRectF(1.5, 1.5, 13, 13));
-        p.setClipRect(QRectF(1.5, 1.5, 13, 13));
-        for (double k = -8; k <= 8; k += 4)
-            p.drawLine(QPointF(2 + k, 14), QPointF(14 + k, 2));
-        p.setClipping(false);
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(1.5, 1.5, 13, 13));
-        break;
-    case 24:  // Condiloma: a green cauliflower
-        pen(QColor(20, 100, 20), 1);
-        p.setBrush(QColor(110, 190, 90));
-        for (const QPointF& c : {QPointF(5, 6), QPointF(11, 6), QPointF(8, 3.5), QPointF(5, 11), QPointF(11, 11),
-                                 QPointF(8, 9)})
-            p.drawEllipse(c, 3.2, 3.2);
-        break;
-    default: break;
-    }
-    return pixmap;
 }

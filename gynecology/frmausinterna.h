@@ -5,8 +5,7 @@
 
 #include "records/listdetailform.h"
 #include "records/markdiagram.h"
-
-#include <QPixmap>
+#include "records/symbolpictures.h"
 
 #include <array>
 #include <optional>
@@ -16,15 +15,15 @@ class QLineEdit;
 class FrmAusInterna : public ListDetailForm {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "FrmAusInterna";
     static constexpr int kFindings = 9;
-    static constexpr int kSymbols = 25;
+    static constexpr int kSymbols = symbols::kInterna;
 
     FrmAusInterna();
     ~FrmAusInterna() override;
 
-    // The editor's configuration of the internal examination, and its palette's pictures.
+    // The editor's configuration of the internal examination.
     static MarkDiagram::Config diagramConfig();
-    static QPixmap symbolPicture(int index);
 
     QLineEdit* TxtAusInt(int i) const { return m_txt.at(i); }
     QLineEdit* TxtOtro() const { return m_otro; }

@@ -1,13 +1,12 @@
 #include "frmexamam.h"
 
 #include "frmmamas.h"
-#include "shell/state.h"
+#include "shell/context.h"
 #include "shell/windows.h"
 #include "win/controls.h"
 #include "win/twips.h"
 
 #include <QGroupBox>
-#include <QPainter>
 #include <QPushButton>
 
 #include <algorithm>
@@ -15,13 +14,6 @@
 #include <limits>
 
 namespace {
-
-// The editor's variables live for the whole run, also while the window is closed.
-MarkDiagram::Vars& editorVars()
-{
-    static MarkDiagram::Vars vars;
-    return vars;
-}
 
 ChildWindow::Style examamStyle()
 {
@@ -47,13 +39,14 @@ std::int16_t rounded(float twips)
 
 }  // namespace
 
-FrmExaMam::FrmExaMam() : ChildWindow(QStringLiteral("FrmExaMam"), QStringLiteral("Examen Mamas"), 7035,
-                                 5700 + kCaptionTw, examamStyle())
+FrmExaMam::FrmExaMam()
+    : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Examen Mamas"), 7035, 5700 + kCaptionTw, examamStyle())
 {
     m_frame = new QGroupBox(client());
     m_frame->setObjectName(QStringLiteral("Frame1"));
     twips::setGeometry(m_frame, 0, 0, 6975, 5655);
-    m_diagram = new MarkDiagram(diagramConfig(), m_frame, editorVars());
+    // The editor's variables live in the module's context, also while the window is closed.
+    m_diagram = new MarkDiagram(diagramConfig(), m_frame, context(), context().mamasDiagram);
 
     m_cmdacep = new QPushButton(QStringLiteral("Cerrar"), m_frame);
     m_cmdacep->setObjectName(QStringLiteral("cmdacep"));
@@ -72,7 +65,7 @@ void FrmExaMam::load()
     setTopTw(500);
     centre();
     for (int i = 0; i < kSlots; ++i) {
-        const marcaesq& e = state::esquema[i];
+        const marcaesq& e = context().esquema[i];
         if (e.Alto > 0)
             m_diagram->placeStoredMark(i, e.Alto, e.Izq, e.Imagen);
     }
@@ -123,7 +116,7 @@ MarkDiagram::Config FrmExaMam::diagramConfig()
         s.labelWidth = 1200;
         c.palette.push_back(s);
     }
-    c.picture = &FrmExaMam::symbolPicture;
+    c.picture = [](int index) { return symbols::picture(symbols::Palette::Mamas, index); };
     c.noDropName = QStringLiteral("Image1");
     c.slotCount = kSlots;
     c.lastSearched = 8;
@@ -134,15 +127,15 @@ MarkDiagram::Config FrmExaMam::diagramConfig()
 // "Cerrar": the diagram shown into esquema, slot by slot.
 void FrmExaMam::cmdacep_Click()
 {
-    for (marcaesq& e : state::esquema)
-        e = {};
+    std::array<marcaesq, kSlots>& esquema = context().esquema;
+    esquema.fill(marcaesq{});
     for (const MarkDiagram::Mark& m : m_diagram->visibleMarks()) {
         if (m.slot < 0 || m.slot >= kSlots)
             continue;
-        state::esquema[m.slot] = {std::int16_t(m.slot), rounded(m.top), rounded(m.left), m.symbol};
+        esquema[m.slot] = {std::int16_t(m.slot), rounded(m.top), rounded(m.left), m.symbol};
     }
     m_diagram->clear();
-    FrmMamas* mamas = windows::find<FrmMamas>(QStringLiteral("FrmMamas"));
+    FrmMamas* mamas = context().windows().find<FrmMamas>();
     m_closedByButton = true;
     unload();
     if (mamas)
@@ -154,7 +147,7 @@ void FrmExaMam::cmdacep_Click()
 // traps the user, who leaves without the marks (the box said they were not saved).
 void FrmExaMam::cmdguardar_Click()
 {
-    FrmMamas* mamas = windows::find<FrmMamas>(QStringLiteral("FrmMamas"));
+    FrmMamas* mamas = context().windows().find<FrmMamas>();
     if (mamas && !mamas->saveStoredDiagram(*m_diagram)) {
         addCloseBox();
         return;
@@ -173,42 +166,8 @@ void FrmExaMam::onUnload()
     ChildWindow::onUnload();
     if (m_closedByButton || !style().closeBox)
         return;
-    if (FrmMamas* mamas = windows::find<FrmMamas>(QStringLiteral("FrmMamas")); mamas && !mamas->isUnloading()) {
+    if (FrmMamas* mamas = context().windows().find<FrmMamas>(); mamas && !mamas->isUnloading()) {
         mamas->show();
         mamas->command5()->setEnabled(true);
     }
-}
-
-// The palette's symbols, 16 x 16 pixels each.
-QPixmap FrmExaMam::symbolPicture(int index)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    switch (index) {
-    case 0:  // Retracción: two arcs drawn inwards
-        p.setPen(QPen(QColor(120, 40, 20), 1.8, Qt::SolidLine, Qt::RoundCap));
-        p.setBrush(Qt::NoBrush);
-        p.drawArc(QRectF(-4, 2, 10, 12), -70 * 16, 140 * 16);
-        p.drawArc(QRectF(10, 2, 10, 12), 110 * 16, 140 * 16);
-        p.drawLine(QPointF(6, 8), QPointF(10, 8));
-        break;
-    case 1:  // Nódulo: a dark round lump
-        p.setPen(QPen(QColor(60, 20, 80), 1));
-        p.setBrush(QColor(150, 80, 170));
-        p.drawEllipse(QRectF(2.5, 2.5, 11, 11));
-        p.setBrush(QColor(210, 170, 220));
-        p.drawEllipse(QRectF(5, 4.5, 4, 3));
-        break;
-    case 2:  // Úlcera: a red crater
-        p.setPen(QPen(QColor(120, 10, 10), 1));
-        p.setBrush(QColor(200, 40, 40));
-        p.drawEllipse(QRectF(1.5, 3, 13, 10));
-        p.setBrush(QColor(250, 200, 170));
-        p.drawEllipse(QRectF(5, 6, 6, 4));
-        break;
-    default: break;
-    }
-    return pixmap;
 }

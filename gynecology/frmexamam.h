@@ -1,12 +1,11 @@
 // "Examen Mamas": the breast diagram of a breast examination. For an examination being added,
-// "Cerrar" keeps the diagram in state::esquema; for a stored one, "Guardar" writes its marks into
-// Mamas through FrmMamas' data controls.
+// "Cerrar" keeps the diagram in the context's esquema; for a stored one, "Guardar" writes its marks
+// into Mamas through FrmMamas' data controls.
 #pragma once
 
 #include "records/markdiagram.h"
+#include "records/symbolpictures.h"
 #include "shell/childwindow.h"
-
-#include <QPixmap>
 
 class QGroupBox;
 class QPushButton;
@@ -14,7 +13,8 @@ class QPushButton;
 class FrmExaMam : public ChildWindow {
     Q_OBJECT
 public:
-    static constexpr int kSymbols = 3;
+    static constexpr char kName[] = "FrmExaMam";
+    static constexpr int kSymbols = symbols::kMamas;
     static constexpr int kSlots = 13;
 
     FrmExaMam();
@@ -22,7 +22,6 @@ public:
     void load() override;
 
     static MarkDiagram::Config diagramConfig();
-    static QPixmap symbolPicture(int index);
 
     MarkDiagram* diagram() const { return m_diagram; }
     QPushButton* cmdacep() const { return m_cmdacep; }

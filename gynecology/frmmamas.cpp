@@ -2,7 +2,7 @@
 
 #include "frmexamam.h"
 #include "records/markdiagram.h"
-#include "shell/state.h"
+#include "shell/context.h"
 #include "shell/windows.h"
 #include "win/controls.h"
 #include "win/timers.h"
@@ -67,37 +67,96 @@ ChildWindow::Style mamasStyle()
     return s;
 }
 
-QGroupBox* frame(const QString& name, const QString& caption, QWidget* parent, double left, double top,
-                 double width, double height, bool bold = false)
-{
-    auto* box = new QGroupBox(caption, parent);
-    box->setObjectName(name);
-    if (bold)  // the caption only, not the controls inside
-        box->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
-    twips::setGeometry(box, left, top, width, height);
-    return box;
-}
+using K = win::ControlDef::Kind;
 
-QLabel* label(const QString& text, QWidget* parent, double left, double top, double width, bool bold = false)
-{
-    auto* l = new QLabel(text, parent);
-    if (bold) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
-    twips::setGeometry(l, left, top, width, 285);
-    MarkDiagram::fitLabel(l);
-    return l;
-}
+// The detail view's controls, in the order they take the focus. The labels have no names.
+constexpr win::ControlDef kControls[] = {
+    {K::Frame, "FraMam_2", "", {120, 240, 4095, 2295}},
+    {K::CaptionFrame, "FraMam_1", "Examen Mamario ", {120, 2640, 4095, 3615}},
+    {K::Frame, "FraMam_3", "", {4560, 240, 6015, 5055}},
+    // FraMam(2): the lactation history.
+    {K::FixedLabel, "", "No. de lactancias", {120, 360, 2000, 285}, "FraMam_2"},
+    {K::TextBox, "TxtMam_0", "", {2160, 360, 1815, 285}, "FraMam_2"},
+    {K::FixedLabel, "", "Duración", {120, 720, 2000, 285}, "FraMam_2"},
+    {K::Combo, "CmbMam_0", "", {2160, 720, 1815, 315}, "FraMam_2"},
+    {K::FixedLabel, "", "Inhibición de lactancia", {120, 1080, 2000, 285}, "FraMam_2"},
+    {K::Option, "OptInLac_0", "Si", {2280, 1080, 555, 285}, "FraMam_2"},
+    {K::Option, "OptInLac_1", "No", {2880, 1080, 555, 285}, "FraMam_2"},
+    {K::FixedLabel, "", "Traumatismos mamarios", {120, 1440, 2000, 285}, "FraMam_2"},
+    {K::TextBox, "TxtMam_1", "", {2160, 1440, 1815, 285}, "FraMam_2"},
+    {K::FixedLabel, "", "Otros problemas mamarios", {120, 1800, 2000, 285}, "FraMam_2"},
+    {K::TextBox, "TxtMam_2", "", {2160, 1800, 1815, 285}, "FraMam_2"},
+    // FraMam(1): the general findings; the observations' box (TxtMam(8)) follows the table.
+    {K::FixedLabel, "", "Inspección estática", {120, 360, 2000, 285}, "FraMam_1"},
+    {K::TextBox, "TxtMam_3", "", {2160, 360, 1815, 285}, "FraMam_1"},
+    {K::FixedLabel, "", "Inspección dinámica", {120, 720, 2000, 285}, "FraMam_1"},
+    {K::TextBox, "TxtMam_4", "", {2160, 720, 1815, 285}, "FraMam_1"},
+    {K::FixedLabel, "", "Palpado", {120, 1080, 2000, 285}, "FraMam_1"},
+    {K::TextBox, "TxtMam_5", "", {2160, 1080, 1815, 285}, "FraMam_1"},
+    {K::FixedLabel, "", "Papila y Areóla", {120, 1440, 2000, 285}, "FraMam_1"},
+    {K::TextBox, "TxtMam_6", "", {2160, 1440, 1815, 285}, "FraMam_1"},
+    {K::FixedLabel, "", "Axilas", {120, 1800, 2000, 285}, "FraMam_1"},
+    {K::TextBox, "TxtMam_7", "", {2160, 1800, 1815, 285}, "FraMam_1"},
+    {K::FixedLabel, "", "Observaciones:", {120, 2160, 2000, 285}, "FraMam_1"},
+};
 
-QLineEdit* lineEdit(const QString& name, QWidget* parent, double left, double top, double width)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    twips::setGeometry(e, left, top, width, 285);
-    return e;
-}
+// FraMam(3): each breast, the left one first.
+constexpr win::ControlDef kBreasts[] = {
+    {K::BoldLabel, "", "Mama Izquierda", {720, 360, 2000, 285}, "FraMam_3"},
+    {K::BoldLabel, "", "Mama Derecha", {3720, 360, 2000, 285}, "FraMam_3"},
+    {K::Frame, "FraPielI", "Piel", {120, 720, 2775, 735}, "FraMam_3"},
+    {K::CheckBox, "ChkMam_0", "Rubor", {120, 360, 840, 285}, "FraPielI"},
+    {K::CheckBox, "ChkMam_1", "Calor", {960, 360, 840, 285}, "FraPielI"},
+    {K::CheckBox, "ChkMam_2", "Naranja", {1800, 360, 840, 285}, "FraPielI"},
+    {K::Frame, "FraDerrameI", "Derrame de pezón ", {120, 1560, 2775, 1095}, "FraMam_3"},
+    {K::Option, "Optdpi_0", "Seroso", {120, 360, 1440, 285}, "FraDerrameI"},
+    {K::Option, "Optdpi_1", "Purulento", {1560, 360, 1155, 285}, "FraDerrameI"},
+    {K::Option, "Optdpi_2", "Sanguinolento", {120, 720, 1440, 285}, "FraDerrameI"},
+    {K::Option, "Optdpi_3", "Lechoso", {1560, 720, 1155, 285}, "FraDerrameI"},
+    {K::Frame, "FraTumorI", "", {120, 2640, 2775, 2175}, "FraMam_3"},
+    {K::CheckBox, "ChktI", "Tumor", {120, 360, 840, 285}, "FraTumorI"},
+    {K::Combo, "CmbMam_1", "", {960, 360, 1695, 315}, "FraTumorI"},
+    {K::FixedLabel, "", "Tamaño", {120, 840, 1300, 285}, "FraTumorI"},
+    {K::TextBox, "txtmati_0", "", {1440, 840, 1215, 285}, "FraTumorI"},
+    {K::FixedLabel, "", "Estadío", {120, 1200, 1300, 285}, "FraTumorI"},
+    {K::TextBox, "txtmati_1", "", {1440, 1200, 1215, 285}, "FraTumorI"},
+    {K::FixedLabel, "", "Ganglios en Axila", {120, 1680, 1300, 285}, "FraTumorI"},
+    {K::TextBox, "txtmati_2", "", {1440, 1680, 1215, 285}, "FraTumorI"},
+    {K::Frame, "FraPielD", "Piel", {3120, 720, 2775, 735}, "FraMam_3"},
+    {K::CheckBox, "ChkMam_3", "Rubor", {120, 360, 840, 285}, "FraPielD"},
+    {K::CheckBox, "ChkMam_4", "Calor", {960, 360, 840, 285}, "FraPielD"},
+    {K::CheckBox, "ChkMam_5", "Naranja", {1800, 360, 840, 285}, "FraPielD"},
+    {K::Frame, "FraDerrameD", "Derrame de pezón ", {3120, 1560, 2775, 1095}, "FraMam_3"},
+    {K::Option, "Optdpd_0", "Seroso", {120, 360, 1440, 285}, "FraDerrameD"},
+    {K::Option, "Optdpd_1", "Purulento", {1560, 360, 1155, 285}, "FraDerrameD"},
+    {K::Option, "Optdpd_2", "Sanguinolento", {120, 720, 1440, 285}, "FraDerrameD"},
+    {K::Option, "Optdpd_3", "Lechoso", {1560, 720, 1155, 285}, "FraDerrameD"},
+    {K::Frame, "FraTumorD", "", {3120, 2640, 2775, 2175}, "FraMam_3"},
+    {K::CheckBox, "ChktD", "Tumor", {120, 360, 840, 285}, "FraTumorD"},
+    {K::Combo, "CmbMam_2", "", {960, 360, 1695, 315}, "FraTumorD"},
+    {K::FixedLabel, "", "Tamaño", {120, 840, 1300, 285}, "FraTumorD"},
+    {K::TextBox, "txtmatd_0", "", {1440, 840, 1215, 285}, "FraTumorD"},
+    {K::FixedLabel, "", "Estadío", {120, 1200, 1300, 285}, "FraTumorD"},
+    {K::TextBox, "txtmatd_1", "", {1440, 1200, 1215, 285}, "FraTumorD"},
+    {K::FixedLabel, "", "Ganglios en Axila", {120, 1680, 1300, 285}, "FraTumorD"},
+    {K::TextBox, "txtmatd_2", "", {1440, 1680, 1215, 285}, "FraTumorD"},
+    // The hidden number of a new examination, and the two diagram buttons in one place.
+    {K::TextBox, "Text1", "", {9960, 5400, 495, 285}},
+    {K::Button, "Command1", "Realizar Esquema ", {4800, 6000, 1455, 375}},
+    {K::Button, "Command5", "Ver Esquema ", {4800, 6000, 1455, 375}},
+};
+
+// The inputs in the order of the row display: the tumour boxes first, whose Click empties their
+// texts.
+constexpr std::pair<const char*, const char*> kInputs[] = {
+    {"ChktD", "TumorD"},       {"ChktI", "TumorI"},        {"TxtMam_0", "NumLact"},   {"TxtMam_1", "TrauMama"},
+    {"TxtMam_2", "OtroProbl"}, {"TxtMam_3", "InspecEstat"}, {"TxtMam_4", "InspecDina"}, {"TxtMam_5", "Palpado"},
+    {"TxtMam_6", "PapilaAlv"}, {"TxtMam_7", "Axilas"},      {"TxtMam_8", "Observ"},    {"txtmati_0", "TamañoI"},
+    {"txtmati_1", "EstadioI"}, {"txtmati_2", "GangloiAxI"}, {"txtmatd_0", "TamañoD"},  {"txtmatd_1", "EstadioD"},
+    {"txtmatd_2", "GangAxD"},  {"CmbMam_0", "Duracion"},    {"CmbMam_1", "TipoI"},     {"CmbMam_2", "TipoD"},
+    {"ChkMam_0", "RuborI"},    {"ChkMam_1", "CalorI"},      {"ChkMam_2", "NaranjaI"},  {"ChkMam_3", "RuborD"},
+    {"ChkMam_4", "CalorD"},    {"ChkMam_5", "NaranjaD"},
+};
 
 // An option index read from a column; none for no value or one that is no number.
 std::optional<std::int16_t> optionIndex(const QVariant& v)
@@ -116,160 +175,72 @@ QVariant optionValue(const std::optional<std::int16_t>& v)
 
 }  // namespace
 
-std::optional<std::int16_t>& FrmMamas::inlac()
-{
-    static std::optional<std::int16_t> v = 0;
-    return v;
-}
-std::optional<std::int16_t>& FrmMamas::dpi()
-{
-    static std::optional<std::int16_t> v = 0;
-    return v;
-}
-std::optional<std::int16_t>& FrmMamas::dpd()
-{
-    static std::optional<std::int16_t> v = 0;
-    return v;
-}
-
 FrmMamas::FrmMamas()
-    : ListDetailForm(QStringLiteral("FrmMamas"), QStringLiteral(" Examen de Mamas"), 4155, 8040, mamasParams(),
-                     mamasStyle())
+    : ListDetailForm(QString::fromUtf8(kName), QStringLiteral(" Examen de Mamas"), 4155, 8040, mamasParams(),
+                     mamasStyle()),
+      m_layout(detailFrame(), kControls)
 {
-    QGroupBox* detail = detailFrame();
-    QGroupBox* fra2 = frame(win::arrayName(QStringLiteral("FraMam"), 2), {}, detail, 120, 240, 4095, 2295);
-    QGroupBox* fra1 = frame(win::arrayName(QStringLiteral("FraMam"), 1), QStringLiteral("Examen Mamario "), detail,
-                            120, 2640, 4095, 3615, true);
-    QGroupBox* fra3 = frame(win::arrayName(QStringLiteral("FraMam"), 3), {}, detail, 4560, 240, 6015, 5055);
+    m_observ = win::make<QPlainTextEdit>(m_layout[QStringLiteral("FraMam_1")], QStringLiteral("TxtMam_8"), {},
+                                         {120, 2400, 3735, 1005});
+    for (const win::ControlDef& def : kBreasts)
+        m_layout.add(def);
+    // The labels' texts get a smaller face where they do not fit.
+    for (QLabel* label : detailFrame()->findChildren<QLabel*>())
+        MarkDiagram::fitLabel(label);
+    // The skin boxes' and the discharge options' captions were laid out for a narrower face.
+    QFont small = m_layout[QStringLiteral("FraPielI")]->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
 
-    auto txtName = [](int i) { return win::arrayName(QStringLiteral("TxtMam"), i); };
-    // FraMam(2): the lactation history.
-    label(QStringLiteral("No. de lactancias"), fra2, 120, 360, 2000);
-    m_txt[0] = lineEdit(txtName(0), fra2, 2160, 360, 1815);
-    label(QStringLiteral("Duración"), fra2, 120, 720, 2000);
-    m_cmb[0] = new win::ComboBox(true, fra2);
+    auto named = [](const char* array, int i) { return win::arrayName(QString::fromUtf8(array), i); };
+    for (int i = 0; i < 8; ++i)
+        m_txt[i] = m_layout.get<QLineEdit>(named("TxtMam", i));
+    for (int i = 0; i < 3; ++i) {
+        m_cmb[i] = m_layout.get<win::ComboBox>(named("CmbMam", i));
+        m_tumI[i] = m_layout.get<QLineEdit>(named("txtmati", i));
+        m_tumD[i] = m_layout.get<QLineEdit>(named("txtmatd", i));
+    }
     m_cmb[0]->setList({QStringLiteral("Médica"), QStringLiteral("Espontánea")});
-    twips::setGeometry(m_cmb[0], 2160, 720, 1815, 315);
-    label(QStringLiteral("Inhibición de lactancia"), fra2, 120, 1080, 2000);
-    const char* const yesNo[2] = {"Si", "No"};
-    for (int i = 0; i < 2; ++i) {
-        m_optInLac[i] = new win::OptionButton(QString::fromUtf8(yesNo[i]), fra2);
-        m_optInLac[i]->setObjectName(win::arrayName(QStringLiteral("OptInLac"), i));
-        twips::setGeometry(m_optInLac[i], i == 0 ? 2280 : 2880, 1080, 555, 285);
-        connect(m_optInLac[i], &win::OptionButton::Click, this, [i] { inlac() = std::int16_t(i); });
+    for (int i : {1, 2})
+        m_cmb[i]->setList({QStringLiteral("Fijo a la pared"), QStringLiteral("Fijo a la piel")});
+    for (int i = 0; i < 6; ++i) {
+        m_chk[i] = m_layout.get<win::CheckBox>(named("ChkMam", i));
+        m_chk[i]->setFont(small);
     }
-    label(QStringLiteral("Traumatismos mamarios"), fra2, 120, 1440, 2000);
-    m_txt[1] = lineEdit(txtName(1), fra2, 2160, 1440, 1815);
-    label(QStringLiteral("Otros problemas mamarios"), fra2, 120, 1800, 2000);
-    m_txt[2] = lineEdit(txtName(2), fra2, 2160, 1800, 1815);
+    m_chktI = m_layout.get<win::CheckBox>(QStringLiteral("ChktI"));
+    m_chktD = m_layout.get<win::CheckBox>(QStringLiteral("ChktD"));
+    connect(m_chktI, &win::CheckBox::Click, this, [this] { tumorClick(true); });
+    connect(m_chktD, &win::CheckBox::Click, this, [this] { tumorClick(false); });
 
-    // FraMam(1): the general findings.
-    const char* const findings[5] = {"Inspección estática", "Inspección dinámica", "Palpado", "Papila y Areóla",
-                                     "Axilas"};
-    for (int k = 0; k < 5; ++k) {
-        label(QString::fromUtf8(findings[k]), fra1, 120, 360 + 360 * k, 2000);
-        m_txt[3 + k] = lineEdit(txtName(3 + k), fra1, 2160, 360 + 360 * k, 1815);
-    }
-    label(QStringLiteral("Observaciones:"), fra1, 120, 2160, 2000);
-    m_observ = new QPlainTextEdit(fra1);
-    m_observ->setObjectName(txtName(8));
-    twips::setGeometry(m_observ, 120, 2400, 3735, 1005);
+    // The three option groups, each with its window variable.
+    auto group = [&](const char* array, int count, std::optional<std::int16_t> MamasOptions::*variable,
+                     bool smallFace) {
+        auto* g = new win::OptionGroup(this);
+        for (int i = 0; i < count; ++i) {
+            win::OptionButton* option = g->add(m_layout.get<win::OptionButton>(named(array, i)));
+            if (smallFace)
+                option->setFont(small);
+            connect(option, &win::OptionButton::Click, this,
+                    [this, variable, i] { context().mamasOptions.*variable = std::int16_t(i); });
+        }
+        return g;
+    };
+    m_inLac = group("OptInLac", 2, &MamasOptions::inlac, false);
+    m_dpi = group("Optdpi", 4, &MamasOptions::dpi, true);
+    m_dpd = group("Optdpd", 4, &MamasOptions::dpd, true);
 
-    // FraMam(3): each breast.
-    label(QStringLiteral("Mama Izquierda"), fra3, 720, 360, 2000, true);
-    label(QStringLiteral("Mama Derecha"), fra3, 3720, 360, 2000, true);
-    const char* const skin[3] = {"Rubor", "Calor", "Naranja"};
-    const char* const discharge[4] = {"Seroso", "Purulento", "Sanguinolento", "Lechoso"};
-    const double dischargeAt[4][2] = {{120, 360}, {1560, 360}, {120, 720}, {1560, 720}};
-    for (int side = 0; side < 2; ++side) {
-        const bool left = side == 0;
-        const double x = left ? 120 : 3120;
-        const QString suffix = left ? QStringLiteral("I") : QStringLiteral("D");
-        QGroupBox* piel = frame(QStringLiteral("FraPiel") + suffix, QStringLiteral("Piel"), fra3, x, 720, 2775, 735);
-        for (int k = 0; k < 3; ++k) {
-            auto* box = new win::CheckBox(QString::fromUtf8(skin[k]), piel);
-            box->setObjectName(win::arrayName(QStringLiteral("ChkMam"), side * 3 + k));
-            twips::setGeometry(box, 120 + 840 * k, 360, 840, 285);
-            m_chk[side * 3 + k] = box;
-        }
-        // The captions were laid out for a narrower face.
-        QFont small = piel->font();
-        small.setPointSizeF(small.pointSizeF() * 0.85);
-        for (win::CheckBox* c : {m_chk[side * 3], m_chk[side * 3 + 1], m_chk[side * 3 + 2]})
-            c->setFont(small);
-        QGroupBox* derrame = frame(QStringLiteral("FraDerrame") + suffix, QStringLiteral("Derrame de pezón "), fra3, x,
-                                   1560, 2775, 1095);
-        auto& group = left ? m_optDpi : m_optDpd;
-        for (int k = 0; k < 4; ++k) {
-            auto* opt = new win::OptionButton(QString::fromUtf8(discharge[k]), derrame);
-            opt->setObjectName(win::arrayName(left ? QStringLiteral("Optdpi") : QStringLiteral("Optdpd"), k));
-            twips::setGeometry(opt, dischargeAt[k][0], dischargeAt[k][1], k % 2 ? 1155 : 1440, 285);
-            opt->setFont(small);
-            group[k] = opt;
-            connect(opt, &win::OptionButton::Click, this, [left, k] { (left ? dpi() : dpd()) = std::int16_t(k); });
-        }
-        QGroupBox* tumor = frame(QStringLiteral("FraTumor") + suffix, {}, fra3, x, 2640, 2775, 2175);
-        auto* chkt = new win::CheckBox(QStringLiteral("Tumor"), tumor);
-        chkt->setObjectName(QStringLiteral("Chkt") + suffix);
-        twips::setGeometry(chkt, 120, 360, 840, 285);
-        (left ? m_chktI : m_chktD) = chkt;
-        connect(chkt, &win::CheckBox::Click, this, [this, left] { tumorClick(left); });
-        auto* tipo = new win::ComboBox(true, tumor);
-        tipo->setObjectName(win::arrayName(QStringLiteral("CmbMam"), left ? 1 : 2));
-        tipo->setList({QStringLiteral("Fijo a la pared"), QStringLiteral("Fijo a la piel")});
-        twips::setGeometry(tipo, 960, 360, 1695, 315);
-        m_cmb[left ? 1 : 2] = tipo;
-        const char* const rows[3] = {"Tamaño", "Estadío", "Ganglios en Axila"};
-        const double rowTop[3] = {840, 1200, 1680};
-        auto& texts = left ? m_tumI : m_tumD;
-        for (int k = 0; k < 3; ++k) {
-            label(QString::fromUtf8(rows[k]), tumor, 120, rowTop[k], 1300);
-            texts[k] = lineEdit(win::arrayName(left ? QStringLiteral("txtmati") : QStringLiteral("txtmatd"), k),
-                                tumor, 1440, rowTop[k], 1215);
-        }
-    }
-    m_cmb[0]->setObjectName(win::arrayName(QStringLiteral("CmbMam"), 0));
-
-    m_text1 = new QLineEdit(detail);
-    m_text1->setObjectName(QStringLiteral("Text1"));
-    twips::setGeometry(m_text1, 9960, 5400, 495, 285);
+    m_text1 = m_layout.get<QLineEdit>(QStringLiteral("Text1"));
     m_text1->hide();
-    m_command1 = new QPushButton(QStringLiteral("Realizar Esquema "), detail);
-    m_command1->setObjectName(QStringLiteral("Command1"));
-    twips::setGeometry(m_command1, 4800, 6000, 1455, 375);
-    m_command5 = new QPushButton(QStringLiteral("Ver Esquema "), detail);
-    m_command5->setObjectName(QStringLiteral("Command5"));
-    twips::setGeometry(m_command5, 4800, 6000, 1455, 375);
+    m_command1 = m_layout.get<QPushButton>(QStringLiteral("Command1"));
+    m_command5 = m_layout.get<QPushButton>(QStringLiteral("Command5"));
     connect(m_command1, &QPushButton::clicked, this, &FrmMamas::realizarEsquema);
     connect(m_command5, &QPushButton::clicked, this, &FrmMamas::verEsquema);
 
-    // The inputs in the order of the row display: the tumour boxes first, whose Click empties
-    // their texts.
-    auto add = [this](QWidget* control, const char* column) {
+    for (const auto& [control, column] : kInputs) {
         Input input;
-        input.control = control;
+        input.control = detailFrame()->findChild<QWidget*>(QString::fromUtf8(control));
         input.column = QString::fromUtf8(column);
         addInput(input);
-    };
-    add(m_chktD, "TumorD");
-    add(m_chktI, "TumorI");
-    const char* const txtColumns[8] = {"NumLact", "TrauMama", "OtroProbl", "InspecEstat", "InspecDina",
-                                       "Palpado", "PapilaAlv", "Axilas"};
-    for (int i = 0; i < 8; ++i)
-        add(m_txt[i], txtColumns[i]);
-    add(m_observ, "Observ");
-    add(m_tumI[0], "TamañoI");
-    add(m_tumI[1], "EstadioI");
-    add(m_tumI[2], "GangloiAxI");
-    add(m_tumD[0], "TamañoD");
-    add(m_tumD[1], "EstadioD");
-    add(m_tumD[2], "GangAxD");
-    add(m_cmb[0], "Duracion");
-    add(m_cmb[1], "TipoI");
-    add(m_cmb[2], "TipoD");
-    const char* const chkColumns[6] = {"RuborI", "CalorI", "NaranjaI", "RuborD", "CalorD", "NaranjaD"};
-    for (int i = 0; i < 6; ++i)
-        add(m_chk[i], chkColumns[i]);
+    }
 
     m_tload = new win::OneShotTimer(300, this);
     m_tload->setObjectName(QStringLiteral("Tload"));
@@ -295,7 +266,7 @@ void FrmMamas::load()
 void FrmMamas::setVisible(bool visible)
 {
     if (visible) {
-        if (ChildWindow* diagram = windows::find(QStringLiteral("FrmExaMam"))) {
+        if (ChildWindow* diagram = context().windows().find<FrmExaMam>()) {
             diagram->show();
             diagram->raise();
             if (QMdiArea* area = diagram->mdiArea())
@@ -331,37 +302,45 @@ void FrmMamas::tumorClick(bool left)
     }
 }
 
-void FrmMamas::clearOptions(const std::array<win::OptionButton*, 4>& group, int count)
+win::OptionButton* FrmMamas::OptInLac(int i) const
 {
-    for (int i = 0; i < count; ++i)
-        group[i]->setValue(false);
+    return m_inLac->button(i);
+}
+win::OptionButton* FrmMamas::Optdpi(int i) const
+{
+    return m_dpi->button(i);
+}
+win::OptionButton* FrmMamas::Optdpd(int i) const
+{
+    return m_dpd->button(i);
 }
 
 void FrmMamas::showInputs(jet::Recordset& rs)
 {
     ListDetailForm::showInputs(rs);
+    MamasOptions& options = context().mamasOptions;
     struct Group {
         std::optional<std::int16_t>& var;
-        const std::array<win::OptionButton*, 4>& options;
-        int count;
+        win::OptionGroup* options;
         const char* column;
     };
-    const Group groups[3] = {{inlac(), m_optInLac, 2, "InibiLact"}, {dpi(), m_optDpi, 4, "DpI"},
-                             {dpd(), m_optDpd, 4, "DpD"}};
+    const Group groups[3] = {{options.inlac, m_inLac, "InibiLact"}, {options.dpi, m_dpi, "DpI"},
+                             {options.dpd, m_dpd, "DpD"}};
     for (const Group& g : groups) {
         g.var = optionIndex(rs.value(QString::fromUtf8(g.column)));
-        clearOptions(g.options, g.count);
-        if (g.var && *g.var >= 0 && *g.var < g.count)
-            g.options[*g.var]->setValue(true);
+        g.options->clear();
+        if (g.var && *g.var >= 0 && *g.var < g.options->count())
+            g.options->choose(*g.var);
     }
 }
 
 void FrmMamas::writeInputs(jet::Recordset& rs)
 {
     ListDetailForm::writeInputs(rs);
-    rs.setValue(QStringLiteral("InibiLact"), optionValue(inlac()));
-    rs.setValue(QStringLiteral("DpI"), optionValue(dpi()));
-    rs.setValue(QStringLiteral("DpD"), optionValue(dpd()));
+    const MamasOptions& options = context().mamasOptions;
+    rs.setValue(QStringLiteral("InibiLact"), optionValue(options.inlac));
+    rs.setValue(QStringLiteral("DpI"), optionValue(options.dpi));
+    rs.setValue(QStringLiteral("DpD"), optionValue(options.dpd));
 }
 
 void FrmMamas::showCurrentRow()
@@ -386,9 +365,7 @@ void FrmMamas::agregar()
 void FrmMamas::prepareNewEntry(bool noRows)
 {
     // A new examination starts with no option chosen, and so do the variables.
-    inlac().reset();
-    dpi().reset();
-    dpd().reset();
+    context().mamasOptions = {std::nullopt, std::nullopt, std::nullopt};
     if (!noRows) {
         m_cmb[0]->setText(QString());
         for (QLineEdit* t : m_txt)
@@ -400,9 +377,8 @@ void FrmMamas::prepareNewEntry(bool noRows)
             m_cmb[i]->setEnabled(false);
             m_cmb[i]->setText(QString());
         }
-        clearOptions(m_optInLac, 2);
-        clearOptions(m_optDpi, 4);
-        clearOptions(m_optDpd, 4);
+        for (win::OptionGroup* group : {m_inLac, m_dpi, m_dpd})
+            group->clear();
         for (win::CheckBox* c : m_chk)
             c->setValue(0);
         return;
@@ -412,12 +388,12 @@ void FrmMamas::prepareNewEntry(bool noRows)
     m_observ->setEnabled(true);
     m_cmb[0]->setEnabled(true);
     m_cmb[0]->setText(QString());
-    clearOptions(m_optInLac, 2);
-    m_optInLac[1]->setValue(true);
-    for (int i = 0; i < 2; ++i)
-        m_optInLac[i]->setEnabled(true);
-    for (const auto* group : {&m_optDpd, &m_optDpi}) {
-        for (win::OptionButton* o : *group) {
+    m_inLac->clear();
+    m_inLac->choose(1);
+    for (win::OptionButton* o : m_inLac->buttons())
+        o->setEnabled(true);
+    for (win::OptionGroup* group : {m_dpd, m_dpi}) {
+        for (win::OptionButton* o : group->buttons()) {
             o->setEnabled(true);
             o->setValue(false);
         }
@@ -439,10 +415,8 @@ void FrmMamas::disableInputs()
     ListDetailForm::disableInputs();
     for (win::ComboBox* c : m_cmb)
         c->setText(QString());
-    for (const auto* group : {&m_optInLac, &m_optDpd, &m_optDpi}) {
-        for (win::OptionButton* o : *group) {
-            if (!o)
-                continue;
+    for (win::OptionGroup* group : {m_inLac, m_dpd, m_dpi}) {
+        for (win::OptionButton* o : group->buttons()) {
             o->setEnabled(false);
             o->setValue(false);
         }
@@ -462,8 +436,8 @@ void FrmMamas::blankInputs()
     }
     m_observ->setEnabled(false);
     m_observ->setPlainText(QStringLiteral(" "));
-    for (const auto* group : {&m_optDpd, &m_optDpi}) {
-        for (win::OptionButton* o : *group) {
+    for (win::OptionGroup* group : {m_dpd, m_dpi}) {
+        for (win::OptionButton* o : group->buttons()) {
             o->setEnabled(false);
             o->setValue(false);
         }
@@ -476,8 +450,8 @@ void FrmMamas::blankInputs()
         c->setEnabled(false);
         c->setText(QStringLiteral(" "));
     }
-    for (int i = 0; i < 2; ++i)
-        m_optInLac[i]->setEnabled(false);
+    for (win::OptionButton* o : m_inLac->buttons())
+        o->setEnabled(false);
     for (win::CheckBox* c : {m_chktI, m_chktD}) {
         c->setEnabled(false);
         c->setValue(0);
@@ -492,20 +466,19 @@ void FrmMamas::saveDependentRows(jet::Recordset& exam)
         return;
     m_text1->setText(columnText(exam.value(QStringLiteral("NumExa"))));
     std::vector<MarkDiagram::Mark> marks;
-    for (const marcaesq& e : state::esquema) {
+    for (const marcaesq& e : context().esquema) {
         if (e.Alto > 0)
             marks.push_back({e.Icono, float(e.Alto), float(e.Izq), e.Imagen});
     }
-    MarkDiagram::addMarkRows(data2().recordset(), QStringLiteral("NumExa"), m_text1->text(), marks);
+    MarkDiagram::addMarkRows(data2().recordset(), context().numpaciente, QStringLiteral("NumExa"), m_text1->text(),
+                             marks);
 }
 
 // Leaving the detail view, saved or not, drops the pending diagram.
 void FrmMamas::setDetailShown(bool shown)
 {
-    if (!shown) {
-        for (marcaesq& e : state::esquema)
-            e = {};
-    }
+    if (!shown)
+        context().esquema.fill(marcaesq{});
     ListDetailForm::setDetailShown(shown);
 }
 
@@ -517,7 +490,7 @@ void FrmMamas::returnToListView()
 
 void FrmMamas::realizarEsquema()
 {
-    auto* diagram = windows::load<FrmExaMam>(QStringLiteral("FrmExaMam"));
+    auto* diagram = context().windows().load<FrmExaMam>();
     if (!diagram)
         return;
     diagram->cmdacep()->setVisible(true);
@@ -549,7 +522,7 @@ void FrmMamas::verEsquema()
     if (!self || isUnloading())
         return;
 
-    auto* diagram = windows::load<FrmExaMam>(QStringLiteral("FrmExaMam"));
+    auto* diagram = context().windows().load<FrmExaMam>();
     if (!diagram)
         return;
     if (data2().isOpen())

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "records/listdetailform.h"
+#include "win/layout.h"
 
 #include <array>
 #include <cstdint>
@@ -15,11 +16,14 @@ namespace win {
 class CheckBox;
 class ComboBox;
 class OptionButton;
+class OptionGroup;
 }  // namespace win
 
 class FrmMamas : public ListDetailForm {
     Q_OBJECT
 public:
+    static constexpr char kName[] = "FrmMamas";
+
     FrmMamas();
     ~FrmMamas() override;
 
@@ -28,12 +32,6 @@ public:
 
     // 1 when the flag is true, otherwise 0.
     static std::int16_t booleint(bool& flag) { return flag ? 1 : 0; }
-
-    // The window variables of the three option groups; none while no option is chosen. They keep
-    // their values while the window is closed.
-    static std::optional<std::int16_t>& inlac();
-    static std::optional<std::int16_t>& dpi();
-    static std::optional<std::int16_t>& dpd();
 
     // The stored examination's marks brought in line with the diagram, in one transaction; false
     // (and the reason shown) when the database refused.
@@ -47,9 +45,9 @@ public:
     win::CheckBox* ChktD() const { return m_chktD; }
     QLineEdit* txtmati(int i) const { return m_tumI.at(i); }
     QLineEdit* txtmatd(int i) const { return m_tumD.at(i); }
-    win::OptionButton* OptInLac(int i) const { return m_optInLac.at(i); }
-    win::OptionButton* Optdpi(int i) const { return m_optDpi.at(i); }
-    win::OptionButton* Optdpd(int i) const { return m_optDpd.at(i); }
+    win::OptionButton* OptInLac(int i) const;
+    win::OptionButton* Optdpi(int i) const;
+    win::OptionButton* Optdpd(int i) const;
     QPushButton* command1() const { return m_command1; }
     QPushButton* command5() const { return m_command5; }
     QLineEdit* Text1() const { return m_text1; }
@@ -75,8 +73,8 @@ private:
     void tumorClick(bool left);
     void realizarEsquema();
     void verEsquema();
-    void clearOptions(const std::array<win::OptionButton*, 4>& group, int count);
 
+    win::Layout m_layout;
     std::array<QLineEdit*, 8> m_txt{};
     QPlainTextEdit* m_observ = nullptr;
     std::array<win::ComboBox*, 3> m_cmb{};
@@ -85,9 +83,9 @@ private:
     win::CheckBox* m_chktD = nullptr;
     std::array<QLineEdit*, 3> m_tumI{};
     std::array<QLineEdit*, 3> m_tumD{};
-    std::array<win::OptionButton*, 4> m_optInLac{};  // two of them
-    std::array<win::OptionButton*, 4> m_optDpi{};
-    std::array<win::OptionButton*, 4> m_optDpd{};
+    win::OptionGroup* m_inLac = nullptr;  // OptInLac: Si, No
+    win::OptionGroup* m_dpi = nullptr;    // Optdpi, Optdpd: the four kinds of nipple discharge
+    win::OptionGroup* m_dpd = nullptr;
     QPushButton* m_command1 = nullptr;
     QPushButton* m_command5 = nullptr;
     QLineEdit* m_text1 = nullptr;

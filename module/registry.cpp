@@ -45,8 +45,7 @@ void registerModuleWindows()
     windows::registerWindow<FrmAgregMed>();
     windows::registerWindow<FrmGraficos>();
     windows::registerWindow<FrmAlgorit>();
-    // The diagram windows name themselves in their constructors for now.
-    windows::registerWindow(QStringLiteral("FrmMamas"), [] { return new FrmMamas; });
-    windows::registerWindow(QStringLiteral("FrmExaMam"), [] { return new FrmExaMam; });
-    windows::registerWindow(QStringLiteral("FrmAusInterna"), [] { return new FrmAusInterna; });
+    windows::registerWindow<FrmMamas>();
+    windows::registerWindow<FrmExaMam>();
+    windows::registerWindow<FrmAusInterna>();
 }

@@ -2,9 +2,10 @@
 
 #include "jet/jet.h"
 #include "records/textbinding.h"
-#include "shell/state.h"
+#include "shell/context.h"
 #include "win/controls.h"
 #include "win/dates.h"
+#include "win/layout.h"
 #include "win/msgbox.h"
 #include "win/settings.h"
 #include "win/timers.h"
@@ -31,21 +32,18 @@ ListDetailForm::ListDetailForm(const QString& name, const QString& caption, doub
     const Params& p = m_params;
     m_listFrame = new QGroupBox(client());
     m_listFrame->setObjectName(p.listFrameName);
-    twips::setGeometry(m_listFrame, p.listFrame.left, p.listFrame.top, p.listFrame.width,
-                       p.listFrame.height);
+    twips::setGeometry(m_listFrame, p.listFrame);
 
     m_detailFrame = new QGroupBox(p.detailFrameCaption, client());
     m_detailFrame->setObjectName(p.detailFrameName);
-    twips::setGeometry(m_detailFrame, p.detailFrame.left, p.detailFrame.top, p.detailFrame.width,
-                       p.detailFrame.height);
+    twips::setGeometry(m_detailFrame, p.detailFrame);
     m_detailFrame->hide();
 
     m_grid = new DateGrid(m_data, {{QStringLiteral("Fecha"), p.grid.columnCaption, p.grid.dateFormat}},
                           m_listFrame);
     m_grid->setObjectName(p.grid.name);
     m_grid->setCaption(p.grid.caption);
-    twips::setGeometry(m_grid, p.grid.place.left, p.grid.place.top, p.grid.place.width,
-                       p.grid.place.height);
+    twips::setGeometry(m_grid, p.grid.place);
     connect(m_grid, &DateGrid::RowPick, this, [this] { rowPick(); });
 
     // Buttons on the window come after the frames, so they lie above them.
@@ -101,10 +99,7 @@ QWidget* ListDetailForm::container(Container c) const
 
 QPushButton* ListDetailForm::makeButton(const Button& def)
 {
-    auto* button = new QPushButton(def.caption, container(def.container));
-    button->setObjectName(def.name);
-    twips::setGeometry(button, def.place.left, def.place.top, def.place.width, def.place.height);
-    return button;
+    return win::make<QPushButton>(container(def.container), def.name, def.caption, def.place);
 }
 
 void ListDetailForm::addInput(Input input)
@@ -114,12 +109,12 @@ void ListDetailForm::addInput(Input input)
         if (!input.show)
             input.show = [box](const QVariant& v) { box->setChecked(columnTick(v) != 0); };
         if (!input.value)
-            input.value = [box] { return QVariant(box->isChecked() ? 1 : 0); };
+            input.value = [box] { return std::optional<QVariant>(box->isChecked() ? 1 : 0); };
     } else {
         if (!input.show)
             input.show = [control](const QVariant& v) { textbinding::show(control, columnText(v)); };
         if (!input.value)
-            input.value = [control] { return QVariant(textbinding::value(control)); };
+            input.value = [control] { return std::optional<QVariant>(textbinding::value(control)); };
     }
     m_inputs.push_back(std::move(input));
 }
@@ -225,9 +220,9 @@ void ListDetailForm::load()
 
 void ListDetailForm::bindData()
 {
-    const QString id = QString::number(state::numpaciente);
+    const QString id = QString::number(context().numpaciente);
     const QString failure = QStringLiteral("No se pudo abrir la base de datos");
-    m_data.setDatabaseName(state::rutabase);
+    m_data.setDatabaseName(context().rutabase);
     m_data.setConnect(QStringLiteral("Access 2000;"));
     m_data.setPassword(settings::databasePassword());
     m_data.setRecordSource(m_params.queryHead + id + m_params.queryTail);
@@ -238,7 +233,7 @@ void ListDetailForm::bindData()
         m_dependentData.setConnect(QStringLiteral("Access 2000;"));
         m_dependentData.setRecordSource(m_params.dependentQueryHead + id);
         tryDatabase(failure, [this] {
-            const auto db = jet::Database::open(state::rutabase, settings::databasePassword());
+            const auto db = jet::Database::open(context().rutabase, settings::databasePassword());
             m_data.setDatabase(db);
             m_dependentData.setDatabase(db);
             m_data.refresh();
@@ -324,7 +319,7 @@ void ListDetailForm::newGuardar()
         jet::Recordset& rs = m_data.recordset();
         jet::Transaction transaction(*m_data.database());
         rs.addNew();
-        rs.setValue(QStringLiteral("ID"), int(state::numpaciente));
+        rs.setValue(QStringLiteral("ID"), int(context().numpaciente));
         writeInputs(rs);
         rs.setValue(QStringLiteral("Fecha"),
                     QDateTime::currentDateTime().toString(m_params.newRowDateFormat));
@@ -481,8 +476,10 @@ void ListDetailForm::prepareNewEntry(bool noRows)
 void ListDetailForm::writeInputs(jet::Recordset& rs)
 {
     for (const Input& input : m_inputs) {
-        if (input.stored && !input.column.isEmpty())
-            rs.setValue(input.column, input.value());
+        if (!input.writes())
+            continue;
+        if (const std::optional<QVariant> value = input.value())
+            rs.setValue(input.column, *value);
     }
 }
 

@@ -5,8 +5,10 @@
 // Guardar buttons write the entry and those rows in one transaction.
 #pragma once
 
+#include "records/columnbinding.h"
 #include "records/dategrid.h"
 #include "shell/childwindow.h"
+#include "win/twips.h"
 
 #include <QString>
 
@@ -25,20 +27,16 @@ class OneShotTimer;
 class ListDetailForm : public ChildWindow {
     Q_OBJECT
 public:
-    // A place in twips within the control's container.
-    struct Place {
-        double left = 0, top = 0, width = 0, height = 0;
-    };
     enum class Container { Window, ListFrame, DetailFrame };
     struct Button {
         QString name;
         QString caption;
-        Place place;
+        twips::Rect place;
         Container container = Container::Window;
     };
     struct Grid {
         QString name = QStringLiteral("DBGrid1");
-        Place place;
+        twips::Rect place;
         QString caption;
         QString columnCaption;
         jet::RecordsetModel::DateFormat dateFormat = jet::RecordsetModel::DateFormat::Default;
@@ -74,25 +72,17 @@ public:
         QString dependentQueryHead;
 
         QString listFrameName = QStringLiteral("Frame1");
-        Place listFrame{120, 0, 3855, 7455};
+        twips::Rect listFrame{120, 0, 3855, 7455};
         QString detailFrameName;
         QString detailFrameCaption;
-        Place detailFrame;
+        twips::Rect detailFrame;
         Grid grid;
         Button agregar, eliminar, listSalir, newGuardar, editGuardar, detailSalir;
     };
 
     // One input of the detail view and the column it shows and saves. The conversions default by
     // the kind of control: texts (line edit, text box, combo) as text, check boxes as 0 or 1.
-    struct Input {
-        QWidget* control = nullptr;
-        QString column;          // empty: neither read nor stored
-        bool stored = true;      // false: shown from its column but never written
-        QString clearedText;     // what "Agregar" with rows puts in a text input
-        QString blankText = QStringLiteral(" ");  // what the empty state puts in a text input
-        std::function<void(const QVariant&)> show;  // column value into the control
-        std::function<QVariant()> value;            // control into the column value
-    };
+    using Input = ColumnBinding;
 
     ListDetailForm(const QString& name, const QString& caption, double widthTw, double heightTw,
                    Params params, Style style = {});

@@ -1,8 +1,8 @@
 #include "markdiagram.h"
 
 #include "jet/jet.h"
-#include "shell/state.h"
 #include "win/controls.h"
+#include "win/layout.h"
 #include "win/msgbox.h"
 #include "win/twips.h"
 
@@ -23,12 +23,6 @@
 #include <cmath>
 
 namespace {
-
-MarkDiagram::DragRunner& dragRunner()
-{
-    static MarkDiagram::DragRunner runner;
-    return runner;
-}
 
 bool isOurDrag(const QMimeData* mime)
 {
@@ -213,13 +207,8 @@ QString MarkDiagram::mimeType()
     return QStringLiteral("application/x-vazari-mark");
 }
 
-void MarkDiagram::setDragRunner(DragRunner runner)
-{
-    dragRunner() = std::move(runner);
-}
-
-MarkDiagram::MarkDiagram(Config config, QWidget* container, Vars& vars)
-    : QObject(container), m_config(std::move(config)), m_vars(vars)
+MarkDiagram::MarkDiagram(Config config, QWidget* container, ModuleContext& context, Vars& vars)
+    : QObject(container), m_config(std::move(config)), m_context(context), m_vars(vars)
 {
     build(container);
 }
@@ -304,11 +293,11 @@ QPixmap MarkDiagram::noDropPicture()
 
 void MarkDiagram::fitLabel(QLabel* label)
 {
-    QFont font = label->font();
-    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(label->text()) > label->width()) {
-        font.setPointSizeF(font.pointSizeF() - 0.5);
+    const QFont font = win::fittingFont(label->font(), [label](const QFont& f) {
+        return QFontMetrics(f).horizontalAdvance(label->text()) <= label->width();
+    });
+    if (font != label->font())
         label->setFont(font);
-    }
 }
 
 QPixmap MarkDiagram::pictureOf(int symbol) const
@@ -350,7 +339,7 @@ bool MarkDiagram::buscasig()
         }
     }
     const int answer = win::MsgBox(QStringLiteral("¡Ya no hay controles disponibles!"), win::vbOKOnly);
-    state::respuesta = QString::number(answer);
+    m_context.respuesta = QString::number(answer);
     return false;
 }
 
@@ -398,12 +387,12 @@ void MarkDiagram::placeStoredMarks(jet::Recordset& rows)
     }
 }
 
-void MarkDiagram::addMarkRows(jet::Recordset& rows, const QString& keyColumn, const QVariant& number,
-                              const std::vector<Mark>& marks)
+void MarkDiagram::addMarkRows(jet::Recordset& rows, std::int16_t patient, const QString& keyColumn,
+                              const QVariant& number, const std::vector<Mark>& marks)
 {
     for (const Mark& m : marks) {
         rows.addNew();
-        rows.setValue(QStringLiteral("ID"), int(state::numpaciente));
+        rows.setValue(QStringLiteral("ID"), int(patient));
         rows.setValue(keyColumn, number);
         rows.setValue(QStringLiteral("Icono"), m.slot);
         rows.setValue(QStringLiteral("Alto"), m.top);
@@ -422,7 +411,7 @@ void MarkDiagram::saveStoredMarks(jet::Recordset& rs, const QString& keyColumn, 
         const bool shown = !s.image->isHidden();
         if (shown && rs.noMatch()) {
             rs.addNew();
-            rs.setValue(QStringLiteral("ID"), int(state::numpaciente));
+            rs.setValue(QStringLiteral("ID"), int(m_context.numpaciente));
             rs.setValue(keyColumn, number);
             rs.setValue(QStringLiteral("Icono"), i);
             rs.setValue(QStringLiteral("Alto"), s.top);
@@ -469,8 +458,8 @@ void MarkDiagram::startDrag(const QPixmap& picture)
     m_drag = Drag{};
     m_drag.active = true;
     m_drag.picture = picture;
-    if (dragRunner()) {
-        dragRunner()(*this, m_frame, picture);
+    if (m_context.dragRunner) {
+        m_context.dragRunner(*this, m_frame, picture);
         return;
     }
     // The drag picture is the pointer itself: the item's own picture where the drop is taken, and

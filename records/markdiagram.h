@@ -1,8 +1,10 @@
 // The mark-diagram editor: a drawing in a drop frame, a palette of labelled symbols beside it and
 // a fixed number of mark slots. The user drags a symbol onto the drawing (a mark), drags a mark to
 // move it, and removes a mark by dragging it off the drawing or with its pop-up menu. A window
-// builds it from a Config; it writes nothing to the database by itself.
+// builds it from a Config and its module's context; it writes nothing to the database by itself.
 #pragma once
+
+#include "shell/context.h"
 
 #include <QObject>
 #include <QColor>
@@ -100,14 +102,8 @@ public:
     };
 
     // The editor's variables. They belong to the window and outlive its controls, so the window
-    // keeps them where they last the whole run.
-    struct Vars {
-        std::int16_t sig = 0;        // slot found by the last free-slot search
-        std::int16_t imgsel = 0;     // symbol being dragged
-        double difalto = 0;          // vertical grab offset of the last press on a mark
-        double difizq = 0;           // horizontal grab offset
-        std::int16_t indborrar = 0;  // slot whose pop-up menu was opened
-    };
+    // keeps them in the module's context.
+    using Vars = DiagramVars;
 
     // A visible mark: its slot, its top and left edge in twips in the drop frame, its symbol.
     struct Mark {
@@ -119,12 +115,11 @@ public:
 
     enum class DragPicture { Own, NoDrop };
 
-    // How a drag runs once started; by default a QDrag that returns when the button is released.
-    // Tests replace it and deliver the drag events themselves.
-    using DragRunner = std::function<void(MarkDiagram& editor, QWidget* source, const QPixmap& picture)>;
-    static void setDragRunner(DragRunner runner);  // an empty runner restores the default
+    // How a drag runs once started (the context's dragRunner); when empty, a QDrag that returns
+    // when the button is released.
+    using DragRunner = decltype(ModuleContext::dragRunner);
 
-    MarkDiagram(Config config, QWidget* container, Vars& vars);
+    MarkDiagram(Config config, QWidget* container, ModuleContext& context, Vars& vars);
     ~MarkDiagram() override;
 
     static bool inZone(const Zone& zone, float x, float y);
@@ -132,8 +127,8 @@ public:
     static QString mimeType();
     // The no-drop picture, 32 x 32 pixels, the same in every configuration.
     static QPixmap noDropPicture();
-    // Makes the label's font smaller, down to 6 points, until its text fits its width: the layouts
-    // were drawn for a narrower face.
+    // The layouts' font rule (win::fittingFont) for a label at its place: a text wider than the
+    // label gets a smaller face.
     static void fitLabel(QLabel* label);
 
     // The free-slot search: the first hidden slot of 0..lastSearched into sig; when all are in use,
@@ -152,8 +147,8 @@ public:
     void placeStoredMarks(jet::Recordset& rows);
     // The marks of a new examination: one row each, with the patient, the examination's number in
     // the key column (the database converts it), the slot, the place and the symbol. Throws jet::Error.
-    static void addMarkRows(jet::Recordset& rows, const QString& keyColumn, const QVariant& number,
-                            const std::vector<Mark>& marks);
+    static void addMarkRows(jet::Recordset& rows, std::int16_t patient, const QString& keyColumn,
+                            const QVariant& number, const std::vector<Mark>& marks);
     // Brings a stored examination's mark rows in line with the slots: slot by slot, the first row
     // found by "<key>=<n> AND Icono=<i>" is edited or deleted, or a row is added. Throws jet::Error.
     void saveStoredMarks(jet::Recordset& rs, const QString& keyColumn, qint64 number) const;
@@ -198,6 +193,7 @@ private:
     void place(float x, float y);  // the drop steps from the free-slot search on
 
     Config m_config;
+    ModuleContext& m_context;
     Vars& m_vars;
     QGroupBox* m_frame = nullptr;
     QWidget* m_front = nullptr;

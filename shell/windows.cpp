@@ -29,10 +29,14 @@ private:
 
 }  // namespace
 
-void registerWindow(const QString& name, Factory factory)
+namespace detail {
+
+void registerFactory(const QString& name, Factory factory)
 {
     factories().insert(name, std::move(factory));
 }
+
+}  // namespace detail
 
 bool isRegistered(const QString& name)
 {
@@ -74,16 +78,6 @@ ModuleContext* handedContext()
 Table& running()
 {
     return ModuleContext::running().windows();
-}
-
-ChildWindow* find(const QString& name)
-{
-    return running().find(name);
-}
-
-ChildWindow* load(const QString& name)
-{
-    return running().load(name);
 }
 
 }  // namespace windows

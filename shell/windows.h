@@ -23,18 +23,22 @@ QString nameOf()
     return QString::fromUtf8(W::kName);
 }
 
+namespace detail {
+void registerFactory(const QString& name, Factory factory);
+}  // namespace detail
+
 // The window classes of the program, one table for the process.
-void registerWindow(const QString& name, Factory factory);
 template <typename W>
 void registerWindow(Factory factory)
 {
-    registerWindow(nameOf<W>(), std::move(factory));
+    detail::registerFactory(nameOf<W>(), std::move(factory));
 }
 template <typename W>
 void registerWindow()
 {
     registerWindow<W>([] { return new W; });
 }
+// Whether a window of that name (a tree node's) is registered.
 bool isRegistered(const QString& name);
 template <typename W>
 bool isRegistered()
@@ -47,7 +51,7 @@ class Table {
 public:
     explicit Table(ModuleContext& context);
 
-    // The open instance, or nullptr.
+    // The open instance, or nullptr. By name for the tree's node table, else by class.
     ChildWindow* find(const QString& name) const;
     template <typename W>
     W* find() const
@@ -71,8 +75,8 @@ private:
 // The context a Table hands to the window it is making right now, or nullptr.
 ModuleContext* handedContext();
 
-// The windows of the running module (ModuleContext::running()), for code that has not been handed
-// a context: tests, and the windows still to be given one. By class, and by name.
+// The windows of the running module (ModuleContext::running()), for the tests that have not been
+// given a context.
 Table& running();
 template <typename W>
 W* find()
@@ -83,18 +87,6 @@ template <typename W>
 W* load()
 {
     return running().load<W>();
-}
-ChildWindow* find(const QString& name);
-ChildWindow* load(const QString& name);
-template <typename T>
-T* find(const QString& name)
-{
-    return dynamic_cast<T*>(find(name));
-}
-template <typename T>
-T* load(const QString& name)
-{
-    return dynamic_cast<T*>(load(name));
 }
 
 }  // namespace windows

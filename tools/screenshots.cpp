@@ -363,6 +363,9 @@ class Walk {
 public:
     Walk(FrmMenu& menu, Album& album, PictureBoxes& boxes) : m_menu(menu), m_album(album), m_boxes(boxes) {}
 
+    // The module's open windows.
+    windows::Table& openWindows() { return m_menu.context().windows(); }
+
     void run()
     {
         start();
@@ -528,13 +531,13 @@ private:
         m_menu.tree()->TreeView1()->setCurrentItem(item);
         m_menu.tree()->nodeClick(m_key);
         T* w = nullptr;
-        waitFor([&] { return (w = windows::find<T>(name)) && w->isVisible(); }, name + QStringLiteral(" to open"));
+        waitFor([&] { return (w = dynamic_cast<T*>(openWindows().find(name))) && w->isVisible(); }, name + QStringLiteral(" to open"));
         return w;
     }
 
     void waitClosed(const QString& name)
     {
-        waitFor([&] { return windows::find(name) == nullptr; }, name + QStringLiteral(" to close"));
+        waitFor([&] { return openWindows().find(name) == nullptr; }, name + QStringLiteral(" to close"));
         if (!m_menu.tree()->isEnabled())
             m_album.problem(QStringLiteral("%1: the tree stays disabled after it closed").arg(name));
     }
@@ -640,20 +643,20 @@ private:
                 auto* m = static_cast<FrmMamas*>(w);
                 click(m->command5());
                 ChildWindow* d = nullptr;
-                waitFor([&] { return (d = windows::find(diagram)) && d->isVisible(); }, diagram);
+                waitFor([&] { return (d = openWindows().find(diagram)) && d->isVisible(); }, diagram);
                 shot(d, QStringLiteral("the stored examination's diagram, from \"Ver Esquema \""));
                 click(d, QStringLiteral("cmdguardar"));
-                waitFor([&] { return !windows::find(diagram) && m->isVisible(); }, QStringLiteral("FrmMamas again"));
+                waitFor([&] { return !openWindows().find(diagram) && m->isVisible(); }, QStringLiteral("FrmMamas again"));
                 shot(w, QStringLiteral("detail view again, after the diagram's \"Guardar\""));
             },
             [&](ListDetailForm* w) {
                 auto* m = static_cast<FrmMamas*>(w);
                 click(m->command1());
                 ChildWindow* d = nullptr;
-                waitFor([&] { return (d = windows::find(diagram)) && d->isVisible(); }, diagram);
+                waitFor([&] { return (d = openWindows().find(diagram)) && d->isVisible(); }, diagram);
                 shot(d, QStringLiteral("an empty diagram for a new examination, from \"Realizar Esquema \""));
                 click(d, QStringLiteral("cmdacep"));
-                waitFor([&] { return !windows::find(diagram) && m->isVisible(); }, QStringLiteral("FrmMamas again"));
+                waitFor([&] { return !openWindows().find(diagram) && m->isVisible(); }, QStringLiteral("FrmMamas again"));
             });
     }
 
@@ -750,11 +753,11 @@ private:
         auto* cell = child<QPlainTextEdit>(w, win::arrayName(QStringLiteral("txtRes"), 0));
         QTest::mouseClick(cell->viewport(), Qt::LeftButton);
         ChildWindow* editor = nullptr;
-        waitFor([&] { return (editor = windows::find<FrmResumen>()) && editor->isVisible(); },
+        waitFor([&] { return (editor = openWindows().find<FrmResumen>()) && editor->isVisible(); },
                 QStringLiteral("FrmResumen"));
         shot(editor, QStringLiteral("the result editor, from the first result cell"));
         click(editor, QStringLiteral("Command1"));
-        waitFor([&] { return !windows::find<FrmResumen>() && w->isEnabled(); },
+        waitFor([&] { return !openWindows().find<FrmResumen>() && w->isEnabled(); },
                 QStringLiteral("FrmRutinaEmb again"));
         clickForBox(w, win::arrayName(QStringLiteral("Command1"), 3), QStringLiteral("\"Nuevo Embarazo\""), win::vbNo);
         shot(w, QStringLiteral("after \"Nuevo Embarazo\" answered No"));
@@ -786,7 +789,7 @@ private:
             m_boxes.setContext(QStringLiteral("FrmAgregMed"));
             click(w->Command1());
             FrmAgregMed* entry = nullptr;
-            waitFor([&] { return (entry = windows::find<FrmAgregMed>()) && entry->isVisible(); },
+            waitFor([&] { return (entry = openWindows().find<FrmAgregMed>()) && entry->isVisible(); },
                     QStringLiteral("FrmAgregMed"));
             click(entry->Command3());
             shot(entry, QStringLiteral("measurement entry for \"%1\", weeks calculated").arg(chart));
@@ -796,16 +799,16 @@ private:
             } else {
                 click(entry->Command2());
             }
-            waitFor([&] { return !windows::find<FrmAgregMed>(); }, QStringLiteral("FrmAgregMed to close"));
+            waitFor([&] { return !openWindows().find<FrmAgregMed>(); }, QStringLiteral("FrmAgregMed to close"));
 
             m_boxes.setContext(QStringLiteral("frmgraficos"));
             click(w->Command2());
             FrmGraficos* graph = nullptr;
-            waitFor([&] { return (graph = windows::find<FrmGraficos>()) && graph->isBuilt(); },
+            waitFor([&] { return (graph = openWindows().find<FrmGraficos>()) && graph->isBuilt(); },
                     QStringLiteral("the chart of ") + chart);
             shot(graph, QStringLiteral("chart \"%1\"").arg(chart));
             closeBox(graph);
-            waitFor([&] { return !windows::find<FrmGraficos>(); }, QStringLiteral("frmgraficos to close"));
+            waitFor([&] { return !openWindows().find<FrmGraficos>(); }, QStringLiteral("frmgraficos to close"));
             m_boxes.setContext(name);
             first = false;
         }

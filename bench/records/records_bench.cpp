@@ -4,7 +4,6 @@
 #include "host/installation.h"
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
-#include "shell/state.h"
 #include "shell/windows.h"
 #include "win/system.h"
 
@@ -50,7 +49,7 @@ struct Installation {
             rs->update();
         }
         db->commitTrans();
-        windows::registerWindow(QStringLiteral("frmpapani"), [] { return new frmpapani; });
+        windows::registerWindow<frmpapani>();
     }
 };
 
@@ -66,9 +65,9 @@ Installation& installation()
 
 void BM_OpenListWindow(benchmark::State& st)
 {
-    installation();
+    windows::Table& open = installation().menu->context().windows();
     for (auto _ : st) {
-        auto* w = windows::load<frmpapani>(QStringLiteral("frmpapani"));
+        auto* w = open.load<frmpapani>();
         w->show();
         QCoreApplication::processEvents();
         if (w->grid()->model()->rowCount() != kRows)

@@ -6,7 +6,6 @@
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
 #include "schema/schema.h"
-#include "shell/state.h"
 #include "win/system.h"
 
 #include "ratios.h"

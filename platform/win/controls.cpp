@@ -78,21 +78,11 @@ void OptionButton::setValue(bool value)
 
 void OptionButton::unchooseOthers()
 {
-    if (m_group) {
-        for (OptionButton* other : m_group->buttons())
-            if (other != this)
-                other->setChecked(false);
+    if (!m_group)
         return;
-    }
-    // Compatibility for windows that have no OptionGroup yet: the siblings of the same parent
-    // whose objectName has the same prefix before "_" form the group.
-    if (!parentWidget())
-        return;
-    const QString prefix = objectName().section(u'_', 0, 0);
-    for (auto* other : parentWidget()->findChildren<OptionButton*>(Qt::FindDirectChildrenOnly)) {
-        if (other != this && !other->m_group && other->objectName().section(u'_', 0, 0) == prefix)
+    for (OptionButton* other : m_group->buttons())
+        if (other != this)
             other->setChecked(false);
-    }
 }
 
 OptionGroup::OptionGroup(QObject* parent) : QObject(parent) {}

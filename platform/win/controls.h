@@ -54,7 +54,8 @@ private:
 class OptionGroup;
 
 // An option button. Its Click follows a change to chosen, by the user or by code; setValue(false)
-// is how code un-chooses it. Choosing it un-chooses the other buttons of its OptionGroup.
+// is how code un-chooses it. Choosing it un-chooses the other buttons of its OptionGroup; a button
+// in no group excludes none.
 class OptionButton : public QRadioButton {
     Q_OBJECT
 public:

@@ -8,7 +8,6 @@
 #include "jet/jet.h"
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
-#include "shell/state.h"
 #include "shell/windows.h"
 #include "win/msgbox.h"
 
@@ -43,23 +42,20 @@ class Diagrams : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        windows::registerWindow("FrmAusInterna", [] { return new FrmAusInterna; });
-        windows::registerWindow("FrmMamas", [] { return new FrmMamas; });
-        windows::registerWindow("FrmExaMam", [] { return new FrmExaMam; });
-        MarkDiagram::setDragRunner([](MarkDiagram&, QWidget*, const QPixmap&) {});
-        for (marcaesq& e : state::esquema)
-            e = {};
+        windows::registerWindow<FrmAusInterna>();
+        windows::registerWindow<FrmMamas>();
+        windows::registerWindow<FrmExaMam>();
         menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
+        menu->context().dragRunner = [](MarkDiagram&, QWidget*, const QPixmap&) {};
         ASSERT_TRUE(menu->start());
         db = jet::Database::open(host.layout().database(), DemoHost::password());
     }
     void TearDown() override
     {
         for (const char* name : {"FrmExaMam", "FrmMamas", "FrmAusInterna"})
-            if (ChildWindow* w = windows::find(name))
+            if (ChildWindow* w = menu->context().windows().find(name))
                 w->unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        MarkDiagram::setDragRunner({});
     }
 
     int addRow(const QString& table, const QString& key)
@@ -93,9 +89,9 @@ protected:
         return all;
     }
 
-    FrmAusInterna* interna() { return windows::find<FrmAusInterna>("FrmAusInterna"); }
-    FrmMamas* mamas() { return windows::find<FrmMamas>("FrmMamas"); }
-    FrmExaMam* exaMam() { return windows::find<FrmExaMam>("FrmExaMam"); }
+    FrmAusInterna* interna() { return menu->context().windows().find<FrmAusInterna>(); }
+    FrmMamas* mamas() { return menu->context().windows().find<FrmMamas>(); }
+    FrmExaMam* exaMam() { return menu->context().windows().find<FrmExaMam>(); }
 
     void click(QWidget* w, const char* name)
     {

@@ -3,7 +3,6 @@
 #include "jet/jet.h"
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
-#include "shell/state.h"
 #include "shell/windows.h"
 #include "win/msgbox.h"
 #include "win/timers.h"
@@ -50,9 +49,9 @@ class AusInterna : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        windows::registerWindow("FrmAusInterna", [] { return new FrmAusInterna; });
-        MarkDiagram::setDragRunner([](MarkDiagram&, QWidget*, const QPixmap&) {});
+        windows::registerWindow<FrmAusInterna>();
         menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
+        menu->context().dragRunner = [](MarkDiagram&, QWidget*, const QPixmap&) {};
         ASSERT_TRUE(menu->start());
         db = jet::Database::open(host.layout().database(), DemoHost::password());
     }
@@ -61,7 +60,6 @@ protected:
         if (FrmAusInterna* w = window())
             w->unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        MarkDiagram::setDragRunner({});
     }
 
     // An examination of patient 1; findings not given hold Null. Returns its number.
@@ -115,7 +113,7 @@ protected:
             w->diagram()->vars() = {};
         return w;
     }
-    FrmAusInterna* window() { return windows::find<FrmAusInterna>("FrmAusInterna"); }
+    FrmAusInterna* window() { return menu->context().windows().find<FrmAusInterna>(); }
     QPushButton* button(const char* name) { return window()->findChild<QPushButton*>(name); }
     void click(const char* name)
     {
@@ -232,7 +230,7 @@ TEST_F(AusInterna, PickShowsTheFindingsOtroAndTheMarksOfThatExamination)
     EXPECT_EQ(w->numascult(), a);
     EXPECT_EQ(marks(), (std::vector<Mark>{{0, 1000, 2000, 3}, {3, 1100.5f, 2100.25f, 21}, {7, 900, 2700, 24},
                                           {11, 1500, 2500, 0}}));
-    EXPECT_EQ(w->diagram()->slot(3)->pixmap().toImage(), FrmAusInterna::symbolPicture(21).toImage());
+    EXPECT_EQ(w->diagram()->slot(3)->pixmap().toImage(), symbols::picture(symbols::Palette::Interna, 21).toImage());
 
     // Back, then an examination without marks and without values: all blank.
     click("cmdCancel");
@@ -470,7 +468,7 @@ TEST(AusInternaPictures, TwentyFiveDifferentSymbols)
 {
     std::vector<QImage> seen;
     for (int i = 0; i < FrmAusInterna::kSymbols; ++i) {
-        const QImage image = FrmAusInterna::symbolPicture(i).toImage();
+        const QImage image = symbols::picture(symbols::Palette::Interna, i).toImage();
         EXPECT_EQ(image.size(), QSize(16, 16)) << i;
         for (size_t j = 0; j < seen.size(); ++j)
             EXPECT_NE(image, seen[j]) << i << " and " << j;

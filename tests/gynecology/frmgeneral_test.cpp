@@ -437,16 +437,17 @@ const QString kRefused = QStringLiteral("¡No se pudo guardar el registro!\notro
 // save's values, and with no row yet the patient still gets only one.
 TEST_F(FrmGeneralTest, TheSecondOfTwoWindowsOnOnePatientIsRefused)
 {
-    windows::registerWindow("FrmGeneralB", [] { return new FrmGeneral; });
+    ModuleContext second;  // the other process's module
+    second.rutabase = menu->context().rutabase;
     for (const bool stored : {true, false}) {
         SCOPED_TRACE(stored ? "a stored row" : "no row yet");
         const int patient = stored ? 31 : 32;
-        menu->context().numpaciente = static_cast<std::int16_t>(patient);
+        menu->context().numpaciente = second.numpaciente = static_cast<std::int16_t>(patient);
         if (stored)
             addRow({{"DuracionUmen", "4"}, {"Result", "Sano"}}, patient);
         boxes.clear();
-        FrmGeneral* a = windows::load<FrmGeneral>();
-        FrmGeneral* b = windows::load<FrmGeneral>("FrmGeneralB");
+        FrmGeneral* a = menu->context().windows().load<FrmGeneral>();
+        FrmGeneral* b = second.windows().load<FrmGeneral>();
         ASSERT_TRUE(a && b && a != b);
         a->show();
         b->show();
@@ -457,7 +458,7 @@ TEST_F(FrmGeneralTest, TheSecondOfTwoWindowsOnOnePatientIsRefused)
         ASSERT_EQ(windows::find<FrmGeneral>(), nullptr);
         guardar(b);
         EXPECT_EQ(boxes.texts(), QStringList{kRefused});
-        EXPECT_EQ(windows::find("FrmGeneralB"), b);
+        EXPECT_EQ(second.windows().find<FrmGeneral>(), b);
         EXPECT_EQ(duracion(b)->text(), "9");
         EXPECT_EQ(generalRows(database(), patient), (std::vector<std::pair<QString, QString>>{{"6", "Control A"}}));
         salir(b);

@@ -4,7 +4,6 @@
 #include "jet/jet.h"
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
-#include "shell/state.h"
 #include "shell/windows.h"
 #include "win/controls.h"
 #include "win/msgbox.h"
@@ -49,15 +48,10 @@ class Mamas : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        windows::registerWindow("FrmMamas", [] { return new FrmMamas; });
-        windows::registerWindow("FrmExaMam", [] { return new FrmExaMam; });
-        MarkDiagram::setDragRunner([](MarkDiagram&, QWidget*, const QPixmap&) {});
-        for (marcaesq& e : state::esquema)
-            e = {};
-        FrmMamas::inlac() = 0;
-        FrmMamas::dpi() = 0;
-        FrmMamas::dpd() = 0;
+        windows::registerWindow<FrmMamas>();
+        windows::registerWindow<FrmExaMam>();
         menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
+        menu->context().dragRunner = [](MarkDiagram&, QWidget*, const QPixmap&) {};
         ASSERT_TRUE(menu->start());
         db = jet::Database::open(host.layout().database(), DemoHost::password());
     }
@@ -68,7 +62,6 @@ protected:
         if (FrmMamas* w = window())
             w->unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        MarkDiagram::setDragRunner({});
     }
 
     // An examination of patient 1 with the given columns. Returns its number.
@@ -125,8 +118,8 @@ protected:
         }
         return w;
     }
-    FrmMamas* window() { return windows::find<FrmMamas>("FrmMamas"); }
-    FrmExaMam* diagramWindow() { return windows::find<FrmExaMam>("FrmExaMam"); }
+    FrmMamas* window() { return menu->context().windows().find<FrmMamas>(); }
+    FrmExaMam* diagramWindow() { return menu->context().windows().find<FrmExaMam>(); }
     void click(QWidget* w, const char* name)
     {
         auto* b = w->findChild<QPushButton*>(name);
@@ -166,10 +159,11 @@ protected:
         d->endDrag();
     }
     std::vector<Mark> marks() { return diagramWindow()->diagram()->visibleMarks(); }
+    std::array<marcaesq, 13>& esquema() { return menu->context().esquema; }
     int esquemaCount()
     {
         int n = 0;
-        for (const marcaesq& e : state::esquema)
+        for (const marcaesq& e : esquema())
             n += e.Alto > 0;
         return n;
     }
@@ -222,7 +216,7 @@ TEST_F(Mamas, WithoutExaminationsAgregarSelectsNoAndTheTumourFieldsWaitForTheirB
     click("cmdnue");
     EXPECT_TRUE(inDetail());
     EXPECT_TRUE(w->OptInLac(1)->value());
-    EXPECT_EQ(FrmMamas::inlac(), std::optional<std::int16_t>(1));
+    EXPECT_EQ(menu->context().mamasOptions.inlac, std::optional<std::int16_t>(1));
     EXPECT_TRUE(w->TxtMam(0)->isEnabled());
     EXPECT_TRUE(w->ChkMam(3)->isEnabled());
     EXPECT_TRUE(w->command1()->isVisible());
@@ -350,9 +344,9 @@ TEST_F(Mamas, ANewExaminationSavesItsDiagramUnderItsNumber)
     click(d, "cmdacep");
     EXPECT_EQ(esquemaCount(), 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(state::esquema[i].Icono, i);
-        EXPECT_EQ(state::esquema[i].Alto, std::int16_t(std::nearbyint(drawn[i].top)));
-        EXPECT_EQ(state::esquema[i].Imagen, i);
+        EXPECT_EQ(esquema()[i].Icono, i);
+        EXPECT_EQ(esquema()[i].Alto, std::int16_t(std::nearbyint(drawn[i].top)));
+        EXPECT_EQ(esquema()[i].Imagen, i);
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return diagramWindow() == nullptr; }));
     EXPECT_TRUE(w->isVisible());
@@ -367,7 +361,7 @@ TEST_F(Mamas, ANewExaminationSavesItsDiagramUnderItsNumber)
     d->diagram()->borrar();
     click(d, "cmdacep");
     EXPECT_EQ(esquemaCount(), 2);
-    EXPECT_EQ(state::esquema[1].Alto, 0);
+    EXPECT_EQ(esquema()[1].Alto, 0);
 
     click("cmdsalir_1");
     ASSERT_EQ(examCount(), 2);
@@ -553,7 +547,7 @@ TEST_F(Mamas, TheTenthDropIsRefusedAlthoughFourSlotsAreLeft)
     EXPECT_EQ(marks().size(), 9u);
     click(diagramWindow(), "cmdacep");
     EXPECT_EQ(esquemaCount(), 9);
-    EXPECT_EQ(state::esquema[9].Alto, 0);
+    EXPECT_EQ(esquema()[9].Alto, 0);
 }
 
 TEST(MamasDiagram, TheDropZoneIsTheLowerHalvesOfTwoDiscs)

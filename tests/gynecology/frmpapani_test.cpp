@@ -93,7 +93,10 @@ protected:
         EXPECT_NE(w, nullptr);
         return w;
     }
-    FreeTextReport* window() { return windows::find<FreeTextReport>(GetParam().window); }
+    FreeTextReport* window()
+    {
+        return dynamic_cast<FreeTextReport*>(menu->context().windows().find(GetParam().window));
+    }
     QPushButton* button(const char* name) { return window()->findChild<QPushButton*>(name); }
     void click(const char* name)
     {

@@ -395,11 +395,13 @@ TEST_F(FrmVazarilogicosTest, StoredHistoryIsShownAndEveryColumnWrittenBack)
 // does not write (the patient's name) refuses nothing and is kept.
 TEST_F(FrmVazarilogicosTest, TwoWritersOnThePatientsRow)
 {
-    windows::registerWindow("FrmVazarilogicosB", [] { return new FrmVazarilogicos; });
+    ModuleContext second;  // the other process's module
+    second.rutabase = menu->context().rutabase;
+    second.numpaciente = menu->context().numpaciente;
     store({{"menarquia", "11"}, {"Nombre", "Ana"}});
     const size_t patientRows = patients().size();
-    auto* a = windows::load<FrmVazarilogicos>();
-    auto* b = windows::load<FrmVazarilogicos>("FrmVazarilogicosB");
+    auto* a = menu->context().windows().load<FrmVazarilogicos>();
+    auto* b = second.windows().load<FrmVazarilogicos>();
     ASSERT_TRUE(a && b && a != b);
     a->show();
     b->show();
@@ -412,7 +414,7 @@ TEST_F(FrmVazarilogicosTest, TwoWritersOnThePatientsRow)
     guardar(b);
     EXPECT_EQ(boxes.texts(),
               QStringList{"¡No se pudo guardar el registro!\notro usuario modificó el registro"});
-    EXPECT_EQ(windows::find("FrmVazarilogicosB"), b);
+    EXPECT_EQ(second.windows().find<FrmVazarilogicos>(), b);
     EXPECT_EQ(textOf(b, "TxtMen"), "13");
     EXPECT_EQ(stored().value("menarquia"), "12");
     EXPECT_EQ(stored().value("Nombre"), "Ana María");

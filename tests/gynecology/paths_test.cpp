@@ -29,7 +29,7 @@ protected:
     {
         windows::registerWindow<FrmDiagnostico>();
         windows::registerWindow<FrmGeneral>();
-        windows::registerWindow("FrmAusInterna", [] { return new FrmAusInterna; });
+        windows::registerWindow<FrmAusInterna>();
         db = jet::Database::open(host.layout().database(), DemoHost::password());
         QString line = host.layout().hostFolder() + "/" + GetParam();
         line.replace(u'/', u'\\');
@@ -66,13 +66,13 @@ TEST_P(ConfiguredPath, EveryConnectionReachesTheFile)
     seed->setValue("Fecha", "05,03,2024");
     seed->update();
     menu.tree()->nodeClick("Diagnost");
-    auto* diagnostico = windows::find<FrmDiagnostico>();
+    auto* diagnostico = menu.context().windows().find<FrmDiagnostico>();
     ASSERT_NE(diagnostico, nullptr);
     EXPECT_EQ(diagnostico->grid()->model()->rowCount(), 1);
     click(diagnostico, "cmdsalir_0");
 
     menu.tree()->nodeClick("Generales");
-    auto* generales = windows::find<FrmGeneral>();
+    auto* generales = menu.context().windows().find<FrmGeneral>();
     ASSERT_NE(generales, nullptr);
     auto* duracion = generales->findChild<QComboBox*>("CmbGen_0");
     ASSERT_NE(duracion, nullptr);
@@ -81,7 +81,7 @@ TEST_P(ConfiguredPath, EveryConnectionReachesTheFile)
     EXPECT_EQ(rows("AntGeneral"), 1);
 
     menu.tree()->nodeClick("Interna");
-    auto* interna = windows::find<FrmAusInterna>("FrmAusInterna");
+    auto* interna = menu.context().windows().find<FrmAusInterna>();
     ASSERT_NE(interna, nullptr);
     click(interna, "CmdNue");
     click(interna, "cmdsalir_1");

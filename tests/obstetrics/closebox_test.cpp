@@ -90,7 +90,7 @@ protected:
         } else {
             menu->tree()->nodeClick(kNodeOf.at(name));
         }
-        ChildWindow* w = windows::find(name);
+        ChildWindow* w = menu->context().windows().find(name);
         EXPECT_NE(w, nullptr) << name.toStdString();
         if (w) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
@@ -129,7 +129,7 @@ TEST_F(CloseBox, AClickOnTheCloseBoxClosesTheWindow)
 
         clickAt(w, box.center());
         EXPECT_TRUE(w.isNull() || w->isUnloading());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return windows::find(name) == nullptr; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return menu->context().windows().find(name) == nullptr; }));
         EXPECT_TRUE(menu->tree()->isEnabled());  // also while the chooser stays open
         const bool fromChooser = QString(name) == "FrmAgregMed" || QString(name) == "frmgraficos";
         EXPECT_EQ(windows::find<FrmDatGraf>() != nullptr, fromChooser);
@@ -170,7 +170,7 @@ TEST_F(CloseBox, CtrlF4ClosesAWindowWithACloseBox)
         ASSERT_NE(w->closeAction(), nullptr);
         EXPECT_EQ(w->closeAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F4));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return windows::find(name) == nullptr; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return menu->context().windows().find(name) == nullptr; }));
         EXPECT_TRUE(menu->tree()->isEnabled());
         if (ChildWindow* chooser = windows::find<FrmDatGraf>())
             chooser->unload();
@@ -192,11 +192,11 @@ TEST_F(CloseBox, DraggingTheTitleBandMovesNoWindow)
         dragFrom(w, QPoint(1, w->height() / 2), QPoint(-50, 0));
         EXPECT_EQ(w->pos(), before);
         EXPECT_EQ(w->size(), size);
-        EXPECT_EQ(windows::find(name), w);
+        EXPECT_EQ(menu->context().windows().find(name), w);
         w->unload();
         if (ChildWindow* chooser = windows::find<FrmDatGraf>())
             chooser->unload();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return windows::find(name) == nullptr; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return menu->context().windows().find(name) == nullptr; }));
     }
 }
 
@@ -238,11 +238,11 @@ TEST_F(CloseBox, WindowsWithoutACloseBoxHaveNone)
                         Qt::ControlModifier);
         dragFrom(w, onCaption(w), QPoint(90, 70));
         QCoreApplication::processEvents();
-        EXPECT_EQ(windows::find(name), w);
+        EXPECT_EQ(menu->context().windows().find(name), w);
         EXPECT_FALSE(w->isUnloading());
         EXPECT_EQ(w->pos(), before);
         w->unload();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return windows::find(name) == nullptr; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return menu->context().windows().find(name) == nullptr; }));
     }
 }
 

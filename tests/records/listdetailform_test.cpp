@@ -2,7 +2,6 @@
 
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
-#include "shell/state.h"
 #include "shell/windows.h"
 #include "win/dates.h"
 #include "win/msgbox.h"
@@ -33,6 +32,8 @@ namespace {
 // the new Guardar and the detail Salir on the window.
 class FrmProbe : public ListDetailForm {
 public:
+    static constexpr char kName[] = "FrmProbe";
+
     static Params probeParams()
     {
         using C = ListDetailForm::Container;
@@ -57,7 +58,7 @@ public:
         return p;
     }
 
-    explicit FrmProbe(Params p = probeParams()) : ListDetailForm("FrmProbe", "Probe", 7680, 7005, std::move(p))
+    explicit FrmProbe(Params p = probeParams()) : ListDetailForm(kName, "Probe", 7680, 7005, std::move(p))
     {
         for (int i = 0; i < 2; ++i) {
             auto* edit = new QLineEdit(detailFrame());
@@ -142,8 +143,8 @@ protected:
 
     FrmProbe* open(ListDetailForm::Params p = FrmProbe::probeParams())
     {
-        windows::registerWindow("FrmProbe", [p] { return new FrmProbe(p); });
-        w = windows::load<FrmProbe>("FrmProbe");
+        windows::registerWindow<FrmProbe>([p] { return new FrmProbe(p); });
+        w = menu->context().windows().load<FrmProbe>();
         w->setTopTw(0);  // as the tree does, before showing
         w->show();
         return w;
@@ -595,6 +596,8 @@ TEST_F(Form, ARowChangedByAnotherUserIsNotOverwritten)
 // row was written.
 class FrmMarksProbe : public ListDetailForm {
 public:
+    static constexpr char kName[] = "FrmMarksProbe";
+
     enum class Marks { Accepted, RefusedValue, RefusedAfterWriting };
 
     static Params probeParams()
@@ -619,7 +622,7 @@ public:
         return p;
     }
 
-    FrmMarksProbe() : ListDetailForm("FrmMarksProbe", "Probe", 7680, 7005, probeParams())
+    FrmMarksProbe() : ListDetailForm(kName, "Probe", 7680, 7005, probeParams())
     {
         text = new QLineEdit(detailFrame());
         text->setObjectName("TxtAusInt_0");
@@ -653,7 +656,7 @@ class DependentRows : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        windows::registerWindow("FrmMarksProbe", [] { return new FrmMarksProbe; });
+        windows::registerWindow<FrmMarksProbe>();
         menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
         ASSERT_TRUE(menu->start());
         db = jet::Database::open(host.layout().database(), DemoHost::password());
@@ -731,7 +734,7 @@ TEST_F(DependentRows, EachGuardarKeepsTheEntryAndItsRowsTogether)
         }
         const int stored = exam("antes");
         boxes.clear();
-        w = windows::load<FrmMarksProbe>("FrmMarksProbe");
+        w = menu->context().windows().load<FrmMarksProbe>();
         w->show();
         ASSERT_EQ(w->dependentData().database(), w->data().database()) << "one connection";
         w->marks = c.marks;
@@ -784,7 +787,7 @@ TEST_F(DependentRows, EachGuardarKeepsTheEntryAndItsRowsTogether)
 TEST_F(Form, ADatabaseThatCannotBeOpenedLeavesTheEmptyState)
 {
     seedRows(1);
-    state::rutabase = host.path("missing.mdb");
+    menu->context().rutabase = host.path("missing.mdb");
     open();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(boxes.shown()[0].text.startsWith(u'¡'));

@@ -1,7 +1,7 @@
 #include "records/markdiagram.h"
 
 #include "jet/jet.h"
-#include "shell/state.h"
+#include "shell/context.h"
 #include "win/msgbox.h"
 
 #include <gtest/gtest.h>
@@ -116,19 +116,17 @@ class MarkDiagramTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        state::respuesta.clear();
-        MarkDiagram::setDragRunner([this](MarkDiagram&, QWidget*, const QPixmap& picture) {
+        context.dragRunner = [this](MarkDiagram&, QWidget*, const QPixmap& picture) {
             ++drags;
             dragged = picture;
-        });
+        };
     }
-    void TearDown() override { MarkDiagram::setDragRunner({}); }
 
     MarkDiagram* make(MarkDiagram::Config config)
     {
         host = std::make_unique<QWidget>();
         host->resize(600, 600);
-        editor = new MarkDiagram(std::move(config), host.get(), vars);
+        editor = new MarkDiagram(std::move(config), host.get(), context, vars);
         host->show();
         return editor;
     }
@@ -177,6 +175,7 @@ protected:
         return used;
     }
 
+    ModuleContext context;
     MarkDiagram::Vars vars;
     std::unique_ptr<QWidget> host;
     MarkDiagram* editor = nullptr;
@@ -277,7 +276,7 @@ TEST_F(MarkDiagramTest, TheThirteenthAndTheTenthDropAreRefusedWithTheMessage)
         EXPECT_EQ(boxes.shown()[0].text, "¡Ya no hay controles disponibles!");
         EXPECT_EQ(boxes.shown()[0].style, 0);
         EXPECT_EQ(boxes.shown()[0].title, "");
-        EXPECT_EQ(state::respuesta, "1");
+        EXPECT_EQ(context.respuesta, "1");
     }
     // The breast diagram's slots 9 to 12 stay unused.
     for (int i = 9; i < 13; ++i)
@@ -368,7 +367,7 @@ TEST_F(MarkDiagramTest, StoredMarksClearAndOddRows)
 
 TEST_F(MarkDiagramTest, TheDefaultDragEndsWhenTheToolkitsDragEnds)
 {
-    MarkDiagram::setDragRunner({});
+    context.dragRunner = nullptr;
     make(discConfig());
     QTest::mousePress(editor->symbol(0), Qt::LeftButton);
     EXPECT_FALSE(editor->dragging());
@@ -393,12 +392,7 @@ protected:
         t.appendField(jet::Field("Izq", jet::FieldType::Single));
         t.appendField(jet::Field("Imagen", jet::FieldType::Integer));
         db->appendTable(t);
-        state::numpaciente = 7;
-    }
-    void TearDown() override
-    {
-        state::numpaciente = 0;
-        MarkDiagramTest::TearDown();
+        context.numpaciente = 7;
     }
     void row(int number, int slot, float top, float left, int symbol)
     {
@@ -504,15 +498,15 @@ TEST_F(MarkDiagramSave, ANewExaminationsMarksAreAddedUnderItsNumber)
 {
     row(8, 0, 900, 900, 2);
     auto rs = db->openRecordset("Select * FROM Mamas WHERE ID = 7");
-    MarkDiagram::addMarkRows(*rs, "NumExa", QString("12"), {{0, 1700.5f, 1800.25f, 0}, {4, 1750, 1850, 2}});
+    MarkDiagram::addMarkRows(*rs, 7, "NumExa", QString("12"), {{0, 1700.5f, 1800.25f, 0}, {4, 1750, 1850, 2}});
     EXPECT_EQ(rows(), (std::vector<Row>{{8, 0, 900, 900, 2}, {12, 0, 1700.5f, 1800.25f, 0}, {12, 4, 1750, 1850, 2}}));
     auto added = db->openRecordset("SELECT * FROM Mamas WHERE NumExa = 12");
     EXPECT_EQ(added->value("ID").toInt(), 7);
-    MarkDiagram::addMarkRows(*rs, "NumExa", 13, {});
+    MarkDiagram::addMarkRows(*rs, 7, "NumExa", 13, {});
     EXPECT_EQ(rows().size(), 3u);
     // A number the key column cannot take is refused before its row is written.
     try {
-        MarkDiagram::addMarkRows(*rs, "NumExa", QString("doce"), {{1, 1, 1, 1}});
+        MarkDiagram::addMarkRows(*rs, 7, "NumExa", QString("doce"), {{1, 1, 1, 1}});
         ADD_FAILURE() << "a key that is no number was taken";
     } catch (const jet::Error& e) {
         EXPECT_EQ(e.kind(), jet::ErrorKind::Conversion);

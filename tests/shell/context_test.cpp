@@ -1,7 +1,6 @@
 #include "shell/childwindow.h"
 #include "shell/context.h"
 #include "shell/frmmenu.h"
-#include "shell/state.h"
 #include "shell/windows.h"
 #include "win/msgbox.h"
 
@@ -83,8 +82,7 @@ TEST(ModuleContext, WindowsAreHandedTheContextOfTheTableThatMakesThem)
     EXPECT_EQ(a.windows().find<Probe>(), nullptr);
 }
 
-// The running module is the main window's while there is one; the old names stand for its
-// variables.
+// The running module is the main window's while there is one.
 TEST(ModuleContext, TheRunningModuleIsTheMainWindows)
 {
     DemoHost host;
@@ -95,13 +93,7 @@ TEST(ModuleContext, TheRunningModuleIsTheMainWindows)
         ASSERT_TRUE(menu.start());
         EXPECT_EQ(&ModuleContext::running(), &menu.context());
         EXPECT_EQ(menu.context().menu(), &menu);
-        EXPECT_EQ(state::numpaciente, 3);
-        state::respuesta = QStringLiteral("7");
-        EXPECT_EQ(menu.context().respuesta, "7");
-        state::esquema[2] = {2, 10, 20, 1};
-        EXPECT_EQ(menu.context().esquema[2].Izq, 20);
-        state::reset();
-        EXPECT_EQ(menu.context().numpaciente, 0);
+        EXPECT_EQ(menu.context().numpaciente, 3);
     }
     EXPECT_EQ(&ModuleContext::running(), &alone);
 }

@@ -116,25 +116,6 @@ TEST(OptionGroup, ButtonsLeaveTheirOldGroupAndGoneButtonsTheGroup)
     EXPECT_EQ(second.chosen(), nullptr);
 }
 
-// Buttons in no group keep grouping by their frame and the name before "_", for the windows not
-// yet given a group.
-TEST(OptionButton, WithoutAGroupTheNamePrefixGroups)
-{
-    QWidget parent;
-    auto* a = new win::OptionButton("a", &parent);
-    auto* b = new win::OptionButton("b", &parent);
-    auto* c = new win::OptionButton("c", &parent);
-    a->setObjectName("Opt_0");
-    b->setObjectName("Opt_1");
-    c->setObjectName("Otra_0");
-    a->setValue(true);
-    c->setValue(true);
-    b->setValue(true);
-    EXPECT_FALSE(a->value());
-    EXPECT_TRUE(b->value());
-    EXPECT_TRUE(c->value());
-}
-
 TEST(ComboBox, EditableTextFromCodeRaisesNothing)
 {
     win::ComboBox combo(true);
