@@ -99,11 +99,14 @@ TEST(AlgorithmFolder, EachChartIsAWideJpegDrawingOfItsOwn)
         SCOPED_TRACE(c.file);
         QImageReader reader(folder().filePath(QString::fromUtf8(c.file)));
         EXPECT_EQ(reader.format(), "jpeg");
+        const QSize size = reader.size();
+        EXPECT_GE(size.width(), 1200);
+        EXPECT_GE(size.height(), 800);
+        EXPECT_LT(size.height(), size.width() * 1.2);  // fits a screen when shown maximized
+        // The comparison needs only a reduced drawing, which the decoder makes at a fraction of the cost.
+        reader.setScaledSize(size / 4);
         const QImage chart = reader.read();
         ASSERT_FALSE(chart.isNull()) << reader.errorString().toStdString();
-        EXPECT_GE(chart.width(), 1200);
-        EXPECT_GE(chart.height(), 800);
-        EXPECT_LT(chart.height(), chart.width() * 1.2);  // fits a screen when shown maximized
         bodies.push_back(body(chart));
         // Something is drawn: text and boxes darken a fair part of the page.
         int dark = 0;
