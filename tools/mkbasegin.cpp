@@ -1,12 +1,11 @@
 // mkbasegin <output path>: writes the template database "basegin.gio" from the schema catalogue,
 // replacing a file already at that path.
+#include "freshfile.h"
 #include "schema/schema.h"
 
-#include <QFile>
 #include <QString>
 
 #include <cstdio>
-#include <exception>
 
 int main(int argc, char** argv)
 {
@@ -14,18 +13,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: mkbasegin <output path>\n");
         return 2;
     }
-    const QString path = QString::fromLocal8Bit(argv[1]);
-
-    if (QFile::exists(path) && !QFile::remove(path)) {
-        std::fprintf(stderr, "mkbasegin: cannot remove %s\n", argv[1]);
-        return 1;
-    }
-    try {
-        schema::writeTemplate(path);
-    } catch (const std::exception& e) {
-        QFile::remove(path);  // never leave a half-written template behind
-        std::fprintf(stderr, "mkbasegin: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return tools::writeAfresh("mkbasegin", argv[1], [](const QString& path) { schema::writeTemplate(path); });
 }

@@ -1,6 +1,7 @@
 // mkdatagin <output path> <csv>...: writes the reference database "datagin.gio", one table per
 // growth chart, from CSV files named after the tables. Each file's first column is the week label
 // (kept as text, exactly as the entry window writes it); every further column is one curve.
+#include "freshfile.h"
 #include "jet/jet.h"
 
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <QStringList>
 
 #include <cstdio>
-#include <exception>
 #include <stdexcept>
 
 namespace {
@@ -61,22 +61,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: mkdatagin <output path> <csv>...\n");
         return 2;
     }
-    const QString path = QString::fromLocal8Bit(argv[1]);
-    if (QFile::exists(path) && !QFile::remove(path)) {
-        std::fprintf(stderr, "mkdatagin: cannot remove %s\n", argv[1]);
-        return 1;
-    }
-    try {
+    return tools::writeAfresh("mkdatagin", argv[1], [&](const QString& path) {
         jet::Database::create(path);
         const auto db = jet::Database::open(path);
         db->beginTrans();
         for (int i = 2; i < argc; ++i)
             addTable(*db, QString::fromLocal8Bit(argv[i]));
         db->commitTrans();
-    } catch (const std::exception& e) {
-        QFile::remove(path);  // never leave a half-written reference database behind
-        std::fprintf(stderr, "mkdatagin: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    });
 }

@@ -634,135 +634,148 @@ private:
         });
     }
 
-    void mamas()
+    // The diagram window from one of FrmMamas' buttons, pictured, and left by one of its own.
+    void diagramFrom(ListDetailForm* mamas, QAbstractButton* button, const QString& step, const QString& leave)
     {
         const QString diagram = QStringLiteral("FrmExaMam");
+        click(button);
+        ChildWindow* d = nullptr;
+        waitFor([&] { return (d = openWindows().find(diagram)) && d->isVisible(); }, diagram);
+        shot(d, step);
+        click(d, leave);
+        waitFor([&] { return !openWindows().find(diagram) && mamas->isVisible(); }, QStringLiteral("FrmMamas again"));
+    }
+
+    void mamas()
+    {
         listDetail(
             QStringLiteral("FrmMamas"),
             [&](ListDetailForm* w) {
-                auto* m = static_cast<FrmMamas*>(w);
-                click(m->command5());
-                ChildWindow* d = nullptr;
-                waitFor([&] { return (d = openWindows().find(diagram)) && d->isVisible(); }, diagram);
-                shot(d, QStringLiteral("the stored examination's diagram, from \"Ver Esquema \""));
-                click(d, QStringLiteral("cmdguardar"));
-                waitFor([&] { return !openWindows().find(diagram) && m->isVisible(); }, QStringLiteral("FrmMamas again"));
+                diagramFrom(w, static_cast<FrmMamas*>(w)->command5(),
+                            QStringLiteral("the stored examination's diagram, from \"Ver Esquema \""),
+                            QStringLiteral("cmdguardar"));
                 shot(w, QStringLiteral("detail view again, after the diagram's \"Guardar\""));
             },
             [&](ListDetailForm* w) {
-                auto* m = static_cast<FrmMamas*>(w);
-                click(m->command1());
-                ChildWindow* d = nullptr;
-                waitFor([&] { return (d = openWindows().find(diagram)) && d->isVisible(); }, diagram);
-                shot(d, QStringLiteral("an empty diagram for a new examination, from \"Realizar Esquema \""));
-                click(d, QStringLiteral("cmdacep"));
-                waitFor([&] { return !openWindows().find(diagram) && m->isVisible(); }, QStringLiteral("FrmMamas again"));
+                diagramFrom(w, static_cast<FrmMamas*>(w)->command1(),
+                            QStringLiteral("an empty diagram for a new examination, from \"Realizar Esquema \""),
+                            QStringLiteral("cmdacep"));
             });
     }
 
     // --- Single-record forms and calculators --------------------------------------------------------
 
+    // The window of the node, pictured as opened, walked by its steps, then closed by its button.
+    void walkWindow(const QString& name, const QString& opened, const QString& closeButton,
+                    const std::function<void(ChildWindow*)>& steps)
+    {
+        auto* w = open(name);
+        const QString shown = w->objectName();
+        shot(w, opened);
+        steps(w);
+        click(w, closeButton);
+        waitClosed(shown);
+    }
+
     void generales()
     {
-        auto* w = open(QStringLiteral("FrmGeneral"));
-        const QString name = w->objectName();
-        shot(w, QStringLiteral("as opened, the stored history"));
-        pick(child<win::ComboBox>(w, QStringLiteral("CmbGen_1")), QStringLiteral("Diafragma"));
-        shot(w, QStringLiteral("method \"Diafragma\" picked: the diaphragm row shows"));
-        auto* duracion = child<win::ComboBox>(w, QStringLiteral("CmbGen_0"));
-        type(duracion->lineEdit(), {});
-        clickForBox(w, QStringLiteral("CmdGen_0"), QStringLiteral("\"Guardar\" with no period duration"));
-        click(w, QStringLiteral("Command1"));
-        waitClosed(name);
+        walkWindow(QStringLiteral("FrmGeneral"), QStringLiteral("as opened, the stored history"),
+                   QStringLiteral("Command1"), [this](ChildWindow* w) {
+                       pick(child<win::ComboBox>(w, QStringLiteral("CmbGen_1")), QStringLiteral("Diafragma"));
+                       shot(w, QStringLiteral("method \"Diafragma\" picked: the diaphragm row shows"));
+                       auto* duracion = child<win::ComboBox>(w, QStringLiteral("CmbGen_0"));
+                       type(duracion->lineEdit(), {});
+                       clickForBox(w, QStringLiteral("CmdGen_0"),
+                                   QStringLiteral("\"Guardar\" with no period duration"));
+                   });
     }
 
     void vazarilogicos()
     {
-        auto* w = open(QStringLiteral("FrmVazarilogicos"));
-        const QString name = w->objectName();
-        shot(w, QStringLiteral("as opened, \"Gestas\" unticked"));
-        tick(w, QStringLiteral("ChkG"));
-        shot(w, QStringLiteral("\"Gestas\" ticked: the pregnancies show"));
-        tick(w, QStringLiteral("ChkA"));
-        tick(w, QStringLiteral("ChkP"));
-        shot(w, QStringLiteral("\"Abortos\" and \"Partos\" ticked: every row shows"));
-        click(w, QStringLiteral("Command1"));
-        waitClosed(name);
+        walkWindow(QStringLiteral("FrmVazarilogicos"), QStringLiteral("as opened, \"Gestas\" unticked"),
+                   QStringLiteral("Command1"), [this](ChildWindow* w) {
+                       tick(w, QStringLiteral("ChkG"));
+                       shot(w, QStringLiteral("\"Gestas\" ticked: the pregnancies show"));
+                       tick(w, QStringLiteral("ChkA"));
+                       tick(w, QStringLiteral("ChkP"));
+                       shot(w, QStringLiteral("\"Abortos\" and \"Partos\" ticked: every row shows"));
+                   });
+    }
+
+    // A calculator from the last menstruation and the cycle: refused without a cycle, then cycle 28
+    // worked out.
+    void cycleCalculator(const QString& name, const QString& calcular, const QString& results,
+                         const QString& salir)
+    {
+        walkWindow(name, QStringLiteral("as opened"), salir, [&](ChildWindow* w) {
+            clickForBox(w, calcular, QStringLiteral("\"Calcular\" with no cycle"));
+            pick(child<win::ComboBox>(w, QStringLiteral("Cmbciclo")), QStringLiteral("28"));
+            click(w, calcular);
+            shot(w, QStringLiteral("cycle 28 picked, \"Calcular\": ") + results);
+        });
     }
 
     void ovulacion()
     {
-        auto* w = open(QStringLiteral("FrmCalcOvulacion"));
-        const QString name = w->objectName();
-        shot(w, QStringLiteral("as opened"));
-        clickForBox(w, QStringLiteral("CmdOvu_0"), QStringLiteral("\"Calcular\" with no cycle"));
-        pick(child<win::ComboBox>(w, QStringLiteral("Cmbciclo")), QStringLiteral("28"));
-        click(w, QStringLiteral("CmdOvu_0"));
-        shot(w, QStringLiteral("cycle 28 picked, \"Calcular\": the five dates"));
-        click(w, QStringLiteral("CmdOvu_1"));
-        waitClosed(name);
+        cycleCalculator(QStringLiteral("FrmCalcOvulacion"), QStringLiteral("CmdOvu_0"),
+                        QStringLiteral("the five dates"), QStringLiteral("CmdOvu_1"));
     }
 
     void nacimiento()
     {
-        auto* w = open(QStringLiteral("FrmCalculaNa"));
-        const QString name = w->objectName();
-        shot(w, QStringLiteral("as opened"));
-        clickForBox(w, QStringLiteral("CmdCalc"), QStringLiteral("\"Calcular\" with no cycle"));
-        pick(child<win::ComboBox>(w, QStringLiteral("Cmbciclo")), QStringLiteral("28"));
-        click(w, QStringLiteral("CmdCalc"));
-        shot(w, QStringLiteral("cycle 28 picked, \"Calcular\": the dates and weeks"));
-        click(w, QStringLiteral("Command1"));
-        waitClosed(name);
+        cycleCalculator(QStringLiteral("FrmCalculaNa"), QStringLiteral("CmdCalc"),
+                        QStringLiteral("the dates and weeks"), QStringLiteral("Command1"));
     }
 
     void indice()
     {
-        auto* w = open(QStringLiteral("FrmCalcIndice"));
-        const QString name = w->objectName();
-        shot(w, QStringLiteral("as opened"));
-        clickForBox(w, QStringLiteral("Command1"), QStringLiteral("\"Calcular\" with no DBP"));
-        type(child<QLineEdit>(w, QStringLiteral("Text1_0")), QStringLiteral("85"));
-        type(child<QLineEdit>(w, QStringLiteral("Text1_1")), QStringLiteral("104"));
-        click(w, QStringLiteral("Command1"));
-        shot(w, QStringLiteral("DBP 85, DFO 104, \"Calcular\": the index and its class"));
-        type(child<QLineEdit>(w, QStringLiteral("Text1_1")), QStringLiteral("140"));
-        click(w, QStringLiteral("Command1"));
-        shot(w, QStringLiteral("DFO 140, \"Calcular\": an abnormal index"));
-        click(w, QStringLiteral("Command2"));
-        waitClosed(name);
+        walkWindow(QStringLiteral("FrmCalcIndice"), QStringLiteral("as opened"), QStringLiteral("Command2"),
+                   [this](ChildWindow* w) {
+                       clickForBox(w, QStringLiteral("Command1"), QStringLiteral("\"Calcular\" with no DBP"));
+                       type(child<QLineEdit>(w, QStringLiteral("Text1_0")), QStringLiteral("85"));
+                       type(child<QLineEdit>(w, QStringLiteral("Text1_1")), QStringLiteral("104"));
+                       click(w, QStringLiteral("Command1"));
+                       shot(w, QStringLiteral("DBP 85, DFO 104, \"Calcular\": the index and its class"));
+                       type(child<QLineEdit>(w, QStringLiteral("Text1_1")), QStringLiteral("140"));
+                       click(w, QStringLiteral("Command1"));
+                       shot(w, QStringLiteral("DFO 140, \"Calcular\": an abnormal index"));
+                   });
     }
 
     void riesgo()
     {
-        auto* w = open(QStringLiteral("frmriesgogest"));
-        const QString name = w->objectName();
-        shot(w, QStringLiteral("as opened"));
-        for (int i : {0, 7, 15, 23, 31, 44, 58})
-            tick(w, win::arrayName(QStringLiteral("chkriesgest"), i));
-        shot(w, QStringLiteral("seven factors ticked: the score and the slider"));
-        click(w, QStringLiteral("Command1"));
-        waitClosed(name);
+        walkWindow(QStringLiteral("frmriesgogest"), QStringLiteral("as opened"), QStringLiteral("Command1"),
+                   [this](ChildWindow* w) {
+                       for (int i : {0, 7, 15, 23, 31, 44, 58})
+                           tick(w, win::arrayName(QStringLiteral("chkriesgest"), i));
+                       shot(w, QStringLiteral("seven factors ticked: the score and the slider"));
+                   });
+    }
+
+    // The module's open window of type T, once it shows.
+    template <typename T>
+    T* waitOpened(const QString& what)
+    {
+        T* w = nullptr;
+        waitFor([&] { return (w = openWindows().find<T>()) && w->isVisible(); }, what);
+        return w;
     }
 
     void rutina()
     {
-        auto* w = open(QStringLiteral("FrmRutinaEmb"));
-        const QString name = w->objectName();
-        shot(w, QStringLiteral("as opened, the stored routine"));
-        auto* cell = child<QPlainTextEdit>(w, win::arrayName(QStringLiteral("txtRes"), 0));
-        QTest::mouseClick(cell->viewport(), Qt::LeftButton);
-        ChildWindow* editor = nullptr;
-        waitFor([&] { return (editor = openWindows().find<FrmResumen>()) && editor->isVisible(); },
-                QStringLiteral("FrmResumen"));
-        shot(editor, QStringLiteral("the result editor, from the first result cell"));
-        click(editor, QStringLiteral("Command1"));
-        waitFor([&] { return !openWindows().find<FrmResumen>() && w->isEnabled(); },
-                QStringLiteral("FrmRutinaEmb again"));
-        clickForBox(w, win::arrayName(QStringLiteral("Command1"), 3), QStringLiteral("\"Nuevo Embarazo\""), win::vbNo);
-        shot(w, QStringLiteral("after \"Nuevo Embarazo\" answered No"));
-        click(w, win::arrayName(QStringLiteral("Command1"), 0));
-        waitClosed(name);
+        walkWindow(QStringLiteral("FrmRutinaEmb"), QStringLiteral("as opened, the stored routine"),
+                   win::arrayName(QStringLiteral("Command1"), 0), [this](ChildWindow* w) {
+                       auto* cell = child<QPlainTextEdit>(w, win::arrayName(QStringLiteral("txtRes"), 0));
+                       QTest::mouseClick(cell->viewport(), Qt::LeftButton);
+                       ChildWindow* editor = waitOpened<FrmResumen>(QStringLiteral("FrmResumen"));
+                       shot(editor, QStringLiteral("the result editor, from the first result cell"));
+                       click(editor, QStringLiteral("Command1"));
+                       waitFor([&] { return !openWindows().find<FrmResumen>() && w->isEnabled(); },
+                               QStringLiteral("FrmRutinaEmb again"));
+                       clickForBox(w, win::arrayName(QStringLiteral("Command1"), 3),
+                                   QStringLiteral("\"Nuevo Embarazo\""), win::vbNo);
+                       shot(w, QStringLiteral("after \"Nuevo Embarazo\" answered No"));
+                   });
     }
 
     // --- The growth charts ------------------------------------------------------------------------
@@ -788,9 +801,7 @@ private:
 
             m_boxes.setContext(QStringLiteral("FrmAgregMed"));
             click(w->Command1());
-            FrmAgregMed* entry = nullptr;
-            waitFor([&] { return (entry = openWindows().find<FrmAgregMed>()) && entry->isVisible(); },
-                    QStringLiteral("FrmAgregMed"));
+            auto* entry = waitOpened<FrmAgregMed>(QStringLiteral("FrmAgregMed"));
             click(entry->Command3());
             shot(entry, QStringLiteral("measurement entry for \"%1\", weeks calculated").arg(chart));
             if (first) {
