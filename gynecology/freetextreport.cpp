@@ -25,15 +25,10 @@ ListDetailForm::Params reportParams(const QString& caption, const QString& table
     p.queryTail = QStringLiteral(" order by Fecha ");
     p.rowAfterLoad = ListDetailForm::RowAfterLoad::Last;
     p.rowPickTimerMs = 350;
-    p.rowPickTimerName = QStringLiteral("Timer1");
     // Only the size changes: the detail view grows to the right of where the list stands.
     p.detail = {6240, 7845, std::nullopt, std::nullopt, true};
-    p.newRowDateFormat = QStringLiteral("dd,MM,yyyy");
-    p.editRewritesFecha = false;
-    p.reread = ListDetailForm::Reread::Requery;
     p.deleteQuestion = QStringLiteral("¿Realmente desea eliminar este registro?");
     p.listFrameName = QStringLiteral("Frame2");
-    p.listFrame = {120, 0, 3855, 7455};
     p.detailFrameName = QStringLiteral("Frame1");
     p.detailFrameCaption = caption;
     p.detailFrame = {120, 0, 5895, 7215};

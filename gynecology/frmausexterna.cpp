@@ -37,17 +37,11 @@ ListDetailForm::Params ausExternaParams()
     ListDetailForm::Params p;
     p.queryHead = QStringLiteral("Select * FROM AscultaEx WHERE ID = ");
     p.queryTail = QStringLiteral(" order by Fecha asc");
-    p.rowAfterLoad = ListDetailForm::RowAfterLoad::First;
     p.rowPickTimerMs = 100;
-    p.rowPickTimerName = QStringLiteral("Timer1");
     p.detail = {7770, 4050, 500, std::nullopt, false};
     // The time too, so the examinations of one day stay in the order they were entered.
     p.newRowDateFormat = QStringLiteral("dd,MM,yyyy hh:mm");
-    p.editRewritesFecha = false;
-    p.reread = ListDetailForm::Reread::Requery;
     p.deleteQuestion = QStringLiteral("¿Realmente desea eliminar esta auscultación?");
-    p.listFrameName = QStringLiteral("Frame1");
-    p.listFrame = {120, 0, 3855, 7455};
     p.detailFrameName = QStringLiteral("FraAusExt");
     p.detailFrameCaption = QStringLiteral("Auscultación Externa ");
     p.detailFrame = {120, 0, 7455, 3495};

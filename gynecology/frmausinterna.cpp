@@ -49,18 +49,11 @@ ListDetailForm::Params ausInternaParams()
     ListDetailForm::Params p;
     p.queryHead = QStringLiteral("Select * from AscultaIn  WHERE ID = ");
     p.queryTail = QStringLiteral(" order by Fecha asc");
-    p.rowAfterLoad = ListDetailForm::RowAfterLoad::First;
     p.rowPickTimerMs = 100;
-    p.rowPickTimerName = QStringLiteral("Timer1");
     p.detail = {11370, 8040, std::nullopt, 380, false};
-    p.newRowDateFormat = QStringLiteral("dd,MM,yyyy");
-    p.editRewritesFecha = false;
-    p.reread = ListDetailForm::Reread::Requery;
     p.deleteQuestion = QStringLiteral("¿Realmente desea eliminar esta auscultación?");
     p.saveFailure = QStringLiteral("No se pudo guardar la auscultación");
     p.dependentQueryHead = QStringLiteral("Select * from IconoAscultacion WHERE ID = ");
-    p.listFrameName = QStringLiteral("Frame1");
-    p.listFrame = {120, 0, 3855, 7455};
     p.detailFrameName = win::arrayName(QStringLiteral("FraAusInt"), 0);
     p.detailFrame = {120, 0, 11055, 7455};
     p.grid = {QStringLiteral("DBGrid1"), {600, 360, 2535, 5295}, QStringLiteral("Auscultaciones Internas"),

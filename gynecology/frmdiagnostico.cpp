@@ -60,12 +60,9 @@ ListDetailForm::Params diagnosticoParams()
     p.queryTail = QStringLiteral(" order by Fecha asc");
     p.rowAfterLoad = ListDetailForm::RowAfterLoad::Last;
     p.detail = {10155, 5025, 1000, 1000, false};
-    p.newRowDateFormat = QStringLiteral("dd,MM,yyyy");
     p.editRewritesFecha = true;
     p.reread = ListDetailForm::Reread::Refresh;
     p.deleteQuestion = QStringLiteral("¿Realmente desea eliminar esta auscultación?");
-    p.listFrameName = QStringLiteral("Frame1");
-    p.listFrame = {120, 0, 3855, 7455};
     p.detailFrameName = win::arrayName(QStringLiteral("FraDiag"), 0);
     p.detailFrame = {120, 0, 9855, 4455};
     p.grid = {QStringLiteral("DBGrid1"), {600, 360, 2535, 5295}, QStringLiteral("Diagnósticos Previos"),

@@ -44,28 +44,29 @@ QLabel* ecografia::labelLeftOf(QWidget* box, const QString& text, double roomTw,
     return label;
 }
 
+ListDetailForm::Params ecografia::sharedParams()
+{
+    ListDetailForm::Params p;
+    p.editRewritesFecha = true;
+    p.deleteQuestion = QStringLiteral("¿Realmente desea eliminar esta ecografía?");
+    p.grid.caption = QStringLiteral("Ecografías");
+    p.grid.columnCaption = QStringLiteral("Fecha Ecografía");
+    return p;
+}
+
 namespace {
 
 ListDetailForm::Params ecografia1Params()
 {
     using C = ListDetailForm::Container;
-    ListDetailForm::Params p;
+    ListDetailForm::Params p = ecografia::sharedParams();
     p.queryHead = QStringLiteral("Select * FROM Ecografia1 WHERE ID = ");
     p.queryTail = QStringLiteral(" order by Fecha");
-    p.rowAfterLoad = ListDetailForm::RowAfterLoad::First;
     p.rowPickTimerMs = 100;
-    p.rowPickTimerName = QStringLiteral("Timer1");
     p.detail = {8595, 5985, 500, std::nullopt, false};
-    p.newRowDateFormat = QStringLiteral("dd,MM,yyyy");
-    p.editRewritesFecha = true;
-    p.reread = ListDetailForm::Reread::Requery;
-    p.deleteQuestion = QStringLiteral("¿Realmente desea eliminar esta ecografía?");
-    p.listFrameName = QStringLiteral("Frame1");
-    p.listFrame = {120, 0, 3855, 7455};
     p.detailFrameName = win::arrayName(QStringLiteral("FraEco1"), 0);
     p.detailFrame = {120, 0, 8295, 5415};
-    p.grid = {QStringLiteral("DBGrid1"), {720, 360, 2415, 5292}, QStringLiteral("Ecografías"),
-              QStringLiteral("Fecha Ecografía"), jet::RecordsetModel::DateFormat::Default};
+    p.grid.place = {720, 360, 2415, 5292};
     p.agregar = {QStringLiteral("CmdNue"), QStringLiteral("Agregar"), {1200, 5880, 1575, 375}, C::ListFrame};
     p.eliminar = {QStringLiteral("cmdEliminar"), QStringLiteral("Eliminar"), {1200, 6360, 1575, 375},
                   C::ListFrame};

@@ -19,6 +19,10 @@ namespace ecografia {
 QLabel* labelLeftOf(QWidget* box, const QString& text, double roomTw, int lines = 1,
                     Qt::Alignment align = Qt::AlignLeft);
 
+// What the three ultrasound windows' forms share: an edit dates the row again, the delete
+// question and the grid's captions. Each window adds its query, places and buttons.
+ListDetailForm::Params sharedParams();
+
 }  // namespace ecografia
 
 class FrmEcografia1 : public ListDetailForm {

@@ -200,21 +200,14 @@ constexpr double kTabRowTw = 315;
 ListDetailForm::Params ecografia2Params()
 {
     using C = ListDetailForm::Container;
-    ListDetailForm::Params p;
+    ListDetailForm::Params p = ecografia::sharedParams();
     p.queryHead = QStringLiteral("Select * FROM Ecografia2 WHERE ID = ");
     p.queryTail = QStringLiteral(" order by Fecha");
-    p.rowAfterLoad = ListDetailForm::RowAfterLoad::First;
     p.detail = {7650, 5880, 500, std::nullopt, false};
-    p.newRowDateFormat = QStringLiteral("dd,MM,yyyy");
-    p.editRewritesFecha = true;
-    p.reread = ListDetailForm::Reread::Requery;
-    p.deleteQuestion = QStringLiteral("¿Realmente desea eliminar esta ecografía?");
     p.listFrameName = QStringLiteral("Framever");
-    p.listFrame = {120, 0, 3855, 7455};
     p.detailFrameName = win::arrayName(QStringLiteral("FraEco2"), 2);
     p.detailFrame = {120, 0, 7335, 5295};
-    p.grid = {QStringLiteral("DBGrid1"), {720, 480, 2415, 5295}, QStringLiteral("Ecografías"),
-              QStringLiteral("Fecha Ecografía"), jet::RecordsetModel::DateFormat::Default};
+    p.grid.place = {720, 480, 2415, 5295};
     p.agregar = {QStringLiteral("cmdnue"), QStringLiteral("Agregar"), {1080, 6000, 1695, 375}, C::ListFrame};
     p.eliminar = {QStringLiteral("cmdEliminar"), QStringLiteral("Eliminar"), {1080, 6480, 1695, 375},
                   C::ListFrame};

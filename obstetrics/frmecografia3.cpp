@@ -14,22 +14,14 @@ namespace {
 ListDetailForm::Params ecografia3Params()
 {
     using C = ListDetailForm::Container;
-    ListDetailForm::Params p;
+    ListDetailForm::Params p = ecografia::sharedParams();
     // No ordering: the rows stand as the database lists them.
     p.queryHead = QStringLiteral("Select * from Ecografia3 WHERE ID = ");
     p.queryTail = QString();
-    p.rowAfterLoad = ListDetailForm::RowAfterLoad::First;
     p.detail = {7530, 5400, 500, std::nullopt, false};
-    p.newRowDateFormat = QStringLiteral("dd,MM,yyyy");
-    p.editRewritesFecha = true;
-    p.reread = ListDetailForm::Reread::Requery;
-    p.deleteQuestion = QStringLiteral("¿Realmente desea eliminar esta ecografía?");
-    p.listFrameName = QStringLiteral("Frame1");
-    p.listFrame = {120, 0, 3855, 7455};
     p.detailFrameName = win::arrayName(QStringLiteral("FraEco3"), 0);
     p.detailFrame = {120, 0, 7215, 4815};
-    p.grid = {QStringLiteral("DBGrid1"), {600, 360, 2415, 5295}, QStringLiteral("Ecografías"),
-              QStringLiteral("Fecha Ecografía"), jet::RecordsetModel::DateFormat::Default};
+    p.grid.place = {600, 360, 2415, 5295};
     p.agregar = {QStringLiteral("CmdNue"), QStringLiteral("Agregar"), {1080, 5880, 1575, 375}, C::ListFrame};
     p.eliminar = {QStringLiteral("cmdEliminar"), QStringLiteral("Eliminar"), {1080, 6360, 1575, 375},
                   C::ListFrame};
