@@ -10,12 +10,7 @@
 
 namespace {
 
-const SingleRecordForm::Params kParams{
-    QStringLiteral("SELECT * from AntGeneral WHERE ID = "),
-    SingleRecordForm::RowTest::AtLeastOneRow,
-    SingleRecordForm::AddRule::AddWhenNoRow,
-    SingleRecordForm::ShownRow::First,
-};
+const SingleRecordForm::Params kParams{QStringLiteral("SELECT * from AntGeneral WHERE ID = ")};
 
 const QString kDiafragma = QStringLiteral("Diafragma");
 

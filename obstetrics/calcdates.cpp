@@ -28,6 +28,21 @@ Cycle judgeCycle(const QString& text, const QLocale& locale)
     return {CycleCheck::Ok, *days};
 }
 
+QString cycleRefusal(CycleCheck check, const QString& notNumeric)
+{
+    switch (check) {
+    case CycleCheck::Empty:
+        return QStringLiteral("¡Elija un ciclo menstrual!");
+    case CycleCheck::NotNumeric:
+        return notNumeric;
+    case CycleCheck::TooLong:
+        return QString::fromUtf8("¡Cantidad no válida para ciclo menstrual!");
+    case CycleCheck::Ok:
+        break;
+    }
+    return {};
+}
+
 QDateTime dateValue(const QDate& date, const QTime& time)
 {
     return utc(date, time.isValid() ? QTime(time.hour(), time.minute(), time.second()) : QTime(0, 0));

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -20,6 +21,13 @@ struct Cycle {
     double days = 0;  // the cycle length when check is Ok
 };
 Cycle judgeCycle(const QString& text, const QLocale& locale = QLocale());
+
+// The cycles the calculators' cycle combo lists.
+inline const QStringList kCycleChoices = {"28", "29", "30", "31", "32", "33", "34", "35"};
+
+// What "Calcular" says when the cycle check fails, notNumeric for a cycle that is not a number
+// (each calculator words it its own way); the empty text for Ok.
+QString cycleRefusal(CycleCheck check, const QString& notNumeric);
 
 // A date value from a picker's date and time (a time zone that changes its clock plays no part).
 QDateTime dateValue(const QDate& date, const QTime& time);

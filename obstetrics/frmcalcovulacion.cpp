@@ -13,14 +13,7 @@
 
 namespace {
 
-const SingleRecordForm::Params kParams{
-    QStringLiteral("SELECT * FROM Fechasovulacion where ID="),
-    SingleRecordForm::RowTest::AtLeastOneRow,
-    SingleRecordForm::AddRule::AddWhenNoRow,
-    SingleRecordForm::ShownRow::First,
-};
-
-const QStringList kCiclos = {"28", "29", "30", "31", "32", "33", "34", "35"};
+const SingleRecordForm::Params kParams{QStringLiteral("SELECT * FROM Fechasovulacion where ID=")};
 
 using K = win::ControlDef::Kind;
 
@@ -69,7 +62,7 @@ FrmCalcOvulacion::FrmCalcOvulacion()
     const win::Layout layout(client(), kControls);
     DTPickUlmens = layout.get<QDateEdit>(QStringLiteral("DTPickUlmens"));
     Cmbciclo = layout.get<win::ComboBox>(QStringLiteral("Cmbciclo"));
-    Cmbciclo->setList(kCiclos);
+    Cmbciclo->setList(calcdates::kCycleChoices);
     Command1 = layout.get<QPushButton>(QStringLiteral("Command1"));
     Command1->hide();
     connect(Command1, &QPushButton::clicked, this, &SingleRecordForm::guardar);
@@ -115,27 +108,16 @@ void FrmCalcOvulacion::CmdOvu_Click(int index)
 
 void FrmCalcOvulacion::calcular()
 {
-    const QString invalid = QString::fromUtf8("¡Cantidad no válida para ciclo menstrual!");
     const calcdates::Cycle cycle = calcdates::judgeCycle(Cmbciclo->text());
-    QString message;
+    QString message = calcdates::cycleRefusal(
+        cycle.check, QString::fromUtf8("¡Ingrese sólo valores numéricos en ciclo menstrual!"));
     std::optional<calcdates::OvulationDates> dates;
-    switch (cycle.check) {
-    case calcdates::CycleCheck::Empty:
-        message = QStringLiteral("¡Elija un ciclo menstrual!");
-        break;
-    case calcdates::CycleCheck::NotNumeric:
-        message = QString::fromUtf8("¡Ingrese sólo valores numéricos en ciclo menstrual!");
-        break;
-    case calcdates::CycleCheck::TooLong:
-        message = invalid;
-        break;
-    case calcdates::CycleCheck::Ok:
+    if (cycle.check == calcdates::CycleCheck::Ok) {
         // A cycle so negative that a date leaves the calendar is refused like a too long one.
         dates = calcdates::ovulationDates(calcdates::dateValue(DTPickUlmens->date(), DTPickUlmens->time()),
                                           cycle.days);
         if (!dates)
-            message = invalid;
-        break;
+            message = calcdates::cycleRefusal(calcdates::CycleCheck::TooLong, {});
     }
     if (!message.isEmpty()) {
         win::MsgBox(message, win::vbOKOnly);

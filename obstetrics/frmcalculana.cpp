@@ -12,14 +12,7 @@
 
 namespace {
 
-const SingleRecordForm::Params kParams{
-    QString::fromUtf8("SELECT * FROM NacimientoNIño WHERE ID = "),
-    SingleRecordForm::RowTest::AtLeastOneRow,
-    SingleRecordForm::AddRule::AddWhenNoRow,
-    SingleRecordForm::ShownRow::First,
-};
-
-const QStringList kCiclos = {"28", "29", "30", "31", "32", "33", "34", "35"};
+const SingleRecordForm::Params kParams{QString::fromUtf8("SELECT * FROM NacimientoNIño WHERE ID = ")};
 
 using K = win::ControlDef::Kind;
 
@@ -69,7 +62,7 @@ FrmCalculaNa::FrmCalculaNa(Clock now)
     const win::Layout layout(client(), kControls);
     DTPicker1 = layout.get<QDateEdit>(QStringLiteral("DTPicker1"));
     Cmbciclo = layout.get<win::ComboBox>(QStringLiteral("Cmbciclo"));
-    Cmbciclo->setList(kCiclos);
+    Cmbciclo->setList(calcdates::kCycleChoices);
     for (int k = 0; k < 8; ++k) {
         TxtCalc[k] = layout.get<QLineEdit>(win::arrayName(QStringLiteral("TxtCalc"), k));
         TxtCalc[k]->setReadOnly(true);
@@ -103,24 +96,15 @@ void FrmCalculaNa::ownLoadSteps()
 // The cycle is checked but plays no part: every offset is fixed.
 void FrmCalculaNa::CmdCalc_Click()
 {
-    QString message;
+    const calcdates::CycleCheck check = calcdates::judgeCycle(Cmbciclo->text()).check;
+    QString message =
+        calcdates::cycleRefusal(check, QString::fromUtf8("Ingrese sólo valores numéricos en ciclo menstrual"));
     std::optional<calcdates::BirthDates> dates;
-    switch (calcdates::judgeCycle(Cmbciclo->text()).check) {
-    case calcdates::CycleCheck::Empty:
-        message = QStringLiteral("¡Elija un ciclo menstrual!");
-        break;
-    case calcdates::CycleCheck::NotNumeric:
-        message = QString::fromUtf8("Ingrese sólo valores numéricos en ciclo menstrual");
-        break;
-    case calcdates::CycleCheck::TooLong:
-        message = QString::fromUtf8("¡Cantidad no válida para ciclo menstrual!");
-        break;
-    case calcdates::CycleCheck::Ok:
+    if (check == calcdates::CycleCheck::Ok) {
         // A last menstruation so late that a result leaves the calendar.
         dates = calcdates::birthDates(DTPicker1->date());
         if (!dates)
             message = QString::fromUtf8("¡Fecha de última menstruación no válida!");
-        break;
     }
     if (!message.isEmpty()) {
         win::MsgBox(message, win::vbOKOnly);

@@ -22,12 +22,8 @@
 
 namespace {
 
-const SingleRecordForm::Params kParams{
-    QStringLiteral("SELECT * from Rutina where ID="),
-    SingleRecordForm::RowTest::AtLeastOneRow,
-    SingleRecordForm::AddRule::AddWhenNoRow,
-    SingleRecordForm::ShownRow::Last,
-};
+const SingleRecordForm::Params kParams{.rowQuery = QStringLiteral("SELECT * from Rutina where ID="),
+                                       .shownRow = SingleRecordForm::ShownRow::Last};
 
 struct RowDef {
     const char* examen;
@@ -54,6 +50,14 @@ constexpr RowDef kRowDefs[FrmRutinaEmb::kRows] = {
     {"2do Monitoreo fetal", "38", "Segundo", 22},
     {"3er. Monitoreo fetal", "39", "Tercero", 21},
     {"4to. Monitoreo fetal", "40", "Cuarto", 20},
+};
+
+// A captioned control of the sheet: its index in its control array, its caption, its left and
+// right edges.
+struct CaptionDef {
+    int index;
+    const char* caption;
+    double left, right;
 };
 
 // The ultrasound rows stand out in pale lilac.
@@ -123,17 +127,11 @@ FrmRutinaEmb::FrmRutinaEmb()
     twips::setGeometry(FraRutina, 0, 0, 9615, 7095);
     buildSheet();
 
-    struct ButtonDef {
-        int index;
-        const char* caption;
-        double left;
-        double width;
-    };
-    constexpr ButtonDef kButtons[] = {
-        {3, "Nuevo Embarazo", 1080, 1935}, {1, "Guardar", 6720, 1335}, {0, "Salir", 8160, 1335}};
-    for (const ButtonDef& b : kButtons) {
+    constexpr CaptionDef kButtons[] = {
+        {3, "Nuevo Embarazo", 1080, 3015}, {1, "Guardar", 6720, 8055}, {0, "Salir", 8160, 9495}};
+    for (const CaptionDef& b : kButtons) {
         auto* button = win::make<QPushButton>(client(), win::arrayName(QStringLiteral("Command1"), b.index),
-                                              QString::fromUtf8(b.caption), {b.left, 6960, b.width, 375});
+                                              QString::fromUtf8(b.caption), {b.left, 6960, b.right - b.left, 375});
         const int index = b.index;
         connect(button, &QPushButton::clicked, this, [this, index] { Command1_Click(index); });
         m_command1[b.index] = button;
@@ -197,15 +195,9 @@ void FrmRutinaEmb::buildSheet()
     QFont title(QStringLiteral("MS Sans Serif"));
     title.setPointSizeF(8.25);
     title.setBold(true);
-    struct TitleDef {
-        int index;
-        const char* caption;
-        int left;
-        int right;
-    };
-    constexpr TitleDef kTitles[] = {
+    constexpr CaptionDef kTitles[] = {
         {0, "Examen", 1440, 3000}, {1, "Semana", 3120, 3960}, {2, "Fecha", 3960, 4920}, {37, "Resumen", 6720, 9480}};
-    for (const TitleDef& t : kTitles) {
+    for (const CaptionDef& t : kTitles) {
         QLabel* l = label(t.index, QString::fromUtf8(t.caption), t.left, 360, t.right);
         l->setFont(title);
         setBackground(l, QPalette::WindowText, kHeaderText);
