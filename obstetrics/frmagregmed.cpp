@@ -23,13 +23,6 @@ constexpr double kHeight = 4800 + 330;
 // The frame's caption takes room above its first row.
 constexpr double kCaptionRoom = 120;
 
-ChildWindow::Style entryStyle()
-{
-    ChildWindow::Style s;
-    s.closeBox = true;
-    return s;
-}
-
 QLabel* label(QWidget* parent, const char* name, const char* text, double left, double top)
 {
     auto* l = win::make<QLabel>(parent, QString::fromUtf8(name), QString::fromUtf8(text), {});
@@ -52,7 +45,8 @@ QDate weekStart(const QDate& date)
 }  // namespace
 
 FrmAgregMed::FrmAgregMed()
-    : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Agregar medición"), 3330, kHeight, entryStyle())
+    : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Agregar medición"), 3330, kHeight,
+                  ChildWindow::Style{.closeBox = true})
 {
     label(client(), "Label3", "Fecha de fecundación", 240, 240);
     m_picker = win::datePicker(client(), QStringLiteral("DTPicker1"));

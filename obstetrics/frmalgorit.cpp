@@ -33,18 +33,11 @@ constexpr Entry kEntries[] = {
     {"Síndrome Premenstrual", "spm.jpg"},
 };
 
-ChildWindow::Style viewerStyle()
-{
-    ChildWindow::Style s;
-    s.closeBox = true;
-    return s;
-}
-
 }  // namespace
 
 FrmAlgorit::FrmAlgorit()
     : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Algoritmo de Diagnóstico"), 4905, 3030,
-                  viewerStyle()),
+                  ChildWindow::Style{.closeBox = true}),
       m_combo(win::make<win::ComboBox>(client(), QStringLiteral("Combo1"), {}, {360, 1080, 4215, 315}, true))
 {
     win::make<QLabel>(client(), QStringLiteral("Label1"), QStringLiteral("Algoritmos"), {360, 720, 2295, 255});

@@ -46,13 +46,6 @@ const Chart* chartOf(const QString& text)
     return nullptr;
 }
 
-ChildWindow::Style chooserStyle()
-{
-    ChildWindow::Style s;
-    s.closeBox = true;
-    return s;
-}
-
 // The measurement grid; it tells whether a cell's editor is open.
 class MeasurementGrid : public QTableView {
 public:
@@ -71,7 +64,8 @@ void bringForward(ChildWindow* window)
 }  // namespace
 
 FrmDatGraf::FrmDatGraf()
-    : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Gráficas"), 9585, 7545, chooserStyle())
+    : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Gráficas"), 9585, 7545,
+                  ChildWindow::Style{.closeBox = true})
 {
     auto* frame = win::make<QGroupBox>(client(), QStringLiteral("Frame1"), QStringLiteral("Gráficas"),
                                        {120, 120, 9375, 7335});

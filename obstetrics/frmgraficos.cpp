@@ -30,13 +30,6 @@
 
 namespace {
 
-ChildWindow::Style chartStyle()
-{
-    ChildWindow::Style s;
-    s.closeBox = true;
-    return s;
-}
-
 // The chart control's mouse-button event; its own context menu is not used.
 class ChartView : public QChartView {
 public:
@@ -109,7 +102,8 @@ std::optional<FixedAxis> fixedAxisOf(const QString& table)
 }  // namespace
 
 FrmGraficos::FrmGraficos()
-    : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Gráficos"), 10680, 7755, chartStyle())
+    : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Gráficos"), 10680, 7755,
+                  ChildWindow::Style{.closeBox = true})
 {
     auto* frame = new QFrame(client());
     frame->setObjectName(QStringLiteral("Frame1"));
