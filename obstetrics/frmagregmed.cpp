@@ -3,6 +3,7 @@
 #include "frmdatgraf.h"
 
 #include "shell/context.h"
+#include "win/accessible.h"
 #include "win/controls.h"
 #include "win/layout.h"
 #include "win/msgbox.h"
@@ -70,6 +71,7 @@ FrmAgregMed::FrmAgregMed()
     connect(m_calcular, &QPushButton::clicked, this, &FrmAgregMed::calcular);
     connect(m_aceptar, &QPushButton::clicked, this, &FrmAgregMed::aceptar);
     connect(m_cancelar, &QPushButton::clicked, this, &ChildWindow::unload);
+    win::nameInputs(client());
 }
 
 void FrmAgregMed::load()

@@ -1,5 +1,6 @@
 #include "frmalgorit.h"
 
+#include "win/accessible.h"
 #include "win/controls.h"
 #include "win/layout.h"
 #include "win/shell.h"
@@ -52,6 +53,7 @@ FrmAlgorit::FrmAlgorit()
     m_combo->setList(titles);
     m_combo->setText(QStringLiteral("Seleccione uno"));
     connect(m_combo, &win::ComboBox::Click, this, &FrmAlgorit::openChosen);
+    win::nameInputs(client());
 }
 
 QString FrmAlgorit::algorithmPath(const QString& moduleFolder, const QString& text)

@@ -3,6 +3,7 @@
 #include "jet/jet.h"
 #include "records/textbinding.h"
 #include "shell/context.h"
+#include "win/accessible.h"
 #include "win/controls.h"
 #include "win/dates.h"
 #include "win/layout.h"
@@ -205,6 +206,8 @@ void ListDetailForm::setDetailShown(bool shown)
 
 void ListDetailForm::load()
 {
+    // The member's inputs are all made by now.
+    win::nameInputs(client());
     if (style().disableTreeOnLoad)
         disableTree();
     bindData();

@@ -4,6 +4,7 @@
 #include "records/textbinding.h"
 #include "shell/failurereason.h"
 #include "shell/context.h"
+#include "win/accessible.h"
 #include "win/controls.h"
 #include "win/msgbox.h"
 #include "win/settings.h"
@@ -39,6 +40,8 @@ bool SingleRecordForm::rowPresent() const
 
 void SingleRecordForm::load()
 {
+    // The member's inputs are all made by now.
+    win::nameInputs(client());
     if (style().disableTreeOnLoad)
         disableTree();
     openRow();

@@ -1,5 +1,6 @@
 #include "controls.h"
 
+#include "accessible.h"
 #include "dates.h"
 #include "twips.h"
 
@@ -56,6 +57,7 @@ bool WrappedCheckBox::hitButton(const QPoint& pos) const
 
 OptionButton::OptionButton(const QString& caption, QWidget* parent) : QRadioButton(caption, parent)
 {
+    installAccessibleControls();
     // Exclusivity is kept by the group, so that a group can hold no chosen option.
     setAutoExclusive(false);
     connect(this, &QRadioButton::toggled, this, [this](bool on) {

@@ -1,5 +1,6 @@
 #include "layout.h"
 
+#include "accessible.h"
 #include "controls.h"
 
 #include <QAbstractButton>
@@ -147,6 +148,7 @@ Layout::Layout(QWidget* root, const ControlDef* defs, std::size_t count) : m_roo
 {
     for (std::size_t i = 0; i < count; ++i)
         add(defs[i]);
+    nameInputs(root);
 }
 
 QWidget* Layout::operator[](const QString& name) const

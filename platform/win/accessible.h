@@ -1,0 +1,32 @@
+// What assistive technology hears of the controls: the inputs named by the labels a user reads
+// beside them, and the option buttons reported as option buttons.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace win {
+
+// A caption as a name: without its '&' marks and the blanks around it.
+QString spokenCaption(const QString& caption);
+
+// Whether a screen reader takes the control as an input to name: a text box, a combo box, a spin
+// box or date field, a multi-line text box (the parts of a combo or spin box are not).
+bool isNamedInput(const QWidget* control);
+
+// Names every input inside root that has no name yet, from the labels of its own container:
+// - the label just left of it on its row, or else just above it, is its own: it becomes the
+//   label's buddy (a check box's caption left of it is its name);
+// - an input of a table, with a row label to its left and a column label above, both serving
+//   several inputs, is named "row – column";
+// - a column label or row label alone, serving several inputs, names each of them.
+// Inputs no label stands beside keep no name; their window names them. May run again: the inputs
+// named already are left as they are.
+void nameInputs(QWidget* root);
+
+// The accessible interfaces of the platform's controls (an OptionButton is an option button
+// whether or not its group holds a choice); installed once, by the first control that needs it.
+void installAccessibleControls();
+
+}  // namespace win

@@ -1,0 +1,172 @@
+// What a screen reader finds in every window of the module: each input is named by the text a
+// sighted user reads beside it (not by the frame or the window around it), and option buttons
+// are announced as option buttons.
+#include "module/registry.h"
+
+#include "shell/childwindow.h"
+#include "shell/context.h"
+#include "shell/frmmenu.h"
+#include "shell/frmmenuopt.h"
+#include "shell/windows.h"
+#include "win/msgbox.h"
+
+#include "demo_host.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextEdit>
+
+#include <functional>
+
+namespace {
+
+// A window the user reaches: by its node in the tree, or from the window of that node by a
+// click on one of its controls (after picking the first item of a list, where one is named).
+struct Reached {
+    const char* node;
+    const char* window;
+    const char* pick = nullptr;   // a combo box of the node's window
+    const char* click = nullptr;  // then the control clicked there
+};
+
+// The inputs a screen reader names: text boxes, combo boxes, spin boxes and date fields.
+bool isInput(const QWidget* w)
+{
+    const QWidget* parent = w->parentWidget();
+    if (qobject_cast<const QLineEdit*>(w))
+        return !qobject_cast<const QComboBox*>(parent) && !qobject_cast<const QAbstractSpinBox*>(parent);
+    return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+           || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w);
+}
+
+QString spoken(QString caption)
+{
+    return caption.remove(u'&').trimmed();
+}
+
+// The captions a name must not merely repeat: the window's and those of the frames around w.
+QStringList surroundingCaptions(const QWidget* w, const ChildWindow* window)
+{
+    QStringList captions{spoken(window->windowTitle())};
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (auto* frame = qobject_cast<const QGroupBox*>(p))
+            captions << spoken(frame->title());
+    return captions;
+}
+
+// The faults of one window, one line each: the control's objectName and what it reports.
+QStringList faultsOf(const ChildWindow* window)
+{
+    QStringList faults;
+    int inputs = 0;
+    const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+        if (!node || !node->isValid())
+            return;
+        auto* w = qobject_cast<QWidget*>(node->object());
+        if (w && isInput(w)) {
+            ++inputs;
+            const QString name = spoken(node->text(QAccessible::Name));
+            if (name.isEmpty() || surroundingCaptions(w, window).contains(name))
+                faults << QStringLiteral("%1: name \"%2\"").arg(w->objectName(), node->text(QAccessible::Name));
+        }
+        if (qobject_cast<QRadioButton*>(w) && node->role() != QAccessible::RadioButton)
+            faults << QStringLiteral("%1: role %2, not a radio button").arg(w->objectName()).arg(node->role());
+        if (qobject_cast<QCheckBox*>(w) && node->role() != QAccessible::CheckBox)
+            faults << QStringLiteral("%1: role %2, not a check box").arg(w->objectName()).arg(node->role());
+        if (w && (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)))
+            return;  // their parts are the input itself
+        for (int i = 0; i < node->childCount(); ++i)
+            walk(node->child(i));
+    };
+    walk(QAccessible::queryAccessibleInterface(const_cast<ChildWindow*>(window)));
+    if (inputs == 0 && window->client()->findChildren<QLineEdit*>().size() > 0)
+        faults << QStringLiteral("the walk reached none of its inputs");
+    return faults;
+}
+
+const Reached kWindows[] = {
+    {"Generales", "FrmGeneral"},
+    {"Vazari", "FrmVazarilogicos"},
+    {"Diagnost", "FrmDiagnostico"},
+    {"Examen", "FrmMamas"},
+    {"Interna", "FrmAusInterna"},
+    {"Externa", "FrmAusExterna"},
+    {"Ovulacion", "FrmCalcOvulacion"},
+    {"Papani", "frmpapani"},
+    {"Ecografia", "frmecosg"},
+    {"Rutina", "FrmRutinaEmb"},
+    {"Primera", "FrmEcografia1"},
+    {"Segunda", "FrmEcografia2"},
+    {"Tercera", "FrmEcografia3"},
+    {"RiesgoGest", "frmriesgogest"},
+    {"Nacimiento", "FrmCalculaNa"},
+    {"Indice Cef", "FrmCalcIndice"},
+    {"Grafic", "frmdatgraf"},
+    {"Algo", "frmAlgorit"},
+    {"Grafic", "FrmAgregMed", "Combo1", "Command1"},
+};
+
+TEST(Accessibility, EveryInputIsNamedByItsLabelAndOptionsAreRadioButtons)
+{
+    DemoHost host;
+    win::ScriptedMessageBoxes boxes;
+    registerModuleWindows();
+    FrmMenu menu(host::commandLineFor(1));
+    ASSERT_TRUE(menu.start());
+    menu.show();
+
+    // Every window the tree opens is in the table.
+    QStringList covered;
+    for (const Reached& r : kWindows)
+        covered << QString::fromUtf8(r.window);
+    for (const Frmmenuopt::NodeWindow& entry : Frmmenuopt::nodeWindows())
+        EXPECT_TRUE(covered.contains(QString::fromUtf8(entry.window))) << entry.window;
+
+    QStringList faults;
+    for (const Reached& r : kWindows) {
+        const QString name = QString::fromUtf8(r.window);
+        SCOPED_TRACE(name.toStdString());
+        menu.tree()->nodeClick(QString::fromUtf8(r.node));
+        ChildWindow* opener = nullptr;
+        for (const Frmmenuopt::NodeWindow& entry : Frmmenuopt::nodeWindows())
+            if (QString::fromUtf8(entry.key) == QString::fromUtf8(r.node))
+                opener = menu.context().windows().find(QString::fromUtf8(entry.window));
+        ASSERT_NE(opener, nullptr);
+        if (r.pick) {
+            auto* combo = opener->findChild<QComboBox*>(QString::fromUtf8(r.pick));
+            ASSERT_NE(combo, nullptr);
+            ASSERT_GT(combo->count(), 0);
+            combo->setCurrentIndex(0);
+            emit combo->activated(0);
+        }
+        if (r.click) {
+            auto* control = opener->findChild<QWidget*>(QString::fromUtf8(r.click));
+            ASSERT_NE(control, nullptr);
+            QTest::mouseClick(control, Qt::LeftButton);
+        }
+        ChildWindow* window = menu.context().windows().find(name);
+        ASSERT_NE(window, nullptr);
+        for (const QString& fault : faultsOf(window))
+            faults << name + u' ' + fault;
+        const QPointer<ChildWindow> first(opener);
+        if (window != opener)
+            window->unload();
+        if (first)
+            first->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+}  // namespace
