@@ -14,12 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -27,6 +29,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -55,14 +58,35 @@ QString spoken(QString caption)
     return caption.remove(u'&').trimmed();
 }
 
-// The captions a name must not merely repeat: the window's and those of the frames around w.
+// The captions a name must not merely repeat: the window's and those of the frames around w that
+// hold other inputs too (a frame around one input alone is its label).
 QStringList surroundingCaptions(const QWidget* w, const ChildWindow* window)
 {
     QStringList captions{spoken(window->windowTitle())};
-    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
-        if (auto* frame = qobject_cast<const QGroupBox*>(p))
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+        auto* frame = qobject_cast<const QGroupBox*>(p);
+        if (!frame)
+            continue;
+        const QList<QWidget*> inside = frame->findChildren<QWidget*>();
+        if (std::count_if(inside.begin(), inside.end(), [](const QWidget* c) { return isInput(c); }) > 1)
             captions << spoken(frame->title());
+    }
     return captions;
+}
+
+// The name a screen reader gives the input. A combo box holding a text is named by that text on
+// this platform and read with the label it is labelled by; elsewhere its accessible name is its
+// name.
+QString heardName(QAccessibleInterface* node, const QWidget* w)
+{
+    if (qobject_cast<const QComboBox*>(w) && !node->text(QAccessible::Value).isEmpty()) {
+        if (!w->accessibleName().isEmpty())
+            return w->accessibleName();
+        for (const auto& [label, relation] : node->relations(QAccessible::Label))
+            if (qobject_cast<QLabel*>(label->object()))
+                return label->text(QAccessible::Name);
+    }
+    return node->text(QAccessible::Name);
 }
 
 // The faults of one window, one line each: the control's objectName and what it reports.
@@ -74,11 +98,13 @@ QStringList faultsOf(const ChildWindow* window)
         if (!node || !node->isValid())
             return;
         auto* w = qobject_cast<QWidget*>(node->object());
-        if (w && isInput(w)) {
+        if (w && isInput(w) && !w->isHidden()) {  // an input hidden for good carries data, no one reads it
             ++inputs;
-            const QString name = spoken(node->text(QAccessible::Name));
-            if (name.isEmpty() || surroundingCaptions(w, window).contains(name))
-                faults << QStringLiteral("%1: name \"%2\"").arg(w->objectName(), node->text(QAccessible::Name));
+            const QString heard = heardName(node, w);
+            const QString name = spoken(heard);
+            const QString value = spoken(node->text(QAccessible::Value));
+            if (name.isEmpty() || surroundingCaptions(w, window).contains(name) || (name == value && !value.isEmpty()))
+                faults << QStringLiteral("%1: name \"%2\"").arg(w->objectName(), heard);
         }
         if (qobject_cast<QRadioButton*>(w) && node->role() != QAccessible::RadioButton)
             faults << QStringLiteral("%1: role %2, not a radio button").arg(w->objectName()).arg(node->role());
@@ -115,6 +141,7 @@ const Reached kWindows[] = {
     {"Grafic", "frmdatgraf"},
     {"Algo", "frmAlgorit"},
     {"Grafic", "FrmAgregMed", "Combo1", "Command1"},
+    {"Rutina", "FrmResumen", nullptr, "txtRes_3"},
 };
 
 TEST(Accessibility, EveryInputIsNamedByItsLabelAndOptionsAreRadioButtons)
@@ -153,6 +180,8 @@ TEST(Accessibility, EveryInputIsNamedByItsLabelAndOptionsAreRadioButtons)
         if (r.click) {
             auto* control = opener->findChild<QWidget*>(QString::fromUtf8(r.click));
             ASSERT_NE(control, nullptr);
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(control))
+                control = area->viewport();
             QTest::mouseClick(control, Qt::LeftButton);
         }
         ChildWindow* window = menu.context().windows().find(name);
