@@ -8,7 +8,10 @@
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
 #include "shell/windows.h"
+#include "win/accessible.h"
+#include "win/controls.h"
 #include "win/msgbox.h"
+#include "win/twips.h"
 
 #include "demo_host.h"
 
@@ -31,6 +34,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -196,6 +200,100 @@ TEST(Accessibility, EveryInputIsNamedByItsLabelAndOptionsAreRadioButtons)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// The rule on a small form: a label left of its box, a label above it, a check box's caption, a
+// table whose cells are named by row and column, a frame around one input alone.
+TEST(Accessibility, InputsAreNamedByTheLabelsBesideThem)
+{
+    QWidget form;
+    auto label = [&form](const char* text, double left, double top, double width = 1200) {
+        auto* l = new QLabel(QString::fromUtf8(text), &form);
+        twips::setGeometry(l, left, top, width, 255);
+        return l;
+    };
+    auto box = [](QWidget* parent, const char* name, double left, double top) {
+        auto* b = new QLineEdit(parent);
+        b->setObjectName(QString::fromUtf8(name));
+        twips::setGeometry(b, left, top, 900, 285);
+        return b;
+    };
+    label("&Peso  ", 120, 120);
+    box(&form, "beside", 1440, 120);
+    label("Observaciones:", 120, 600);
+    box(&form, "below", 120, 900);
+    auto* tick = new win::CheckBox(QStringLiteral("Tumor"), &form);
+    twips::setGeometry(tick, 120, 1440, 1200, 285);
+    auto* combo = new win::ComboBox(true, &form);
+    combo->setObjectName(QStringLiteral("afterBox"));
+    twips::setGeometry(combo, 1440, 1440, 1500, 315);
+    combo->setText(QStringLiteral("Fibroadenoma"));
+    label("Derecha", 1440, 2040, 900);
+    label("Izquierda", 2520, 2040, 900);
+    label("Tamaño", 120, 2400);
+    label("Estadío", 120, 2760);
+    for (const auto& [name, left, top] : {std::tuple{"cell00", 1440, 2400}, {"cell01", 2520, 2400},
+                                          {"cell10", 1440, 2760}, {"cell11", 2520, 2760}})
+        box(&form, name, left, top);
+    auto* frame = new QGroupBox(QStringLiteral("Líquido amniótico "), &form);
+    twips::setGeometry(frame, 120, 3240, 2655, 975);
+    box(frame, "framed", 240, 360);
+
+    win::nameInputs(&form);
+
+    const std::pair<const char*, const char*> expected[] = {
+        {"beside", "Peso"},
+        {"below", "Observaciones:"},
+        {"afterBox", "Tumor"},
+        {"cell00", "Tamaño – Derecha"},
+        {"cell01", "Tamaño – Izquierda"},
+        {"cell10", "Estadío – Derecha"},
+        {"cell11", "Estadío – Izquierda"},
+        {"framed", "Líquido amniótico"},
+    };
+    for (const auto& [name, heard] : expected) {
+        auto* input = form.findChild<QWidget*>(QString::fromUtf8(name));
+        ASSERT_NE(input, nullptr) << name;
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(input);
+        ASSERT_NE(node, nullptr) << name;
+        EXPECT_EQ(heardName(node, input).toStdString(), heard) << name;
+    }
+    // The label that is a box's own is its buddy, which the label's mnemonic reaches.
+    EXPECT_EQ(form.findChildren<QLabel*>().first()->buddy(), form.findChild<QWidget*>("beside"));
+}
+
+// Option buttons whose group holds no choice, or one, are reported as option buttons with their
+// state; check boxes stay check boxes.
+TEST(Accessibility, OptionButtonsAreRadioButtonsChosenOrNot)
+{
+    QWidget form;
+    win::OptionGroup group;
+    auto* si = group.add(new win::OptionButton(QStringLiteral("&Si "), &form));
+    auto* no = group.add(new win::OptionButton(QStringLiteral("No"), &form));
+    auto* tick = new win::CheckBox(QStringLiteral("Rubor"), &form);
+    form.show();
+
+    QAccessibleInterface* siNode = QAccessible::queryAccessibleInterface(si);
+    QAccessibleInterface* noNode = QAccessible::queryAccessibleInterface(no);
+    ASSERT_NE(siNode, nullptr);
+    ASSERT_NE(noNode, nullptr);
+    EXPECT_EQ(siNode->role(), QAccessible::RadioButton);
+    EXPECT_EQ(siNode->text(QAccessible::Name).toStdString(), "Si");
+    EXPECT_TRUE(siNode->state().checkable);
+    EXPECT_FALSE(siNode->state().checked);
+    EXPECT_FALSE(noNode->state().checked);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(tick)->role(), QAccessible::CheckBox);
+
+    // Chosen through the interface, as a screen reader's user does.
+    QAccessibleActionInterface* action = noNode->actionInterface();
+    ASSERT_NE(action, nullptr);
+    action->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(noNode->state().checked);
+    EXPECT_EQ(group.chosen(), no);
+    EXPECT_EQ(noNode->role(), QAccessible::RadioButton);
+    group.clear();
+    EXPECT_FALSE(noNode->state().checked);
+    EXPECT_EQ(noNode->role(), QAccessible::RadioButton);
 }
 
 }  // namespace
