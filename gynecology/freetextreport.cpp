@@ -1,6 +1,7 @@
 #include "freetextreport.h"
 
 #include "shell/context.h"
+#include "win/accessible.h"
 #include "win/layout.h"
 #include "win/msgbox.h"
 #include "win/numbers.h"
@@ -68,6 +69,7 @@ FreeTextReport::FreeTextReport(const QString& name, const QString& caption, cons
     report.control = m_text;
     report.column = QStringLiteral("Diagnos");
     addInput(report);
+    win::nameInputs(client());
 
     // Both Guardar buttons and "Cancelar" lie in the detail frame; only the edit Guardar starts
     // hidden, and "Cancelar" is never hidden.

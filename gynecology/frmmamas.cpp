@@ -4,6 +4,7 @@
 #include "records/markdiagram.h"
 #include "shell/context.h"
 #include "shell/windows.h"
+#include "win/accessible.h"
 #include "win/controls.h"
 #include "win/timers.h"
 #include "win/twips.h"
@@ -241,6 +242,7 @@ FrmMamas::FrmMamas()
     connect(m_tload, &win::OneShotTimer::fired, this, &FrmMamas::tloadTick);
     m_tmam = new win::OneShotTimer(200, this);
     m_tmam->setObjectName(QStringLiteral("Tmam"));
+    win::nameInputs(client());  // the inputs added after the layout's table
 }
 
 FrmMamas::~FrmMamas() = default;

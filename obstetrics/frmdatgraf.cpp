@@ -111,6 +111,7 @@ FrmDatGraf::FrmDatGraf()
 
     m_combo = win::make<win::ComboBox>(frame, QStringLiteral("Combo1"), {}, {6840, 480, 2295, 315}, false);
     connect(m_combo, &win::ComboBox::Click, this, &FrmDatGraf::choose);
+    m_combo->setAccessibleName(QStringLiteral("Gráfica"));  // no label: the chart it chooses
 
     auto button = [frame](const char* name, const char* caption, double top) {
         return win::make<QPushButton>(frame, QString::fromUtf8(name), QString::fromUtf8(caption),

@@ -8,6 +8,7 @@
 #include "win/msgbox.h"
 #include "win/twips.h"
 
+#include <QAccessible>
 #include <QDate>
 #include <QFrame>
 #include <QLabel>
@@ -289,6 +290,9 @@ void FrmRutinaEmb::txtRes_Click(int row)
     setEnabled(false);
     context().indiceres = QString::number(row);
     editor->Text1()->setPlainText(m_txtRes[row]->toPlainText());
+    // The editor's text is the cell's: it is named as the cell is.
+    if (QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(m_txtRes[row]))
+        editor->Text1()->setAccessibleName(cell->text(QAccessible::Name));
     editor->show();
     if (QMdiArea* area = editor->mdiArea())
         area->setActiveSubWindow(editor);

@@ -7,12 +7,12 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QComboBox>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRadioButton>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -33,7 +33,7 @@ QString spokenCaption(const QString& caption)
         }
         spoken += caption.at(i);
     }
-    return spoken.trimmed();
+    return spoken.simplified();
 }
 
 bool isNamedInput(const QWidget* control)
@@ -119,13 +119,15 @@ private:
         if (rowOwn)
             own(row, input);
         else if (row && column)
-            input->setAccessibleName(captionOf(row) + QStringLiteral(" – ") + captionOf(column));
+            input->setAccessibleName(captionOf(firstOfRow(input)) + QStringLiteral(" – ") + captionOf(column));
         else if (columnOwn)
             own(column, input);
         else if (column && (columnShared || near(column, input)))
             input->setAccessibleName(captionOf(column));
         else if (rowShared)
-            input->setAccessibleName(captionOf(row));
+            input->setAccessibleName(captionOf(firstOfRow(input)));
+        else if (auto* frame = qobject_cast<QGroupBox*>(input->parentWidget()); frame && m_inputs.size() == 1)
+            input->setAccessibleName(spokenCaption(frame->title()));  // a frame around it alone
     }
 
     // The label becomes the input's buddy; its caption, cleaned, is the name where the label's
@@ -135,8 +137,9 @@ private:
         auto* text = qobject_cast<QLabel*>(label);
         if (text && !text->buddy()) {
             text->setBuddy(input);
+            // A combo box would be named by its text before its buddy.
             QString shown = text->text();
-            if (shown.remove(u'&') == captionOf(text))
+            if (shown.remove(u'&') == captionOf(text) && !qobject_cast<QComboBox*>(input))
                 return;
         }
         input->setAccessibleName(captionOf(label));
@@ -162,15 +165,34 @@ private:
         return best;
     }
 
-    // The nearest label above the input that shares some of its width.
+    // The first label of the input's row: in a table, the row's own.
+    QWidget* firstOfRow(const QWidget* input) const
+    {
+        const QRect r = input->geometry();
+        QWidget* first = nullptr;
+        for (QWidget* label : m_labels) {
+            const QRect l = label->geometry();
+            if (sameRow(l, r) && l.right() <= r.left() + kTolerance
+                && (!first || l.left() < first->geometry().left()))
+                first = label;
+        }
+        return first ? first : m_left.value(input);
+    }
+
+    // The nearest label above the input that shares some of its width; of two on one line, the
+    // one that shares more.
     QWidget* aboveLabel(const QWidget* input) const
     {
         const QRect r = input->geometry();
+        const auto shared = [&r](const QRect& l) { return std::min(l.right(), r.right()) - std::max(l.left(), r.left()); };
         QWidget* best = nullptr;
         for (QWidget* label : m_labels) {
             const QRect l = label->geometry();
-            if (sameColumn(l, r) && !sameRow(l, r) && l.bottom() <= r.top() + kTolerance
-                && (!best || l.bottom() > best->geometry().bottom()))
+            if (!sameColumn(l, r) || sameRow(l, r) || l.bottom() > r.top() + kTolerance)
+                continue;
+            const QRect b = best ? best->geometry() : QRect();
+            if (!best || l.bottom() > b.bottom() + kTolerance
+                || (l.bottom() >= b.bottom() - kTolerance && shared(l) > shared(b)))
                 best = label;
         }
         return best;

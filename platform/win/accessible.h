@@ -8,7 +8,7 @@ class QWidget;
 
 namespace win {
 
-// A caption as a name: without its '&' marks and the blanks around it.
+// A caption as a name: without its '&' marks, its blanks around it and its runs of blanks.
 QString spokenCaption(const QString& caption);
 
 // Whether a screen reader takes the control as an input to name: a text box, a combo box, a spin
@@ -17,12 +17,13 @@ bool isNamedInput(const QWidget* control);
 
 // Names every input inside root that has no name yet, from the labels of its own container:
 // - the label just left of it on its row, or else just above it, is its own: it becomes the
-//   label's buddy (a check box's caption left of it is its name);
-// - an input of a table, with a row label to its left and a column label above, both serving
-//   several inputs, is named "row – column";
-// - a column label or row label alone, serving several inputs, names each of them.
-// Inputs no label stands beside keep no name; their window names them. May run again: the inputs
-// named already are left as they are.
+//   label's buddy (a check box's caption right before it is its name);
+// - a cell of a table, with a row label to its left and a column label above, both serving
+//   several inputs, is named "row – column", the row by the first label of its row;
+// - a column label or row label alone, serving several inputs, names each of them;
+// - an input with no label in a frame that holds it alone is named by the frame's caption.
+// Other inputs keep no name; their window names them. Names are spoken captions
+// (spokenCaption). May run again: the inputs named already are left as they are.
 void nameInputs(QWidget* root);
 
 // The accessible interfaces of the platform's controls (an OptionButton is an option button

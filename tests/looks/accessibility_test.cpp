@@ -8,18 +8,23 @@
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
 #include "shell/windows.h"
+#include "win/accessible.h"
+#include "win/controls.h"
 #include "win/msgbox.h"
+#include "win/twips.h"
 
 #include "demo_host.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -27,7 +32,9 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -55,14 +62,35 @@ QString spoken(QString caption)
     return caption.remove(u'&').trimmed();
 }
 
-// The captions a name must not merely repeat: the window's and those of the frames around w.
+// The captions a name must not merely repeat: the window's and those of the frames around w that
+// hold other inputs too (a frame around one input alone is its label).
 QStringList surroundingCaptions(const QWidget* w, const ChildWindow* window)
 {
     QStringList captions{spoken(window->windowTitle())};
-    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
-        if (auto* frame = qobject_cast<const QGroupBox*>(p))
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+        auto* frame = qobject_cast<const QGroupBox*>(p);
+        if (!frame)
+            continue;
+        const QList<QWidget*> inside = frame->findChildren<QWidget*>();
+        if (std::count_if(inside.begin(), inside.end(), [](const QWidget* c) { return isInput(c); }) > 1)
             captions << spoken(frame->title());
+    }
     return captions;
+}
+
+// The name a screen reader gives the input. A combo box holding a text is named by that text on
+// this platform and read with the label it is labelled by; elsewhere its accessible name is its
+// name.
+QString heardName(QAccessibleInterface* node, const QWidget* w)
+{
+    if (qobject_cast<const QComboBox*>(w) && !node->text(QAccessible::Value).isEmpty()) {
+        if (!w->accessibleName().isEmpty())
+            return w->accessibleName();
+        for (const auto& [label, relation] : node->relations(QAccessible::Label))
+            if (qobject_cast<QLabel*>(label->object()))
+                return label->text(QAccessible::Name);
+    }
+    return node->text(QAccessible::Name);
 }
 
 // The faults of one window, one line each: the control's objectName and what it reports.
@@ -74,11 +102,13 @@ QStringList faultsOf(const ChildWindow* window)
         if (!node || !node->isValid())
             return;
         auto* w = qobject_cast<QWidget*>(node->object());
-        if (w && isInput(w)) {
+        if (w && isInput(w) && !w->isHidden()) {  // an input hidden for good carries data, no one reads it
             ++inputs;
-            const QString name = spoken(node->text(QAccessible::Name));
-            if (name.isEmpty() || surroundingCaptions(w, window).contains(name))
-                faults << QStringLiteral("%1: name \"%2\"").arg(w->objectName(), node->text(QAccessible::Name));
+            const QString heard = heardName(node, w);
+            const QString name = spoken(heard);
+            const QString value = spoken(node->text(QAccessible::Value));
+            if (name.isEmpty() || surroundingCaptions(w, window).contains(name) || (name == value && !value.isEmpty()))
+                faults << QStringLiteral("%1: name \"%2\"").arg(w->objectName(), heard);
         }
         if (qobject_cast<QRadioButton*>(w) && node->role() != QAccessible::RadioButton)
             faults << QStringLiteral("%1: role %2, not a radio button").arg(w->objectName()).arg(node->role());
@@ -115,6 +145,7 @@ const Reached kWindows[] = {
     {"Grafic", "frmdatgraf"},
     {"Algo", "frmAlgorit"},
     {"Grafic", "FrmAgregMed", "Combo1", "Command1"},
+    {"Rutina", "FrmResumen", nullptr, "txtRes_3"},
 };
 
 TEST(Accessibility, EveryInputIsNamedByItsLabelAndOptionsAreRadioButtons)
@@ -153,6 +184,8 @@ TEST(Accessibility, EveryInputIsNamedByItsLabelAndOptionsAreRadioButtons)
         if (r.click) {
             auto* control = opener->findChild<QWidget*>(QString::fromUtf8(r.click));
             ASSERT_NE(control, nullptr);
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(control))
+                control = area->viewport();
             QTest::mouseClick(control, Qt::LeftButton);
         }
         ChildWindow* window = menu.context().windows().find(name);
@@ -167,6 +200,100 @@ TEST(Accessibility, EveryInputIsNamedByItsLabelAndOptionsAreRadioButtons)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// The rule on a small form: a label left of its box, a label above it, a check box's caption, a
+// table whose cells are named by row and column, a frame around one input alone.
+TEST(Accessibility, InputsAreNamedByTheLabelsBesideThem)
+{
+    QWidget form;
+    auto label = [&form](const char* text, double left, double top, double width = 1200) {
+        auto* l = new QLabel(QString::fromUtf8(text), &form);
+        twips::setGeometry(l, left, top, width, 255);
+        return l;
+    };
+    auto box = [](QWidget* parent, const char* name, double left, double top) {
+        auto* b = new QLineEdit(parent);
+        b->setObjectName(QString::fromUtf8(name));
+        twips::setGeometry(b, left, top, 900, 285);
+        return b;
+    };
+    label("&Peso  ", 120, 120);
+    box(&form, "beside", 1440, 120);
+    label("Observaciones:", 120, 600);
+    box(&form, "below", 120, 900);
+    auto* tick = new win::CheckBox(QStringLiteral("Tumor"), &form);
+    twips::setGeometry(tick, 120, 1440, 1200, 285);
+    auto* combo = new win::ComboBox(true, &form);
+    combo->setObjectName(QStringLiteral("afterBox"));
+    twips::setGeometry(combo, 1440, 1440, 1500, 315);
+    combo->setText(QStringLiteral("Fibroadenoma"));
+    label("Derecha", 1440, 2040, 900);
+    label("Izquierda", 2520, 2040, 900);
+    label("Tamaño", 120, 2400);
+    label("Estadío", 120, 2760);
+    for (const auto& [name, left, top] : {std::tuple{"cell00", 1440, 2400}, {"cell01", 2520, 2400},
+                                          {"cell10", 1440, 2760}, {"cell11", 2520, 2760}})
+        box(&form, name, left, top);
+    auto* frame = new QGroupBox(QStringLiteral("Líquido amniótico "), &form);
+    twips::setGeometry(frame, 120, 3240, 2655, 975);
+    box(frame, "framed", 240, 360);
+
+    win::nameInputs(&form);
+
+    const std::pair<const char*, const char*> expected[] = {
+        {"beside", "Peso"},
+        {"below", "Observaciones:"},
+        {"afterBox", "Tumor"},
+        {"cell00", "Tamaño – Derecha"},
+        {"cell01", "Tamaño – Izquierda"},
+        {"cell10", "Estadío – Derecha"},
+        {"cell11", "Estadío – Izquierda"},
+        {"framed", "Líquido amniótico"},
+    };
+    for (const auto& [name, heard] : expected) {
+        auto* input = form.findChild<QWidget*>(QString::fromUtf8(name));
+        ASSERT_NE(input, nullptr) << name;
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(input);
+        ASSERT_NE(node, nullptr) << name;
+        EXPECT_EQ(heardName(node, input).toStdString(), heard) << name;
+    }
+    // The label that is a box's own is its buddy, which the label's mnemonic reaches.
+    EXPECT_EQ(form.findChildren<QLabel*>().first()->buddy(), form.findChild<QWidget*>("beside"));
+}
+
+// Option buttons whose group holds no choice, or one, are reported as option buttons with their
+// state; check boxes stay check boxes.
+TEST(Accessibility, OptionButtonsAreRadioButtonsChosenOrNot)
+{
+    QWidget form;
+    win::OptionGroup group;
+    auto* si = group.add(new win::OptionButton(QStringLiteral("&Si "), &form));
+    auto* no = group.add(new win::OptionButton(QStringLiteral("No"), &form));
+    auto* tick = new win::CheckBox(QStringLiteral("Rubor"), &form);
+    form.show();
+
+    QAccessibleInterface* siNode = QAccessible::queryAccessibleInterface(si);
+    QAccessibleInterface* noNode = QAccessible::queryAccessibleInterface(no);
+    ASSERT_NE(siNode, nullptr);
+    ASSERT_NE(noNode, nullptr);
+    EXPECT_EQ(siNode->role(), QAccessible::RadioButton);
+    EXPECT_EQ(siNode->text(QAccessible::Name).toStdString(), "Si");
+    EXPECT_TRUE(siNode->state().checkable);
+    EXPECT_FALSE(siNode->state().checked);
+    EXPECT_FALSE(noNode->state().checked);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(tick)->role(), QAccessible::CheckBox);
+
+    // Chosen through the interface, as a screen reader's user does.
+    QAccessibleActionInterface* action = noNode->actionInterface();
+    ASSERT_NE(action, nullptr);
+    action->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(noNode->state().checked);
+    EXPECT_EQ(group.chosen(), no);
+    EXPECT_EQ(noNode->role(), QAccessible::RadioButton);
+    group.clear();
+    EXPECT_FALSE(noNode->state().checked);
+    EXPECT_EQ(noNode->role(), QAccessible::RadioButton);
 }
 
 }  // namespace
