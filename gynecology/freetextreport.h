@@ -20,7 +20,6 @@ public:
     void ultimo();
 
     QPlainTextEdit* Text1() const { return m_text; }
-    QLabel* Label1() const { return m_label; }
 
 protected:
     void agregar() override;

@@ -18,9 +18,6 @@ public:
 
     FrmAusExterna();
 
-    QLineEdit* TxtAusExt(int i) const { return m_txt.at(i); }
-    QLabel* LblAusExt(int i) const { return m_lbl.at(i); }
-
 private:
     std::array<QLineEdit*, kFindings> m_txt{};
     std::array<QLabel*, kFindings> m_lbl{};

@@ -25,9 +25,6 @@ public:
     // The editor's configuration of the internal examination.
     static MarkDiagram::Config diagramConfig();
 
-    QLineEdit* TxtAusInt(int i) const { return m_txt.at(i); }
-    QLineEdit* TxtOtro() const { return m_otro; }
-    QLineEdit* Text2() const { return m_text2; }
     MarkDiagram* diagram() const { return m_diagram; }
     jet::DataControl& data3() { return dependentData(); }
     win::OneShotTimer* twait() const { return m_twait; }

@@ -24,9 +24,6 @@ public:
     // A stored flag, read as a truth value, as a box value: 1 for true (-1), 0 for anything else.
     static std::int16_t boolaint(std::int16_t truth);
 
-    win::CheckBox* ChkDiag(int i) const { return m_chk.at(i); }
-    win::ComboBox* CmbDiag(int i) const { return m_cmb.at(i); }
-
 protected:
     void prepareNewEntry(bool noRows) override;
 

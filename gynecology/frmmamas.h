@@ -37,22 +37,12 @@ public:
     // (and the reason shown) when the database refused.
     bool saveStoredDiagram(const MarkDiagram& diagram);
 
-    QLineEdit* TxtMam(int i) const { return m_txt.at(i); }  // 0..7
-    QPlainTextEdit* Observ() const { return m_observ; }      // TxtMam(8)
-    win::ComboBox* CmbMam(int i) const { return m_cmb.at(i); }
-    win::CheckBox* ChkMam(int i) const { return m_chk.at(i); }
-    win::CheckBox* ChktI() const { return m_chktI; }
-    win::CheckBox* ChktD() const { return m_chktD; }
-    QLineEdit* txtmati(int i) const { return m_tumI.at(i); }
-    QLineEdit* txtmatd(int i) const { return m_tumD.at(i); }
     win::OptionButton* OptInLac(int i) const;
     win::OptionButton* Optdpi(int i) const;
     win::OptionButton* Optdpd(int i) const;
     QPushButton* command1() const { return m_command1; }
     QPushButton* command5() const { return m_command5; }
     QLineEdit* Text1() const { return m_text1; }
-    win::OneShotTimer* tload() const { return m_tload; }
-    win::OneShotTimer* tmam() const { return m_tmam; }
     jet::DataControl& data2() { return dependentData(); }
     std::optional<qint32> numexa() const { return m_numexa; }
 

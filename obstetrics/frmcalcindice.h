@@ -36,8 +36,6 @@ public:
     FrmCalcIndice();
 
     QLineEdit* Text1(int i) const { return m_text1[i]; }
-    QLineEdit* txtIndc() const { return m_txtIndc; }
-    QLabel* LblIndc() const { return m_lblIndc; }
 
 private:
     void Command1_Click();

@@ -34,9 +34,7 @@ public:
 
     FrmEcografia1();
 
-    QLineEdit* TxtEco1(int i) const { return m_txt.at(i); }
     // 0 the detail frame, 1 "Biometría y vitalidad " in it, 2 "Embarazo múltiple " on the window.
-    QGroupBox* FraEco1(int i) const { return m_fra.at(i); }
 
 protected:
     // The detail view is the detail frame and the multiple-pregnancy frame below it.

@@ -23,9 +23,6 @@ public:
 
     FrmEcografia3();
 
-    QLineEdit* TxtEco3(int i) const { return m_txt.at(i); }
-    win::ComboBox* CmbEco3(int i) const { return m_cmb.at(i); }
-
 private:
     std::array<QLineEdit*, kBoxes> m_txt{};
     std::array<win::ComboBox*, kCombos> m_cmb{};

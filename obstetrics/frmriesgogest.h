@@ -36,10 +36,6 @@ public:
 
     frmriesgogest();
 
-    win::CheckBox* chkriesgest(int i) const { return m_chk.at(i); }
-    QLineEdit* txtriesgest() const { return m_txt; }
-    QSlider* Slider1() const { return m_slider; }
-
 private:
     void buildChecklist();
     void chkriesgest_Click(int index);

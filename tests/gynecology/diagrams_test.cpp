@@ -10,8 +10,9 @@
 #include "shell/frmmenuopt.h"
 #include "shell/windows.h"
 #include "win/msgbox.h"
+#include "win/timers.h"
 
-#include "demo_host.h"
+#include "windowtest.h"
 
 #include <gtest/gtest.h>
 
@@ -38,72 +39,42 @@ void PrintTo(const Stored& s, std::ostream* os)
     *os << "{n " << s.number << ", slot " << s.slot << ", sym " << s.symbol << "}";
 }
 
-class Diagrams : public ::testing::Test {
+class Diagrams : public WindowTest {
 protected:
     void SetUp() override
     {
         windows::registerWindow<FrmAusInterna>();
         windows::registerWindow<FrmMamas>();
         windows::registerWindow<FrmExaMam>();
-        menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
-        menu->context().dragRunner = [](MarkDiagram&, QWidget*, const QPixmap&) {};
-        ASSERT_TRUE(menu->start());
-        db = jet::Database::open(host.layout().database(), DemoHost::password());
+        WindowTest::SetUp();
     }
-    void TearDown() override
-    {
-        for (const char* name : {"FrmExaMam", "FrmMamas", "FrmAusInterna"})
-            if (ChildWindow* w = menu->context().windows().find(name))
-                w->unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void beforeStart() override { menu->context().dragRunner = [](MarkDiagram&, QWidget*, const QPixmap&) {}; }
 
+    // An examination of patient 1; returns its number.
     int addRow(const QString& table, const QString& key)
     {
-        auto rs = db->openRecordset("SELECT * FROM " + table + " WHERE ID = 1");
-        rs->addNew();
-        rs->setValue("ID", 1);
-        rs->setValue("Fecha", "05,01,2024");
-        const int number = rs->value(key).toInt();
-        rs->update();
-        return number;
+        return WindowTest::addRow(table, {{"ID", 1}, {"Fecha", "05,01,2024"}}, key);
     }
     void addMark(const QString& table, const QString& key, int number, int slot, float top, float left, int symbol)
     {
-        auto rs = db->openRecordset("SELECT * FROM " + table + " WHERE ID = 1");
-        rs->addNew();
-        rs->setValue("ID", 1);
-        rs->setValue(key, number);
-        rs->setValue("Icono", slot);
-        rs->setValue("Alto", top);
-        rs->setValue("Izq", left);
-        rs->setValue("Imagen", symbol);
-        rs->update();
+        WindowTest::addRow(table, {{"ID", 1}, {key, number}, {"Icono", slot}, {"Alto", top}, {"Izq", left},
+                                   {"Imagen", symbol}});
     }
     std::vector<Stored> stored(const QString& table, const QString& key)
     {
         std::vector<Stored> all;
-        auto rs = db->openRecordset("SELECT * FROM " + table + " ORDER BY Icono");
-        for (; !rs->eof(); rs->moveNext())
-            all.push_back({rs->value(key).toInt(), rs->value("Icono").toInt(), rs->value("Imagen").toInt()});
+        for (const support::Values& row : rows("SELECT * FROM " + table + " ORDER BY Icono"))
+            all.push_back({row.at(key).toInt(), row.at("Icono").toInt(), row.at("Imagen").toInt()});
         return all;
     }
 
-    FrmAusInterna* interna() { return menu->context().windows().find<FrmAusInterna>(); }
-    FrmMamas* mamas() { return menu->context().windows().find<FrmMamas>(); }
-    FrmExaMam* exaMam() { return menu->context().windows().find<FrmExaMam>(); }
+    FrmAusInterna* interna() { return window<FrmAusInterna>(); }
+    FrmMamas* mamas() { return window<FrmMamas>(); }
+    FrmExaMam* exaMam() { return window<FrmExaMam>(); }
 
-    void click(QWidget* w, const char* name)
-    {
-        auto* b = w->findChild<QPushButton*>(name);
-        ASSERT_NE(b, nullptr) << name;
-        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
     void pick(ListDetailForm* w, int row)
     {
-        QTableView* view = w->grid()->view();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
+        pickRow(w->grid()->view(), row);
         ASSERT_TRUE(QTest::qWaitFor([&] { return w->detailFrame()->isVisible(); }));
     }
     void verEsquema()
@@ -126,11 +97,6 @@ protected:
         QCoreApplication::sendEvent(d->frame(), &dropped);
         d->endDrag();
     }
-
-    DemoHost host;
-    win::ScriptedMessageBoxes boxes;
-    std::unique_ptr<FrmMenu> menu;
-    std::shared_ptr<jet::Database> db;
 };
 
 TEST_F(Diagrams, BothOpenAtOnceEachSavesItsOwnSymbols)
@@ -146,7 +112,7 @@ TEST_F(Diagrams, BothOpenAtOnceEachSavesItsOwnSymbols)
     // The breast examination, its diagram saved once: its close enables the tree.
     menu->tree()->nodeClick("Examen");
     ASSERT_NE(mamas(), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !mamas()->tload()->isActive(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !control<win::OneShotTimer>(mamas(), "Tload")->isActive(); }));
     pick(mamas(), 0);
     verEsquema();
     click(exaMam(), "cmdguardar");

@@ -3,12 +3,13 @@
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
 #include "shell/windows.h"
+#include "win/controls.h"
 #include "win/dates.h"
 #include "win/msgbox.h"
 #include "win/timers.h"
 
-#include "demo_host.h"
 #include "wait.h"
+#include "windowtest.h"
 
 #include <gtest/gtest.h>
 
@@ -45,73 +46,49 @@ struct Stored {
     std::array<bool, kN> nulls{};
 };
 
-class AusExterna : public ::testing::Test {
+class AusExterna : public WindowTest {
 protected:
     void SetUp() override
     {
         windows::registerWindow<FrmAusExterna>();
-        menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
-        ASSERT_TRUE(menu->start());
-        db = jet::Database::open(host.layout().database(), DemoHost::password());
-    }
-    void TearDown() override
-    {
-        if (FrmAusExterna* w = window())
-            w->unload();
+        WindowTest::SetUp();
     }
 
     // A row for patient 1, its date as the window writes it; no findings: every column Null.
     void seed(const QString& fecha, const std::optional<Findings>& texts = std::nullopt)
     {
-        auto rs = db->openRecordset("SELECT * FROM AscultaEx WHERE ID = 1");
-        rs->addNew();
-        rs->setValue("ID", 1);
-        rs->setValue("Fecha", fecha);
+        support::Values values{{"ID", 1}, {"Fecha", fecha}};
         if (texts) {
             for (int i = 0; i < kN; ++i)
-                rs->setValue(kColumns[i], (*texts)[i]);
+                values[kColumns[i]] = (*texts)[i];
         }
-        rs->update();
+        addRow("AscultaEx", values);
     }
     std::vector<Stored> stored()
     {
-        std::vector<Stored> rows;
-        auto rs = db->openRecordset("SELECT * FROM AscultaEx WHERE ID = 1 ORDER BY Fecha");
-        for (; !rs->eof(); rs->moveNext()) {
+        std::vector<Stored> all;
+        for (const support::Values& row : rows("SELECT * FROM AscultaEx WHERE ID = 1 ORDER BY Fecha")) {
             Stored s;
-            s.fecha = rs->value("Fecha").toDateTime();
+            s.fecha = row.at("Fecha").toDateTime();
             for (int i = 0; i < kN; ++i) {
-                const QVariant v = rs->value(kColumns[i]);
+                const QVariant v = row.at(kColumns[i]);
                 s.nulls[i] = !v.isValid();
                 s.texts[i] = v.toString();
             }
-            rows.push_back(s);
+            all.push_back(s);
         }
-        return rows;
+        return all;
     }
 
-    FrmAusExterna* open()
-    {
-        menu->tree()->nodeClick("Externa");
-        FrmAusExterna* w = window();
-        EXPECT_NE(w, nullptr);
-        return w;
-    }
-    FrmAusExterna* window() { return windows::find<FrmAusExterna>(); }
-    QPushButton* button(const char* name) { return window()->findChild<QPushButton*>(name); }
-    void click(const char* name)
-    {
-        QPushButton* b = button(name);
-        ASSERT_NE(b, nullptr) << name;
-        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
+    FrmAusExterna* open() { return WindowTest::open<FrmAusExterna>("Externa"); }
+    FrmAusExterna* window() { return WindowTest::window<FrmAusExterna>(); }
+    QPushButton* button(const char* name) { return control<QPushButton>(window(), name); }
+    QLineEdit* box(int i) { return control<QLineEdit>(window(), win::arrayName("TxtAusExt", i)); }
+    QLabel* label(int i) { return control<QLabel>(window(), win::arrayName("LblAusExt", i)); }
     // A click on the row, then the wait for the deferred display.
     void pick(int row)
     {
-        QTableView* view = window()->grid()->view();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                          view->visualRect(view->model()->index(row, 0)).center());
+        pickRow(window()->grid()->view(), row);
         ASSERT_TRUE(QTest::qWaitFor([&] { return inDetail(); }));
     }
     int currentRow() { return window()->grid()->model()->currentRow(); }
@@ -119,16 +96,16 @@ protected:
     void typeAll(const Findings& f)
     {
         for (int i = 0; i < kN; ++i) {
-            QLineEdit* box = window()->TxtAusExt(i);
-            box->selectAll();
-            box->insert(f[i]);
+            QLineEdit* b = box(i);
+            b->selectAll();
+            b->insert(f[i]);
         }
     }
     Findings shownTexts()
     {
         Findings f;
         for (int i = 0; i < kN; ++i)
-            f[i] = window()->TxtAusExt(i)->text();
+            f[i] = box(i)->text();
         return f;
     }
     bool inDetail() { return window()->detailFrame()->isVisible() && !window()->listFrame()->isVisible(); }
@@ -146,14 +123,9 @@ protected:
         for (const char* name : {"CmdAusExt_1", "CmdCancel"})
             EXPECT_FALSE(button(name)->isVisible()) << name;
     }
-
-    DemoHost host;
-    win::ScriptedMessageBoxes boxes;
-    std::unique_ptr<FrmMenu> menu;
-    std::shared_ptr<jet::Database> db;
 };
 
-// A click on an examination and, 30 ms later (before Timer1), "Agregar" or "Eliminar": the pick is
+// A click on an examination and, straight after (before Timer1), "Agregar" or "Eliminar": the pick is
 // dropped, "Agregar" shows nine empty boxes whose save adds a row, "Eliminar" asks first and takes
 // only the picked row, and a later "Guardar" writes the examination the detail view shows.
 TEST_F(AusExterna, AgregarOrEliminarRightAfterAPick)
@@ -162,23 +134,19 @@ TEST_F(AusExterna, AgregarOrEliminarRightAfterAPick)
     const Then cases[] = {Then::Agregar, Then::EliminarSi, Then::EliminarNo};
     for (Then then : cases) {
         SCOPED_TRACE(int(then));
-        auto rs = db->openRecordset("SELECT * FROM AscultaEx WHERE ID = 1");
-        while (rs->recordCount() > 0) {
-            rs->moveFirst();
-            rs->deleteCurrent();
-        }
+        deleteRows("SELECT * FROM AscultaEx WHERE ID = 1");
         seed("01,02,2024 10:00", findings("a"));
         seed("02,02,2024 10:00", findings("b"));
         seed("03,02,2024 10:00", findings("c"));
         boxes.clear();
         FrmAusExterna* w = open();
         ASSERT_NE(w, nullptr);
-        QTableView* view = w->grid()->view();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
+        pickRow(w->grid()->view(), 1);
         ASSERT_TRUE(w->rowPickTimer()->isActive());
-        QTest::qWait(30);
+        // Straight on, with no event processing in between: Timer1 cannot have fired yet.
         std::vector<QString> left = {"a 0", "b 0", "c 0"};
         if (then == Then::Agregar) {
+            ASSERT_TRUE(w->rowPickTimer()->isActive());
             click("Command1");
             QTest::qWait(200);
             EXPECT_TRUE(button("CmdAusExt_1")->isVisible());
@@ -189,6 +157,7 @@ TEST_F(AusExterna, AgregarOrEliminarRightAfterAPick)
             left.push_back("d 0");
         } else {
             boxes.queue(then == Then::EliminarSi ? win::vbYes : win::vbNo);
+            ASSERT_TRUE(w->rowPickTimer()->isActive());
             click("CmdEliminar");
             EXPECT_EQ(boxes.texts(), QStringList{"¿Realmente desea eliminar esta auscultación?"});
             QTest::qWait(200);
@@ -204,7 +173,7 @@ TEST_F(AusExterna, AgregarOrEliminarRightAfterAPick)
         // The current row is the one a pick shows and "Guardar" writes.
         pick(currentRow());
         const Findings shown = shownTexts();
-        w->TxtAusExt(8)->setText("editado");
+        box(8)->setText("editado");
         click("cmdguardar");
         for (const Stored& row : stored()) {
             if (row.texts[0] == shown[0]) {
@@ -238,7 +207,7 @@ TEST_F(AusExterna, OpensAtTheFirstRowAndAnImmediateDeleteTakesIt)
     EXPECT_EQ(gridText(0), win::shortDateText(QDate(2023, 1, 20)));
     EXPECT_EQ(currentRow(), 0);
     for (int i = 0; i < kN; ++i)
-        EXPECT_TRUE(w->TxtAusExt(i)->isEnabled()) << i;
+        EXPECT_TRUE(box(i)->isEnabled()) << i;
 
     boxes.queue(win::vbYes);
     click("CmdEliminar");
@@ -260,9 +229,9 @@ TEST_F(AusExterna, LabelsAndBoxes)
     const char* const labels[kN] = {"Pilosidad", "Labios", "Clítoris", "Meato Uretral", "GI. Bartholin",
                                     "Himen", "Estática Pélvica", "Incontinencia urinaria", "Abdomen"};
     for (int i = 0; i < kN; ++i) {
-        EXPECT_EQ(w->LblAusExt(i)->text(), QString::fromUtf8(labels[i]));
-        EXPECT_EQ(w->findChild<QLineEdit*>(QString("TxtAusExt_%1").arg(i)), w->TxtAusExt(i));
-        EXPECT_EQ(w->findChild<QLabel*>(QString("LblAusExt_%1").arg(i)), w->LblAusExt(i));
+        EXPECT_EQ(label(i)->text(), QString::fromUtf8(labels[i]));
+        EXPECT_NE(w->findChild<QLineEdit*>(QString("TxtAusExt_%1").arg(i)), nullptr);
+        EXPECT_NE(w->findChild<QLabel*>(QString("LblAusExt_%1").arg(i)), nullptr);
     }
     EXPECT_EQ(button("CmdAusExt_1")->mapTo(w, QPoint()), button("cmdguardar")->mapTo(w, QPoint()));
     EXPECT_EQ(button("CmdAusExt_0")->text(), "Salir");
@@ -278,8 +247,8 @@ TEST_F(AusExterna, EmptyStateKeepsItsSpacesThroughAgregarAndStoresThem)
         EXPECT_FALSE(w->grid()->isEnabled());
         EXPECT_TRUE(button("Command1")->isEnabled());
         for (int i = 0; i < kN; ++i) {
-            EXPECT_FALSE(w->TxtAusExt(i)->isEnabled()) << i;
-            EXPECT_EQ(w->TxtAusExt(i)->text(), text) << i;
+            EXPECT_FALSE(box(i)->isEnabled()) << i;
+            EXPECT_EQ(box(i)->text(), text) << i;
         }
     };
     expectEmptyState("");
@@ -287,7 +256,7 @@ TEST_F(AusExterna, EmptyStateKeepsItsSpacesThroughAgregarAndStoresThem)
     click("Command1");
     EXPECT_TRUE(inDetail());
     for (int i = 0; i < kN; ++i)
-        EXPECT_TRUE(w->TxtAusExt(i)->isEnabled()) << i;
+        EXPECT_TRUE(box(i)->isEnabled()) << i;
     EXPECT_FALSE(button("cmdguardar")->isVisible());
     EXPECT_TRUE(button("CmdAusExt_1")->isVisible());
     click("CmdCancel");
@@ -296,8 +265,8 @@ TEST_F(AusExterna, EmptyStateKeepsItsSpacesThroughAgregarAndStoresThem)
 
     click("Command1");
     for (int i = 0; i < kN; ++i) {
-        EXPECT_TRUE(w->TxtAusExt(i)->isEnabled()) << i;
-        EXPECT_EQ(w->TxtAusExt(i)->text(), " ") << i;
+        EXPECT_TRUE(box(i)->isEnabled()) << i;
+        EXPECT_EQ(box(i)->text(), " ") << i;
     }
     click("CmdAusExt_1");
     const auto rows = stored();
@@ -328,8 +297,7 @@ TEST_F(AusExterna, APickShowsTheRowAfterTheTimerCentredAtTop500)
     EXPECT_EQ(timer->interval(), 100);
     EXPECT_FALSE(timer->isActive());
 
-    QTableView* view = w->grid()->view();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+    pickRow(w->grid()->view(), 0);
     EXPECT_TRUE(timer->isActive());
     EXPECT_FALSE(inDetail());  // not before the tick
     EXPECT_EVENTUALLY(inDetail());
@@ -446,12 +414,12 @@ TEST_F(AusExterna, RefusedSavesKeepTheRowsTheInputAndTheView)
     EXPECT_EQ(stored().size(), 1u);
 
     // Nothing half-added lingers: the corrected save adds exactly one row.
-    w->TxtAusExt(8)->setText("blando");
+    box(8)->setText("blando");
     click("CmdAusExt_1");
     EXPECT_EQ(stored().size(), 2u);
 
     pick(0);
-    w->TxtAusExt(0)->setText(tooLong);
+    box(0)->setText(tooLong);
     click("cmdguardar");
     EXPECT_EQ(boxes.shown().size(), 2u);
     EXPECT_TRUE(inDetail());

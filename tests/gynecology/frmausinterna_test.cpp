@@ -4,10 +4,11 @@
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
 #include "shell/windows.h"
+#include "win/controls.h"
 #include "win/msgbox.h"
 #include "win/timers.h"
 
-#include "demo_host.h"
+#include "windowtest.h"
 
 #include <gtest/gtest.h>
 
@@ -45,22 +46,14 @@ void PrintTo(const Icon& i, std::ostream* os)
     *os << "{n " << i.number << ", slot " << i.slot << ", " << i.top << ", " << i.left << ", sym " << i.symbol << "}";
 }
 
-class AusInterna : public ::testing::Test {
+class AusInterna : public WindowTest {
 protected:
     void SetUp() override
     {
         windows::registerWindow<FrmAusInterna>();
-        menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
-        menu->context().dragRunner = [](MarkDiagram&, QWidget*, const QPixmap&) {};
-        ASSERT_TRUE(menu->start());
-        db = jet::Database::open(host.layout().database(), DemoHost::password());
+        WindowTest::SetUp();
     }
-    void TearDown() override
-    {
-        if (FrmAusInterna* w = window())
-            w->unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void beforeStart() override { menu->context().dragRunner = [](MarkDiagram&, QWidget*, const QPixmap&) {}; }
 
     // An examination of patient 1; findings not given hold Null. Returns its number.
     int exam(QDate fecha, std::map<int, QString> findings = {}, std::optional<QString> otro = {}, int patient = 1)
@@ -106,28 +99,21 @@ protected:
     // The editor's variables last the whole run; each test starts them afresh unless told not to.
     FrmAusInterna* open(bool freshVars = true)
     {
-        menu->tree()->nodeClick("Interna");
-        FrmAusInterna* w = window();
-        EXPECT_NE(w, nullptr);
+        FrmAusInterna* w = WindowTest::open<FrmAusInterna>("Interna");
         if (w && freshVars)
             w->diagram()->vars() = {};
         return w;
     }
-    FrmAusInterna* window() { return menu->context().windows().find<FrmAusInterna>(); }
-    QPushButton* button(const char* name) { return window()->findChild<QPushButton*>(name); }
-    void click(const char* name)
-    {
-        QPushButton* b = button(name);
-        ASSERT_NE(b, nullptr) << name;
-        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
+    FrmAusInterna* window() { return WindowTest::window<FrmAusInterna>(); }
+    QLineEdit* TxtAusInt(int i) { return control<QLineEdit>(window(), win::arrayName("TxtAusInt", i)); }
+    QLineEdit* TxtOtro() { return control<QLineEdit>(window(), "TxtOtro"); }
+    QLineEdit* Text2() { return control<QLineEdit>(window(), "Text2"); }
+    QPushButton* button(const char* name) { return control<QPushButton>(window(), name); }
     bool inDetail() { return window()->detailFrame()->isVisible() && !window()->listFrame()->isVisible(); }
     // A pick of a grid row, shown after Timer1 and the pause.
     void pick(int row)
     {
-        QTableView* view = window()->grid()->view();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
+        pickRow(window()->grid()->view(), row);
         ASSERT_TRUE(QTest::qWaitFor([&] { return inDetail(); }));
     }
     void type(QLineEdit* edit, const QString& text)
@@ -161,11 +147,6 @@ protected:
         d->endDrag();
     }
     std::vector<Mark> marks() { return window()->diagram()->visibleMarks(); }
-
-    DemoHost host;
-    win::ScriptedMessageBoxes boxes;
-    std::unique_ptr<FrmMenu> menu;
-    std::shared_ptr<jet::Database> db;
 };
 
 TEST_F(AusInterna, OpensInTheEmptyStateWithItsControls)
@@ -184,8 +165,8 @@ TEST_F(AusInterna, OpensInTheEmptyStateWithItsControls)
     EXPECT_EQ(w->findChild<QGroupBox*>("Frame3")->title(), "Plano");
     EXPECT_EQ(w->findChild<QLabel*>("lblimagen_14")->text(), "Mucosa artrófica");
     EXPECT_EQ(w->findChild<QLabel*>("lblimagen_21"), nullptr);
-    EXPECT_EQ(w->TxtOtro()->maxLength(), 50);
-    EXPECT_TRUE(w->Text2()->isHidden());
+    EXPECT_EQ(TxtOtro()->maxLength(), 50);
+    EXPECT_TRUE(Text2()->isHidden());
     EXPECT_EQ(w->rowPickTimer()->objectName(), "Timer1");
     EXPECT_EQ(w->rowPickTimer()->interval(), 100);
     EXPECT_EQ(w->twait()->interval(), 200);
@@ -193,8 +174,8 @@ TEST_F(AusInterna, OpensInTheEmptyStateWithItsControls)
     EXPECT_FALSE(button("cmdEliminar")->isEnabled());
     EXPECT_FALSE(w->grid()->isEnabled());
     for (int i = 0; i < FrmAusInterna::kFindings; ++i)
-        EXPECT_FALSE(w->TxtAusInt(i)->isEnabled()) << i;
-    EXPECT_TRUE(w->TxtOtro()->isEnabled());
+        EXPECT_FALSE(TxtAusInt(i)->isEnabled()) << i;
+    EXPECT_TRUE(TxtOtro()->isEnabled());
     for (const char* name : {"CmdNue", "cmdsalir_0"})
         EXPECT_TRUE(button(name)->isVisible()) << name;
 
@@ -214,7 +195,7 @@ TEST_F(AusInterna, PickShowsTheFindingsOtroAndTheMarksOfThatExamination)
     FrmAusInterna* w = open();
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->grid()->model()->rowCount(), 3);
-    EXPECT_EQ(w->TxtOtro()->text(), "");
+    EXPECT_EQ(TxtOtro()->text(), "");
     pick(1);
     EXPECT_EQ(w->widthTw(), 11370);
     EXPECT_EQ(w->heightTw(), 8040);
@@ -223,10 +204,10 @@ TEST_F(AusInterna, PickShowsTheFindingsOtroAndTheMarksOfThatExamination)
     EXPECT_TRUE(button("cmdguardar")->isVisible());
     EXPECT_TRUE(button("cmdCancel")->isVisible());
     EXPECT_FALSE(button("cmdsalir_1")->isVisible());
-    EXPECT_EQ(w->TxtAusInt(0)->text(), "rosada");
-    EXPECT_EQ(w->TxtAusInt(4)->text(), "sin dolor");
-    EXPECT_EQ(w->TxtAusInt(8)->text(), "libres");
-    EXPECT_EQ(w->TxtOtro()->text(), "Quemadura");
+    EXPECT_EQ(TxtAusInt(0)->text(), "rosada");
+    EXPECT_EQ(TxtAusInt(4)->text(), "sin dolor");
+    EXPECT_EQ(TxtAusInt(8)->text(), "libres");
+    EXPECT_EQ(TxtOtro()->text(), "Quemadura");
     EXPECT_EQ(w->numascult(), a);
     EXPECT_EQ(marks(), (std::vector<Mark>{{0, 1000, 2000, 3}, {3, 1100.5f, 2100.25f, 21}, {7, 900, 2700, 24},
                                           {11, 1500, 2500, 0}}));
@@ -240,8 +221,8 @@ TEST_F(AusInterna, PickShowsTheFindingsOtroAndTheMarksOfThatExamination)
     EXPECT_EQ(w->numascult(), b);
     EXPECT_TRUE(marks().empty());
     for (int i = 0; i < FrmAusInterna::kFindings; ++i)
-        EXPECT_EQ(w->TxtAusInt(i)->text(), "") << i;
-    EXPECT_EQ(w->TxtOtro()->text(), "");
+        EXPECT_EQ(TxtAusInt(i)->text(), "") << i;
+    EXPECT_EQ(TxtOtro()->text(), "");
     click("cmdCancel");
     pick(0);
     EXPECT_EQ(marks(), (std::vector<Mark>{{1, 800, 1800, 5}}));
@@ -262,11 +243,11 @@ TEST_F(AusInterna, NewExaminationWithMarksIsStoredAndShownAgain)
     EXPECT_TRUE(marks().empty());
     EXPECT_FALSE(button("cmdguardar")->isVisible());
     for (int i = 0; i < FrmAusInterna::kFindings; ++i)
-        EXPECT_EQ(w->TxtAusInt(i)->text(), "") << i;
+        EXPECT_EQ(TxtAusInt(i)->text(), "") << i;
     for (int i = 0; i < FrmAusInterna::kFindings; ++i)
-        type(w->TxtAusInt(i), QString("hallazgo %1").arg(i));
-    type(w->TxtOtro(), QString(60, u'z'));
-    EXPECT_EQ(w->TxtOtro()->text().size(), 50);
+        type(TxtAusInt(i), QString("hallazgo %1").arg(i));
+    type(TxtOtro(), QString(60, u'z'));
+    EXPECT_EQ(TxtOtro()->text().size(), 50);
     drop(21, QPoint(150, 80));
     drop(9, QPoint(190, 80));
     drop(13, QPoint(170, 110));
@@ -279,7 +260,7 @@ TEST_F(AusInterna, NewExaminationWithMarksIsStoredAndShownAgain)
     rs->moveLast();
     const int number = rs->value("NumAscult").toInt();
     EXPECT_NE(number, old);
-    EXPECT_EQ(w->Text2()->text(), QString::number(number));
+    EXPECT_EQ(Text2()->text(), QString::number(number));
     EXPECT_EQ(rs->value("Fecha").toDateTime().date(), QDate::currentDate());
     for (int i = 0; i < FrmAusInterna::kFindings; ++i)
         EXPECT_EQ(rs->value(kColumns[i]).toString(), QString("hallazgo %1").arg(i)) << kColumns[i];
@@ -326,8 +307,8 @@ TEST_F(AusInterna, EditGuardarSavesTextsAndBringsTheMarkRowsInLine)
     // A new mark: the next free slot, 1.
     drop(18, QPoint(200, 100));
     EXPECT_EQ(marks(), (std::vector<Mark>{{0, 1380, 1980, 7}, {1, 1380, 2880, 18}}));
-    type(w->TxtAusInt(2), "turbio");
-    type(w->TxtOtro(), "después");
+    type(TxtAusInt(2), "turbio");
+    type(TxtOtro(), "después");
     click("cmdguardar");
 
     EXPECT_TRUE(boxes.shown().empty());
@@ -355,7 +336,7 @@ TEST_F(AusInterna, RefusedSavesChangeNoRowAndKeepTheView)
     w->diagram()->vars().indborrar = 0;
     w->diagram()->borrar();
     drop(4, QPoint(170, 90));
-    type(w->TxtAusInt(0), QString(300, u'x'));
+    type(TxtAusInt(0), QString(300, u'x'));
     click("cmdguardar");
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(boxes.shown()[0].text.startsWith(u'¡'));
@@ -366,7 +347,7 @@ TEST_F(AusInterna, RefusedSavesChangeNoRowAndKeepTheView)
     EXPECT_EQ(icons(), (std::vector<Icon>{{a, 0, 1000, 2000, 3}}));
     EXPECT_EQ(db->openRecordset("SELECT * FROM AscultaIn WHERE ID = 1")->value("Vagina").toString(), "uno");
     // Corrected, the same save goes through.
-    type(w->TxtAusInt(0), "dos");
+    type(TxtAusInt(0), "dos");
     click("cmdguardar");
     EXPECT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(icons(), (std::vector<Icon>{{a, 0, 1230, 2430, 4}}));
@@ -437,8 +418,8 @@ TEST_F(AusInterna, TheWindowTakesNoInputDuringThePause)
     EXPECT_TRUE(button("cmdguardar")->isVisible());
     EXPECT_FALSE(button("cmdsalir_1")->isVisible());
     // Input reaches the window again after it.
-    type(w->TxtAusInt(0), "ok");
-    EXPECT_EQ(w->TxtAusInt(0)->text(), "ok");
+    type(TxtAusInt(0), "ok");
+    EXPECT_EQ(TxtAusInt(0)->text(), "ok");
 }
 
 TEST_F(AusInterna, GrabOffsetsOutliveTheWindow)

@@ -7,7 +7,7 @@
 #include "win/dates.h"
 #include "win/msgbox.h"
 
-#include "demo_host.h"
+#include "windowtest.h"
 
 #include <gtest/gtest.h>
 
@@ -39,19 +39,12 @@ struct Stored {
     std::map<int, QString> choices;  // group -> choice text
 };
 
-class Diagnostico : public ::testing::Test {
+class Diagnostico : public WindowTest {
 protected:
     void SetUp() override
     {
         windows::registerWindow<FrmDiagnostico>();
-        menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
-        ASSERT_TRUE(menu->start());
-        db = jet::Database::open(host.layout().database(), DemoHost::password());
-    }
-    void TearDown() override
-    {
-        if (FrmDiagnostico* w = window())
-            w->unload();
+        WindowTest::SetUp();
     }
 
     // A row for patient 1; groups not given hold 0 and the empty text, or Null when asked.
@@ -97,28 +90,12 @@ protected:
         return dates;
     }
 
-    FrmDiagnostico* open()
-    {
-        menu->tree()->nodeClick("Diagnost");
-        FrmDiagnostico* w = window();
-        EXPECT_NE(w, nullptr);
-        return w;
-    }
-    FrmDiagnostico* window() { return windows::find<FrmDiagnostico>(); }
-    QPushButton* button(const char* name) { return window()->findChild<QPushButton*>(name); }
-    void click(const char* name)
-    {
-        QPushButton* b = button(name);
-        ASSERT_NE(b, nullptr) << name;
-        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
-    void pick(int row)
-    {
-        QTableView* view = window()->grid()->view();
-        const QRect cell = view->visualRect(view->model()->index(row, 0));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
-    }
+    FrmDiagnostico* open() { return WindowTest::open<FrmDiagnostico>("Diagnost"); }
+    FrmDiagnostico* window() { return WindowTest::window<FrmDiagnostico>(); }
+    win::CheckBox* ChkDiag(int i) { return control<win::CheckBox>(window(), win::arrayName("ChkDiag", i)); }
+    win::ComboBox* CmbDiag(int i) { return control<win::ComboBox>(window(), win::arrayName("CmbDiag", i)); }
+    QPushButton* button(const char* name) { return control<QPushButton>(window(), name); }
+    void pick(int row) { pickRow(window()->grid()->view(), row); }
     // The data source's current row, checked against the grid's marker.
     int currentRow()
     {
@@ -131,20 +108,15 @@ protected:
         }
         return row;
     }
-    void tick(int i) { QTest::mouseClick(window()->ChkDiag(i), Qt::LeftButton, {}, QPoint(8, 8)); }
+    void tick(int i) { QTest::mouseClick(ChkDiag(i), Qt::LeftButton, {}, QPoint(8, 8)); }
     void type(int i, const QString& text)
     {
         // Typed into the combo's edit; keyClicks knows no accented letters.
-        QLineEdit* edit = window()->CmbDiag(i)->lineEdit();
+        QLineEdit* edit = CmbDiag(i)->lineEdit();
         edit->selectAll();
         edit->insert(text);
     }
     bool inDetail() { return window()->detailFrame()->isVisible() && !window()->listFrame()->isVisible(); }
-
-    DemoHost host;
-    win::ScriptedMessageBoxes boxes;
-    std::unique_ptr<FrmMenu> menu;
-    std::shared_ptr<jet::Database> db;
 };
 
 TEST(DiagnosticoBoolaint, OnlyTrueGivesOne)
@@ -202,14 +174,14 @@ TEST_F(Diagnostico, EmptyStateAgregarAndSalir)
         EXPECT_TRUE(button("cmdNue")->isEnabled());
         EXPECT_TRUE(button("cmdsalir_0")->isEnabled());
         for (int i = 0; i < FrmDiagnostico::kGroups; ++i) {
-            EXPECT_FALSE(w->ChkDiag(i)->isEnabled()) << i;
-            EXPECT_FALSE(w->CmbDiag(i)->isEnabled()) << i;
-            EXPECT_EQ(w->CmbDiag(i)->text(), comboText) << i;
+            EXPECT_FALSE(ChkDiag(i)->isEnabled()) << i;
+            EXPECT_FALSE(CmbDiag(i)->isEnabled()) << i;
+            EXPECT_EQ(CmbDiag(i)->text(), comboText) << i;
         }
     };
     expectEmptyState("");
     for (int i = 0; i < FrmDiagnostico::kGroups; ++i)
-        EXPECT_EQ(w->ChkDiag(i)->value(), 0);
+        EXPECT_EQ(ChkDiag(i)->value(), 0);
 
     click("cmdNue");
     EXPECT_TRUE(inDetail());
@@ -228,7 +200,7 @@ TEST_F(Diagnostico, EmptyStateAgregarAndSalir)
     type(4, "Oligomenorrea");
     click("cmdCancel");
     expectEmptyState(" ");
-    EXPECT_EQ(w->ChkDiag(4)->value(), 1);
+    EXPECT_EQ(ChkDiag(4)->value(), 1);
     EXPECT_EQ(w->widthTw(), 4155);
     EXPECT_EQ(w->topTw(), 0);
     EXPECT_FALSE(button("cmdCancel")->isVisible());
@@ -237,10 +209,10 @@ TEST_F(Diagnostico, EmptyStateAgregarAndSalir)
     // Without rows "Agregar" unticks, enables the boxes and empties the combos.
     click("cmdNue");
     for (int i = 0; i < FrmDiagnostico::kGroups; ++i) {
-        EXPECT_TRUE(w->ChkDiag(i)->isEnabled()) << i;
-        EXPECT_EQ(w->ChkDiag(i)->value(), 0) << i;
-        EXPECT_FALSE(w->CmbDiag(i)->isEnabled()) << i;
-        EXPECT_EQ(w->CmbDiag(i)->text(), "") << i;
+        EXPECT_TRUE(ChkDiag(i)->isEnabled()) << i;
+        EXPECT_EQ(ChkDiag(i)->value(), 0) << i;
+        EXPECT_FALSE(CmbDiag(i)->isEnabled()) << i;
+        EXPECT_EQ(CmbDiag(i)->text(), "") << i;
     }
     click("cmdsalir_1");
     ASSERT_EQ(stored().size(), 1u);
@@ -264,15 +236,15 @@ TEST_F(Diagnostico, NewEntryWithTwoGroupsThenTheFirstRowIsCurrent)
     click("cmdNue");
     EXPECT_FALSE(button("cmdguardar")->isVisible());
     for (int i = 0; i < FrmDiagnostico::kGroups; ++i) {
-        EXPECT_TRUE(w->ChkDiag(i)->isEnabled()) << i;
-        EXPECT_EQ(w->ChkDiag(i)->value(), 0) << i;
-        EXPECT_FALSE(w->CmbDiag(i)->isEnabled()) << i;
-        EXPECT_EQ(w->CmbDiag(i)->text().trimmed(), "") << i;
+        EXPECT_TRUE(ChkDiag(i)->isEnabled()) << i;
+        EXPECT_EQ(ChkDiag(i)->value(), 0) << i;
+        EXPECT_FALSE(CmbDiag(i)->isEnabled()) << i;
+        EXPECT_EQ(CmbDiag(i)->text().trimmed(), "") << i;
     }
     tick(2);
     for (int i = 0; i < FrmDiagnostico::kGroups; ++i)
-        EXPECT_EQ(w->CmbDiag(i)->isEnabled(), i == 2) << i;
-    w->CmbDiag(2)->setCurrentIndex(3);  // a pick from the list
+        EXPECT_EQ(CmbDiag(i)->isEnabled(), i == 2) << i;
+    CmbDiag(2)->setCurrentIndex(3);  // a pick from the list
     tick(7);
     type(7, "Útero bicorne");  // typed, not in the list
     click("cmdsalir_1");
@@ -311,13 +283,13 @@ TEST_F(Diagnostico, TypedChoicesAreStoredAsTyped)
     ASSERT_NE(w, nullptr);
     menu->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
-    QSignalSpy clicks(w->CmbDiag(0), &win::ComboBox::Click);
+    QSignalSpy clicks(CmbDiag(0), &win::ComboBox::Click);
     const char* typed[] = {"Se", "Secundaria", "secundaria", "Hipo", "amenorrea de estres"};
     for (const char* text : typed) {
         SCOPED_TRACE(text);
         click("cmdNue");
         tick(0);
-        win::ComboBox* combo = w->CmbDiag(0);
+        win::ComboBox* combo = CmbDiag(0);
         combo->setFocus();
         combo->lineEdit()->selectAll();  // "Agregar" left one space in it
         QTest::keyClicks(combo, text);
@@ -350,29 +322,29 @@ TEST_F(Diagnostico, PickedRowShowsItsGroupsByTheGroupRule)
     EXPECT_FALSE(button("cmdsalir_1")->isVisible());
     for (int i = 0; i < FrmDiagnostico::kGroups; ++i) {
         const bool ticked = i == 2 || i == 7;
-        EXPECT_EQ(w->ChkDiag(i)->value(), ticked ? 1 : 0) << i;
-        EXPECT_EQ(w->CmbDiag(i)->isEnabled(), ticked) << i;
+        EXPECT_EQ(ChkDiag(i)->value(), ticked ? 1 : 0) << i;
+        EXPECT_EQ(CmbDiag(i)->isEnabled(), ticked) << i;
     }
-    EXPECT_EQ(w->CmbDiag(2)->text(), "EPI");
-    EXPECT_EQ(w->CmbDiag(7)->text(), "Intersexos");
-    EXPECT_EQ(w->CmbDiag(0)->text(), "");         // emptied when box 2 changed later in the copy
-    EXPECT_EQ(w->CmbDiag(12)->text(), "Mosaico");  // no box changed after it
+    EXPECT_EQ(CmbDiag(2)->text(), "EPI");
+    EXPECT_EQ(CmbDiag(7)->text(), "Intersexos");
+    EXPECT_EQ(CmbDiag(0)->text(), "");         // emptied when box 2 changed later in the copy
+    EXPECT_EQ(CmbDiag(12)->text(), "Mosaico");  // no box changed after it
 
     // Unticking empties the combo; ticking again leaves it empty and enabled.
     tick(2);
-    EXPECT_FALSE(w->CmbDiag(2)->isEnabled());
-    EXPECT_EQ(w->CmbDiag(2)->text(), "");
+    EXPECT_FALSE(CmbDiag(2)->isEnabled());
+    EXPECT_EQ(CmbDiag(2)->text(), "");
     tick(2);
-    EXPECT_TRUE(w->CmbDiag(2)->isEnabled());
-    EXPECT_EQ(w->CmbDiag(2)->text(), "");
+    EXPECT_TRUE(CmbDiag(2)->isEnabled());
+    EXPECT_EQ(CmbDiag(2)->text(), "");
 
     // A row of Nulls shows blank.
     click("cmdCancel");
     pick(1);
     for (int i = 0; i < FrmDiagnostico::kGroups; ++i) {
-        EXPECT_EQ(w->ChkDiag(i)->value(), 0) << i;
-        EXPECT_FALSE(w->CmbDiag(i)->isEnabled()) << i;
-        EXPECT_EQ(w->CmbDiag(i)->text(), "") << i;
+        EXPECT_EQ(ChkDiag(i)->value(), 0) << i;
+        EXPECT_FALSE(CmbDiag(i)->isEnabled()) << i;
+        EXPECT_EQ(CmbDiag(i)->text(), "") << i;
     }
     EXPECT_TRUE(boxes.shown().empty());
 }
@@ -396,8 +368,8 @@ TEST_F(Diagnostico, EveryGroupRoundTripsThroughItsColumns)
     }
     pick(1);
     for (int i = 0; i < FrmDiagnostico::kGroups; ++i) {
-        EXPECT_EQ(w->ChkDiag(i)->value(), 1) << i;
-        EXPECT_EQ(w->CmbDiag(i)->text(), QString("grupo %1").arg(i)) << i;
+        EXPECT_EQ(ChkDiag(i)->value(), 1) << i;
+        EXPECT_EQ(CmbDiag(i)->text(), QString("grupo %1").arg(i)) << i;
     }
 }
 
@@ -416,15 +388,15 @@ TEST_F(Diagnostico, GroupCaptionsAndLists)
         {12, "Tracto Genital Inferior", 18, "Pólipo", "Legrado endocervical"},
     };
     for (const Expect& e : cases) {
-        EXPECT_EQ(w->ChkDiag(e.group)->text(), QString::fromUtf8(e.caption));
-        win::ComboBox* combo = w->CmbDiag(e.group);
+        EXPECT_EQ(ChkDiag(e.group)->text(), QString::fromUtf8(e.caption));
+        win::ComboBox* combo = CmbDiag(e.group);
         EXPECT_TRUE(combo->isEditable());
         ASSERT_EQ(combo->count(), e.items) << e.group;
         EXPECT_EQ(combo->itemText(0), QString::fromUtf8(e.first));
         EXPECT_EQ(combo->itemText(e.items - 1), QString::fromUtf8(e.last));
     }
-    EXPECT_EQ(w->findChild<win::CheckBox*>("ChkDiag_3"), w->ChkDiag(3));
-    EXPECT_EQ(w->findChild<win::ComboBox*>("CmbDiag_3"), w->CmbDiag(3));
+    EXPECT_EQ(w->findChild<win::CheckBox*>("ChkDiag_3"), ChkDiag(3));
+    EXPECT_EQ(w->findChild<win::ComboBox*>("CmbDiag_3"), CmbDiag(3));
     EXPECT_NE(w->findChild<QGroupBox*>("FraDiag_0"), nullptr);
     EXPECT_NE(w->findChild<QGroupBox*>("Frame1"), nullptr);
 }
@@ -486,11 +458,11 @@ TEST_F(Diagnostico, CurrentRowAfterDeletes)
             EXPECT_FALSE(button("cmdEliminar")->isEnabled());
             EXPECT_FALSE(w->grid()->isEnabled());
             for (int i = 0; i < FrmDiagnostico::kGroups; ++i) {
-                EXPECT_FALSE(w->ChkDiag(i)->isEnabled()) << i;
-                EXPECT_EQ(w->CmbDiag(i)->text(), " ") << i;
-                EXPECT_FALSE(w->CmbDiag(i)->isEnabled()) << i;
+                EXPECT_FALSE(ChkDiag(i)->isEnabled()) << i;
+                EXPECT_EQ(CmbDiag(i)->text(), " ") << i;
+                EXPECT_FALSE(CmbDiag(i)->isEnabled()) << i;
             }
-            EXPECT_EQ(w->ChkDiag(3)->value(), 1);  // the tick stays as left
+            EXPECT_EQ(ChkDiag(3)->value(), 1);  // the tick stays as left
         }
         w->unload();
         auto rs = db->openRecordset("SELECT * FROM Diagnostico WHERE ID = 1");
@@ -535,7 +507,7 @@ TEST_F(Diagnostico, RefusedSavesLeaveTheRowsAndTheView)
     EXPECT_EQ(boxes.shown()[0].title, "");
     EXPECT_TRUE(inDetail());
     EXPECT_TRUE(button("cmdsalir_1")->isVisible());
-    EXPECT_EQ(w->CmbDiag(0)->text(), tooLong);
+    EXPECT_EQ(CmbDiag(0)->text(), tooLong);
     EXPECT_EQ(stored().size(), before.size());
 
     // The pending add was dropped: a corrected save adds exactly one row.

@@ -8,7 +8,7 @@
 #include "win/msgbox.h"
 #include "win/twips.h"
 
-#include "demo_host.h"
+#include "windowtest.h"
 
 #include <gtest/gtest.h>
 
@@ -58,29 +58,25 @@ void type(win::ComboBox* combo, const QString& text)
 
 using Row = QVariantMap;
 
-class FrmGeneralTest : public ::testing::Test {
+class FrmGeneralTest : public WindowTest {
 protected:
     void SetUp() override
     {
         windows::registerWindow<FrmGeneral>();
-        menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
-        ASSERT_TRUE(menu->start());
+        WindowTest::SetUp();
     }
 
     FrmGeneral* open()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        menu->tree()->nodeClick("Generales");
-        auto* window = windows::find<FrmGeneral>();
+        openNode("Generales");
+        auto* window = WindowTest::window<FrmGeneral>();
         if (!window)
             throw std::runtime_error("FrmGeneral did not open");
         return window;
     }
 
-    std::shared_ptr<jet::Database> database() const
-    {
-        return jet::Database::open(host.layout().database(), DemoHost::password());
-    }
+    std::shared_ptr<jet::Database> database() const { return openDatabase(); }
 
     void addRow(const Row& values, int patient = 1) const
     {
@@ -123,10 +119,6 @@ protected:
         EXPECT_EQ(label, !picker(w, 4)->isHidden()) << "label and picker go together";
         return label;
     }
-
-    DemoHost host;
-    win::ScriptedMessageBoxes boxes;
-    std::unique_ptr<FrmMenu> menu;
 };
 
 TEST_F(FrmGeneralTest, TreeOpensItWithItsControlsInPlace)

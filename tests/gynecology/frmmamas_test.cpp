@@ -9,7 +9,7 @@
 #include "win/msgbox.h"
 #include "win/timers.h"
 
-#include "demo_host.h"
+#include "windowtest.h"
 #include "titlebar.h"
 
 #include <gtest/gtest.h>
@@ -44,25 +44,15 @@ void PrintTo(const Row& r, std::ostream* os)
         << r.symbol << "}";
 }
 
-class Mamas : public ::testing::Test {
+class Mamas : public WindowTest {
 protected:
     void SetUp() override
     {
         windows::registerWindow<FrmMamas>();
         windows::registerWindow<FrmExaMam>();
-        menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
-        menu->context().dragRunner = [](MarkDiagram&, QWidget*, const QPixmap&) {};
-        ASSERT_TRUE(menu->start());
-        db = jet::Database::open(host.layout().database(), DemoHost::password());
+        WindowTest::SetUp();
     }
-    void TearDown() override
-    {
-        if (FrmExaMam* d = diagramWindow())
-            d->unload();
-        if (FrmMamas* w = window())
-            w->unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void beforeStart() override { menu->context().dragRunner = [](MarkDiagram&, QWidget*, const QPixmap&) {}; }
 
     // An examination of patient 1 with the given columns. Returns its number.
     int exam(QDate fecha, std::map<QString, QVariant> values = {})
@@ -110,30 +100,30 @@ protected:
     // Opened from the tree and past its Tload tick.
     FrmMamas* open()
     {
-        menu->tree()->nodeClick("Examen");
-        FrmMamas* w = window();
-        EXPECT_NE(w, nullptr);
+        FrmMamas* w = WindowTest::open<FrmMamas>("Examen");
         if (w) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !w->tload()->isActive() && !menu->tree()->isEnabled(); }));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !tload()->isActive() && !menu->tree()->isEnabled(); }));
         }
         return w;
     }
-    FrmMamas* window() { return menu->context().windows().find<FrmMamas>(); }
-    FrmExaMam* diagramWindow() { return menu->context().windows().find<FrmExaMam>(); }
-    void click(QWidget* w, const char* name)
-    {
-        auto* b = w->findChild<QPushButton*>(name);
-        ASSERT_NE(b, nullptr) << name;
-        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
+    FrmMamas* window() { return WindowTest::window<FrmMamas>(); }
+    QLineEdit* TxtMam(int i) { return control<QLineEdit>(window(), win::arrayName("TxtMam", i)); }
+    QPlainTextEdit* Observ() { return control<QPlainTextEdit>(window(), "TxtMam_8"); }
+    win::ComboBox* CmbMam(int i) { return control<win::ComboBox>(window(), win::arrayName("CmbMam", i)); }
+    win::CheckBox* ChkMam(int i) { return control<win::CheckBox>(window(), win::arrayName("ChkMam", i)); }
+    win::CheckBox* ChktI() { return control<win::CheckBox>(window(), "ChktI"); }
+    win::CheckBox* ChktD() { return control<win::CheckBox>(window(), "ChktD"); }
+    QLineEdit* txtmati(int i) { return control<QLineEdit>(window(), win::arrayName("txtmati", i)); }
+    QLineEdit* txtmatd(int i) { return control<QLineEdit>(window(), win::arrayName("txtmatd", i)); }
+    win::OneShotTimer* tload() { return control<win::OneShotTimer>(window(), "Tload"); }
+    win::OneShotTimer* tmam() { return control<win::OneShotTimer>(window(), "Tmam"); }
+    FrmExaMam* diagramWindow() { return WindowTest::window<FrmExaMam>(); }
+    using WindowTest::click;
     void click(const char* name) { click(window(), name); }
     bool inDetail() { return window()->detailFrame()->isVisible() && !window()->listFrame()->isVisible(); }
     void pick(int row)
     {
-        QTableView* view = window()->grid()->view();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                          view->visualRect(view->model()->index(row, 0)).center());
+        pickRow(window()->grid()->view(), row);
         ASSERT_TRUE(QTest::qWaitFor([&] { return inDetail(); }));
     }
     void type(QLineEdit* edit, const QString& text)
@@ -167,11 +157,6 @@ protected:
             n += e.Alto > 0;
         return n;
     }
-
-    DemoHost host;
-    win::ScriptedMessageBoxes boxes;
-    std::unique_ptr<FrmMenu> menu;
-    std::shared_ptr<jet::Database> db;
 };
 
 // Points of the drawing in pixels: three in the lower halves of the discs.
@@ -184,15 +169,15 @@ TEST_F(Mamas, OpensOnTheListAndBindsTheDataAtTheTloadTick)
     FrmMamas* w = window();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), " Examen de Mamas");
-    EXPECT_EQ(w->tload()->interval(), 300);
-    EXPECT_EQ(w->tmam()->interval(), 200);
+    EXPECT_EQ(tload()->interval(), 300);
+    EXPECT_EQ(tmam()->interval(), 200);
     EXPECT_EQ(w->rowPickTimer()->interval(), 100);
     // Until the tick the tree works and the list takes no input.
-    EXPECT_TRUE(w->tload()->isActive());
+    EXPECT_TRUE(tload()->isActive());
     EXPECT_TRUE(menu->tree()->isEnabled());
     EXPECT_FALSE(w->agregarButton()->isEnabled());
     EXPECT_FALSE(w->grid()->isEnabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->tload()->isActive(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tload()->isActive(); }));
     EXPECT_FALSE(menu->tree()->isEnabled());
     EXPECT_TRUE(w->agregarButton()->isEnabled());
     EXPECT_TRUE(w->eliminarButton()->isEnabled());
@@ -210,24 +195,24 @@ TEST_F(Mamas, WithoutExaminationsAgregarSelectsNoAndTheTumourFieldsWaitForTheirB
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->eliminarButton()->isEnabled());
     EXPECT_FALSE(w->grid()->isEnabled());
-    EXPECT_FALSE(w->TxtMam(0)->isEnabled());
-    EXPECT_FALSE(w->CmbMam(0)->isEnabled());
-    EXPECT_FALSE(w->ChktI()->isEnabled());
+    EXPECT_FALSE(TxtMam(0)->isEnabled());
+    EXPECT_FALSE(CmbMam(0)->isEnabled());
+    EXPECT_FALSE(ChktI()->isEnabled());
     click("cmdnue");
     EXPECT_TRUE(inDetail());
     EXPECT_TRUE(w->OptInLac(1)->value());
     EXPECT_EQ(menu->context().mamasOptions.inlac, std::optional<std::int16_t>(1));
-    EXPECT_TRUE(w->TxtMam(0)->isEnabled());
-    EXPECT_TRUE(w->ChkMam(3)->isEnabled());
+    EXPECT_TRUE(TxtMam(0)->isEnabled());
+    EXPECT_TRUE(ChkMam(3)->isEnabled());
     EXPECT_TRUE(w->command1()->isVisible());
     EXPECT_FALSE(w->command5()->isVisible());
-    EXPECT_FALSE(w->CmbMam(1)->isEnabled());
-    EXPECT_FALSE(w->txtmati(0)->isEnabled());
-    QTest::mouseClick(w->ChktI(), Qt::LeftButton);
-    EXPECT_TRUE(w->CmbMam(1)->isEnabled());
-    EXPECT_TRUE(w->txtmati(2)->isEnabled());
-    EXPECT_FALSE(w->txtmatd(0)->isEnabled());
-    type(w->txtmati(0), "2 cm");
+    EXPECT_FALSE(CmbMam(1)->isEnabled());
+    EXPECT_FALSE(txtmati(0)->isEnabled());
+    QTest::mouseClick(ChktI(), Qt::LeftButton);
+    EXPECT_TRUE(CmbMam(1)->isEnabled());
+    EXPECT_TRUE(txtmati(2)->isEnabled());
+    EXPECT_FALSE(txtmatd(0)->isEnabled());
+    type(txtmati(0), "2 cm");
     click("cmdsalir_1");
     EXPECT_EQ(examCount(), 1);
     EXPECT_EQ(stored("InibiLact").toInt(), 1);
@@ -247,17 +232,17 @@ TEST_F(Mamas, AStoredExaminationIsShownAndAnEditWritesItBackRedated)
     FrmMamas* w = open();
     ASSERT_NE(w, nullptr);
     pick(0);
-    EXPECT_TRUE(w->ChktI()->value());
-    EXPECT_TRUE(w->CmbMam(1)->isEnabled());
-    EXPECT_EQ(w->CmbMam(1)->text(), "Fijo a la piel");
-    EXPECT_EQ(w->txtmati(0)->text(), "3 cm");
-    EXPECT_EQ(w->txtmati(2)->text(), "dos");
+    EXPECT_TRUE(ChktI()->value());
+    EXPECT_TRUE(CmbMam(1)->isEnabled());
+    EXPECT_EQ(CmbMam(1)->text(), "Fijo a la piel");
+    EXPECT_EQ(txtmati(0)->text(), "3 cm");
+    EXPECT_EQ(txtmati(2)->text(), "dos");
     EXPECT_TRUE(w->Optdpi(1)->value());
     EXPECT_TRUE(w->Optdpd(3)->value());
     EXPECT_TRUE(w->OptInLac(0)->value());
-    EXPECT_TRUE(w->ChkMam(4)->value());
-    EXPECT_FALSE(w->ChkMam(1)->value());
-    EXPECT_EQ(w->Observ()->toPlainText(), "sin cambios");
+    EXPECT_TRUE(ChkMam(4)->value());
+    EXPECT_FALSE(ChkMam(1)->value());
+    EXPECT_EQ(Observ()->toPlainText(), "sin cambios");
     EXPECT_TRUE(w->command5()->isVisible());
     EXPECT_FALSE(w->command1()->isVisible());
     EXPECT_NEAR(w->leftTw(), 700, 15);  // whole pixels
@@ -279,12 +264,12 @@ TEST_F(Mamas, UntickingATumourBoxEmptiesItsTextsButKeepsTheType)
     FrmMamas* w = open();
     ASSERT_NE(w, nullptr);
     pick(0);
-    QTest::mouseClick(w->ChktD(), Qt::LeftButton);
-    EXPECT_EQ(w->txtmatd(0)->text(), "");
-    EXPECT_FALSE(w->CmbMam(2)->isEnabled());
-    QTest::mouseClick(w->ChktD(), Qt::LeftButton);
-    EXPECT_EQ(w->txtmatd(0)->text(), "");
-    QTest::mouseClick(w->ChktD(), Qt::LeftButton);
+    QTest::mouseClick(ChktD(), Qt::LeftButton);
+    EXPECT_EQ(txtmatd(0)->text(), "");
+    EXPECT_FALSE(CmbMam(2)->isEnabled());
+    QTest::mouseClick(ChktD(), Qt::LeftButton);
+    EXPECT_EQ(txtmatd(0)->text(), "");
+    QTest::mouseClick(ChktD(), Qt::LeftButton);
     click("cmdGuardar");
     EXPECT_EQ(stored("TumorD").toInt(), 0);
     EXPECT_EQ(stored("TamañoD").toString(), "");
@@ -315,8 +300,8 @@ TEST_F(Mamas, AgregarAfterAShownExaminationChoosesNothing)
     click("cmdcancel");
     click("cmdnue");
     EXPECT_FALSE(w->Optdpi(2)->value());
-    EXPECT_FALSE(w->ChktI()->value());
-    EXPECT_FALSE(w->CmbMam(1)->isEnabled());
+    EXPECT_FALSE(ChktI()->value());
+    EXPECT_FALSE(CmbMam(1)->isEnabled());
     click("cmdsalir_1");
     EXPECT_EQ(examCount(), 2);
     for (const char* column : {"DpI", "DpD", "InibiLact"})
@@ -388,7 +373,7 @@ TEST_F(Mamas, AnAbandonedDiagramIsNotSavedWithTheNextExamination)
     ASSERT_TRUE(QTest::qWaitFor([&] { return diagramWindow() == nullptr; }));
     click("cmdcancel");
     EXPECT_EQ(esquemaCount(), 0);
-    EXPECT_FALSE(w->TxtMam(0)->isEnabled());  // the empty state again
+    EXPECT_FALSE(TxtMam(0)->isEnabled());  // the empty state again
     click("cmdnue");
     click("Command1");
     EXPECT_TRUE(marks().empty());
@@ -500,9 +485,9 @@ TEST_F(Mamas, DeletingTheOnlyExaminationBlanksTheInputsAndKeepsItsMarks)
     click("cmdEliminar");
     ASSERT_EQ(boxes.texts(), QStringList{"¿Realmente desea eliminar este examen?"});
     EXPECT_EQ(examCount(), 0);
-    EXPECT_EQ(w->TxtMam(0)->text(), " ");
-    EXPECT_EQ(w->CmbMam(2)->text(), " ");
-    EXPECT_FALSE(w->TxtMam(0)->isEnabled());
+    EXPECT_EQ(TxtMam(0)->text(), " ");
+    EXPECT_EQ(CmbMam(2)->text(), " ");
+    EXPECT_FALSE(TxtMam(0)->isEnabled());
     EXPECT_FALSE(w->grid()->isEnabled());
     EXPECT_EQ(rows().size(), 1u);
 }
@@ -517,16 +502,16 @@ TEST_F(Mamas, ARefusedSaveKeepsTheInputAndTheDiagram)
     click(diagramWindow(), "cmdacep");
     ASSERT_TRUE(QTest::qWaitFor([&] { return diagramWindow() == nullptr; }));
     const QString tooLong(300, u'x');
-    type(w->TxtMam(0), tooLong);
+    type(TxtMam(0), tooLong);
     click("cmdsalir_1");
     ASSERT_EQ(boxes.texts().size(), 1);
     EXPECT_TRUE(boxes.texts()[0].startsWith("¡No se pudo guardar el examen!")) << boxes.texts()[0].toStdString();
     EXPECT_EQ(examCount(), 0);
     EXPECT_TRUE(rows().empty());
     EXPECT_TRUE(inDetail());
-    EXPECT_EQ(w->TxtMam(0)->text(), tooLong);
+    EXPECT_EQ(TxtMam(0)->text(), tooLong);
     EXPECT_EQ(esquemaCount(), 1);
-    type(w->TxtMam(0), "1");
+    type(TxtMam(0), "1");
     click("cmdsalir_1");
     EXPECT_EQ(examCount(), 1);
     EXPECT_EQ(rows().size(), 1u);

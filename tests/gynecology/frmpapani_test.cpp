@@ -5,10 +5,11 @@
 #include "shell/context.h"
 #include "shell/windows.h"
 #include "win/dates.h"
+#include "win/controls.h"
 #include "win/msgbox.h"
 #include "win/timers.h"
 
-#include "demo_host.h"
+#include "windowtest.h"
 #include "wait.h"
 
 #include <gtest/gtest.h>
@@ -49,20 +50,13 @@ void PrintTo(const Report& r, std::ostream* os)
     *os << r.fecha.toString("yyyy-MM-dd").toStdString() << " \"" << r.text.toStdString() << '"';
 }
 
-class FreeText : public ::testing::TestWithParam<Config> {
+class FreeText : public WindowTestWithParam<Config> {
 protected:
     void SetUp() override
     {
         windows::registerWindow<frmpapani>();
         windows::registerWindow<frmecosg>();
-        menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
-        ASSERT_TRUE(menu->start());
-        db = jet::Database::open(host.layout().database(), DemoHost::password());
-    }
-    void TearDown() override
-    {
-        if (FreeTextReport* w = window())
-            w->unload();
+        WindowTestWithParam<Config>::SetUp();
     }
 
     QString table() const { return QString::fromUtf8(GetParam().table); }
@@ -88,7 +82,7 @@ protected:
 
     FreeTextReport* open()
     {
-        menu->tree()->nodeClick(GetParam().node);
+        openNode(GetParam().node);
         FreeTextReport* w = window();
         EXPECT_NE(w, nullptr);
         return w;
@@ -97,19 +91,11 @@ protected:
     {
         return dynamic_cast<FreeTextReport*>(menu->context().windows().find(GetParam().window));
     }
-    QPushButton* button(const char* name) { return window()->findChild<QPushButton*>(name); }
-    void click(const char* name)
-    {
-        QPushButton* b = button(name);
-        ASSERT_NE(b, nullptr) << name;
-        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
+    QLabel* Label1() { return control<QLabel>(window(), "Label1"); }
+    QPushButton* button(const char* name) { return control<QPushButton>(window(), name); }
     void pick(int row)
     {
-        QTableView* view = window()->grid()->view();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                          view->visualRect(view->model()->index(row, 0)).center());
+        pickRow(window()->grid()->view(), row);
         ASSERT_TRUE(QTest::qWaitFor([&] { return inDetail(); }));
     }
     // The data source's current row, checked against the grid's marker.
@@ -154,11 +140,6 @@ protected:
         EXPECT_EQ(button("cmdaceptar")->isVisible(), !stored);
         EXPECT_TRUE(button("cmdcancel")->isVisible());
     }
-
-    DemoHost host;
-    win::ScriptedMessageBoxes boxes;
-    std::unique_ptr<FrmMenu> menu;
-    std::shared_ptr<jet::Database> db;
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, FreeText, ::testing::ValuesIn(kConfigs),
@@ -181,7 +162,7 @@ TEST_P(FreeText, OpensFromItsNodeAtTheLastRow)
     EXPECT_EQ(w->grid()->caption(), caption);
     EXPECT_EQ(w->grid()->model()->headerData(0, Qt::Horizontal).toString(), "Fecha");
     EXPECT_EQ(w->data().recordSource(), "Select * from " + table() + " WHERE ID = 1 order by Fecha ");
-    EXPECT_EQ(w->Label1()->text(), "Diagnóstico :");
+    EXPECT_EQ(Label1()->text(), "Diagnóstico :");
     EXPECT_EQ(button("cmdcancel")->text(), "Cancelar");
     EXPECT_EQ(button("cmdaceptar")->mapTo(w, QPoint()), button("cmdguardar")->mapTo(w, QPoint()));
     EXPECT_EQ(w->Text1()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -291,7 +272,7 @@ TEST_P(FreeText, EditKeepsTheDateAndThePlace)
 
 // Reports as the host writes them, with CR LF: saved unchanged they come back byte for byte (a text
 // with LF alone too); a changed report, typed with Enter, is stored with CR LF line breaks.
-// Three reports; a click on report 2 and, 50 ms later (before the 350 ms timer), "Eliminar" or
+// Three reports; a click on report 2 and, straight after (before the 350 ms timer), "Eliminar" or
 // "Agregar". The pick is dropped: "Sí" deletes report 2 only, "No" nothing, "Agregar" shows an
 // empty report; then the visible "Guardar" stores exactly what the detail view shows.
 TEST_P(FreeText, EliminarOrAgregarRightAfterAPick)
@@ -312,10 +293,10 @@ TEST_P(FreeText, EliminarOrAgregarRightAfterAPick)
         ASSERT_NE(w, nullptr);
         QTableView* view = w->grid()->view();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
-        ASSERT_TRUE(w->rowPickTimer()->isActive());
-        QTest::qWait(50);
+        // Straight on, with no event processing in between: the timer cannot have fired yet.
         QStringList expected = {"Informe uno", "Informe dos", "Informe tres"};
         if (then == Then::Agregar) {
+            ASSERT_TRUE(w->rowPickTimer()->isActive());
             click("cmdnue");
             QTest::qWait(500);
             EXPECT_TRUE(inDetail());
@@ -327,6 +308,7 @@ TEST_P(FreeText, EliminarOrAgregarRightAfterAPick)
             expected << "Informe cuatro";
         } else {
             boxes.queue(then == Then::EliminarSi ? win::vbYes : win::vbNo);
+            ASSERT_TRUE(w->rowPickTimer()->isActive());
             click("cmdeliminar");
             EXPECT_EQ(boxes.texts(), QStringList{"¿Realmente desea eliminar este registro?"});
             QTest::qWait(500);

@@ -8,7 +8,7 @@
 #include "win/msgbox.h"
 #include "win/twips.h"
 
-#include "demo_host.h"
+#include "windowtest.h"
 
 #include <gtest/gtest.h>
 
@@ -66,29 +66,25 @@ T* control(QWidget* window, const QString& name)
     return found;
 }
 
-class FrmVazarilogicosTest : public ::testing::Test {
+class FrmVazarilogicosTest : public WindowTest {
 protected:
     void SetUp() override
     {
         windows::registerWindow<FrmVazarilogicos>();
-        menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
-        ASSERT_TRUE(menu->start());
+        WindowTest::SetUp();
     }
 
     FrmVazarilogicos* open()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        menu->tree()->nodeClick("Vazari");
-        auto* window = windows::find<FrmVazarilogicos>();
+        openNode("Vazari");
+        auto* window = WindowTest::window<FrmVazarilogicos>();
         if (!window)
             throw std::runtime_error("FrmVazarilogicos did not open");
         return window;
     }
 
-    std::shared_ptr<jet::Database> database() const
-    {
-        return jet::Database::open(host.layout().database(), DemoHost::password());
-    }
+    std::shared_ptr<jet::Database> database() const { return openDatabase(); }
 
     // Sets columns of the patient's row as the host would.
     void store(const Row& values, int patient = 1) const
@@ -163,10 +159,6 @@ protected:
                 shown << name;
         return shown;
     }
-
-    DemoHost host;
-    win::ScriptedMessageBoxes boxes;
-    std::unique_ptr<FrmMenu> menu;
 };
 
 TEST_F(FrmVazarilogicosTest, TreeOpensItWithItsControlsInPlace)

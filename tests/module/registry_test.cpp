@@ -6,7 +6,7 @@
 #include "shell/windows.h"
 #include "win/msgbox.h"
 
-#include "demo_host.h"
+#include "windowtest.h"
 
 #include <gtest/gtest.h>
 
@@ -19,20 +19,24 @@ namespace {
 
 // Every node of the tree that is no group opens a registered window of the name its table gives,
 // and every entry of the table is a node of the tree.
-TEST(ModuleWindows, EveryTreeNodeOpensARegisteredWindow)
+class ModuleWindows : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        registerModuleWindows();
+        WindowTest::SetUp();
+    }
+};
+
+TEST_F(ModuleWindows, EveryTreeNodeOpensARegisteredWindow)
 {
-    DemoHost host;
-    win::ScriptedMessageBoxes boxes;
-    registerModuleWindows();
-    FrmMenu menu(host::commandLineFor(1));
-    ASSERT_TRUE(menu.start());
 
     const QSet<QString> groups = {"Menu", "Antece", "Control", "Auscultacion", "ControlO", "Ecografias"};
     QSet<QString> bound;
     for (const Frmmenuopt::NodeWindow& entry : Frmmenuopt::nodeWindows())
         bound.insert(QString::fromUtf8(entry.key));
     QSet<QString> nodes;
-    for (QTreeWidgetItemIterator it(menu.tree()->TreeView1()); *it; ++it) {
+    for (QTreeWidgetItemIterator it(menu->tree()->TreeView1()); *it; ++it) {
         const QString key = (*it)->data(0, Qt::UserRole).toString();
         nodes.insert(key);
         EXPECT_EQ(bound.contains(key), !groups.contains(key)) << key.toStdString();
@@ -44,18 +48,18 @@ TEST(ModuleWindows, EveryTreeNodeOpensARegisteredWindow)
         const QString name = QString::fromUtf8(entry.window);
         SCOPED_TRACE(name.toStdString());
         ASSERT_TRUE(windows::isRegistered(name));
-        menu.tree()->nodeClick(QString::fromUtf8(entry.key));
-        ChildWindow* window = menu.context().windows().find(name);
+        menu->tree()->nodeClick(QString::fromUtf8(entry.key));
+        ChildWindow* window = menu->context().windows().find(name);
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->objectName(), name);
-        EXPECT_EQ(&window->context(), &menu.context());
+        EXPECT_EQ(&window->context(), &menu->context());
         window->unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
 // The windows that other windows open are registered too.
-TEST(ModuleWindows, TheWindowsOpenedByOthersAreRegistered)
+TEST_F(ModuleWindows, TheWindowsOpenedByOthersAreRegistered)
 {
     registerModuleWindows();
     for (const char* name : {"FrmExaMam", "FrmResumen", "FrmAgregMed", "frmgraficos"})

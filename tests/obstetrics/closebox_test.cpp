@@ -18,7 +18,7 @@
 #include "shell/windows.h"
 #include "win/msgbox.h"
 
-#include "demo_host.h"
+#include "windowtest.h"
 #include "titlebar.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +41,7 @@ using titlebar::onCaption;
 QRect closeButtonRect(const QMdiSubWindow* w) { return titlebar::closeButton(w); }
 QRect closeButtonRect(const QMdiSubWindow* w, Qt::WindowFlags flags) { return titlebar::closeButton(w, flags); }
 
-class CloseBox : public ::testing::Test {
+class CloseBox : public WindowTest {
 protected:
     void SetUp() override
     {
@@ -57,8 +57,9 @@ protected:
         windows::registerWindow<FrmCalculaNa>();
         windows::registerWindow<frmriesgogest>();
         windows::registerWindow<FrmCalcIndice>();
-        menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
-        ASSERT_TRUE(menu->start());
+        WindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         menu->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
     }
@@ -105,10 +106,6 @@ protected:
         {"FrmCalcOvulacion", "Ovulacion"}, {"FrmCalculaNa", "Nacimiento"}, {"frmriesgogest", "RiesgoGest"},
         {"FrmCalcIndice", "Indice Cef"},
     };
-
-    DemoHost host;
-    win::ScriptedMessageBoxes boxes;
-    std::unique_ptr<FrmMenu> menu;
 };
 
 // The windows whose close box closes them: the chooser, its entry and chart windows and the

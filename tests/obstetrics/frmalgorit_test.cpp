@@ -6,7 +6,7 @@
 #include "win/msgbox.h"
 #include "win/shell.h"
 
-#include "demo_host.h"
+#include "windowtest.h"
 
 #include <gtest/gtest.h>
 
@@ -36,13 +36,14 @@ const std::pair<QString, QString> kList[] = {
     {"Síndrome Premenstrual", "spm.jpg"},
 };
 
-class Algorithms : public ::testing::Test {
+class Algorithms : public WindowTest {
 protected:
     void SetUp() override
     {
         windows::registerWindow<FrmAlgorit>();
-        menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
-        ASSERT_TRUE(menu->start());
+        WindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         menu->tree()->nodeClick("Algo");
         window = windows::find<FrmAlgorit>();
         ASSERT_NE(window, nullptr);
@@ -55,10 +56,7 @@ protected:
         emit window->Combo1()->activated(index);  // the user's pick
     }
 
-    DemoHost host;
-    win::ScriptedMessageBoxes boxes;
     win::RecordingShell shell;
-    std::unique_ptr<FrmMenu> menu;
     FrmAlgorit* window = nullptr;
 };
 

@@ -3,10 +3,11 @@
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
 #include "shell/windows.h"
+#include "win/controls.h"
 #include "win/msgbox.h"
 #include "win/twips.h"
 
-#include "demo_host.h"
+#include "windowtest.h"
 #include "wait.h"
 
 #include <gtest/gtest.h>
@@ -100,18 +101,12 @@ TEST(Cephalic, ReadsAndShowsInTheUsersLocale)
 
 // ---- The window ----
 
-class FrmCalcIndiceTest : public ::testing::Test {
+class FrmCalcIndiceTest : public WindowTest {
 protected:
     void SetUp() override
     {
         windows::registerWindow<FrmCalcIndice>();
-        menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
-        ASSERT_TRUE(menu->start());
-    }
-    void TearDown() override
-    {
-        if (FrmCalcIndice* w = window())
-            w->unload();
+        WindowTest::SetUp();
     }
 
     FrmCalcIndice* open()
@@ -123,7 +118,9 @@ protected:
             throw std::runtime_error("FrmCalcIndice did not open");
         return w;
     }
-    FrmCalcIndice* window() { return windows::find<FrmCalcIndice>(); }
+    FrmCalcIndice* window() { return WindowTest::window<FrmCalcIndice>(); }
+    QLineEdit* txtIndc() { return control<QLineEdit>(window(), "txtIndc"); }
+    QLabel* LblIndc() { return control<QLabel>(window(), "LblIndc"); }
     void calcular(const QString& dbp, const QString& dfo)
     {
         FrmCalcIndice* w = window();
@@ -133,10 +130,6 @@ protected:
         }
         QTest::mouseClick(w->findChild<QPushButton*>("Command1"), Qt::LeftButton);
     }
-
-    DemoHost host;
-    win::ScriptedMessageBoxes boxes;
-    std::unique_ptr<FrmMenu> menu;
 };
 
 TEST_F(FrmCalcIndiceTest, OpensCentredAtTop1500WithTheTreeDisabled)
@@ -154,24 +147,24 @@ TEST_F(FrmCalcIndiceTest, OpensCentredAtTop1500WithTheTreeDisabled)
     EXPECT_FALSE(w->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(w->Text1(0)->maxLength(), 6);
     EXPECT_EQ(w->Text1(1)->maxLength(), 6);
-    EXPECT_TRUE(w->txtIndc()->isReadOnly());
-    EXPECT_EQ(w->txtIndc()->text(), "");
-    EXPECT_EQ(w->LblIndc()->text(), "");
+    EXPECT_TRUE(txtIndc()->isReadOnly());
+    EXPECT_EQ(txtIndc()->text(), "");
+    EXPECT_EQ(LblIndc()->text(), "");
 }
 
 TEST_F(FrmCalcIndiceTest, AFailedCheckKeepsTheEarlierResultAndANewOneReplacesIt)
 {
     FrmCalcIndice* w = open();
     calcular("85", "100");
-    EXPECT_EQ(w->txtIndc()->text(), "85");
-    EXPECT_EQ(w->LblIndc()->text(), " Normal");
+    EXPECT_EQ(txtIndc()->text(), "85");
+    EXPECT_EQ(LblIndc()->text(), " Normal");
     EXPECT_TRUE(boxes.shown().empty());
 
     for (const auto& [dbp, dfo] : {std::pair{"85", "0.5"}, std::pair{"", "x"}, std::pair{"1e30", "1"},
                                    std::pair{"85", "40000"}}) {
         calcular(dbp, dfo);
-        EXPECT_EQ(w->txtIndc()->text(), "85") << dbp << " / " << dfo;
-        EXPECT_EQ(w->LblIndc()->text(), " Normal") << dbp << " / " << dfo;
+        EXPECT_EQ(txtIndc()->text(), "85") << dbp << " / " << dfo;
+        EXPECT_EQ(LblIndc()->text(), " Normal") << dbp << " / " << dfo;
     }
     ASSERT_EQ(boxes.shown().size(), 4u);
     EXPECT_EQ(boxes.texts(), (QStringList{kZero, kDbp, kCannot, kRange}));
@@ -181,8 +174,8 @@ TEST_F(FrmCalcIndiceTest, AFailedCheckKeepsTheEarlierResultAndANewOneReplacesIt)
     }
 
     calcular("60", "100");
-    EXPECT_EQ(w->txtIndc()->text(), "60");
-    EXPECT_EQ(w->LblIndc()->text(), " Anormal");
+    EXPECT_EQ(txtIndc()->text(), "60");
+    EXPECT_EQ(LblIndc()->text(), " Anormal");
 }
 
 TEST_F(FrmCalcIndiceTest, SalirUnloadsAndEnablesTheTreeWithoutBringingItForward)
@@ -207,8 +200,8 @@ TEST_F(FrmCalcIndiceTest, SalirUnloadsAndEnablesTheTreeWithoutBringingItForward)
 
     // Reopened, it starts afresh.
     w = open();
-    EXPECT_EQ(w->txtIndc()->text(), "");
-    EXPECT_EQ(w->LblIndc()->text(), "");
+    EXPECT_EQ(txtIndc()->text(), "");
+    EXPECT_EQ(LblIndc()->text(), "");
     EXPECT_EQ(w->Text1(0)->text(), "");
 }
 

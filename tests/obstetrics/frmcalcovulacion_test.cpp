@@ -10,7 +10,7 @@
 #include "win/msgbox.h"
 #include "win/twips.h"
 
-#include "demo_host.h"
+#include "windowtest.h"
 #include "scoped_locale.h"
 
 #include <gtest/gtest.h>
@@ -128,13 +128,12 @@ T* control(QWidget* window, const QString& name)
 
 using Row = QVariantMap;
 
-class FrmCalcOvulacionTest : public ::testing::Test {
+class FrmCalcOvulacionTest : public WindowTest {
 protected:
     void SetUp() override
     {
         windows::registerWindow<FrmCalcOvulacion>();
-        menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
-        ASSERT_TRUE(menu->start());
+        WindowTest::SetUp();
     }
 
     FrmCalcOvulacion* open()
@@ -202,9 +201,8 @@ protected:
         return result;
     }
 
-    DemoHost host;
-    win::ScriptedMessageBoxes shown;
-    std::unique_ptr<FrmMenu> menu;
+    // The scripted boxes, by the name these tests give them.
+    win::ScriptedMessageBoxes& shown = WindowTest::boxes;
 };
 
 TEST_F(FrmCalcOvulacionTest, TreeOpensItWithItsControlsInPlace)

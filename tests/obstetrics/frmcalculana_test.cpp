@@ -10,7 +10,7 @@
 #include "win/msgbox.h"
 #include "win/twips.h"
 
-#include "demo_host.h"
+#include "windowtest.h"
 #include "scoped_locale.h"
 
 #include <gtest/gtest.h>
@@ -81,14 +81,13 @@ QDateTime now;
 const char* const kColumns[8] = {"Fecundacion", "Probparto",  "5embarazo",  "10embarazo1",
                                  "11embarazo",  "14embarazo", "23embarazo", "27embarazo"};
 
-class FrmCalculaNaTest : public ::testing::Test {
+class FrmCalculaNaTest : public WindowTest {
 protected:
     void SetUp() override
     {
         now = QDateTime(QDate(2024, 3, 1), QTime(16, 20, 45));
         windows::registerWindow<FrmCalculaNa>([] { return new FrmCalculaNa([] { return now; }); });
-        menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
-        ASSERT_TRUE(menu->start());
+        WindowTest::SetUp();
     }
 
     FrmCalculaNa* open()
@@ -143,9 +142,8 @@ protected:
         return texts;
     }
 
-    DemoHost host;
-    win::ScriptedMessageBoxes shown;
-    std::unique_ptr<FrmMenu> menu;
+    // The scripted boxes, by the name these tests give them.
+    win::ScriptedMessageBoxes& shown = WindowTest::boxes;
 };
 
 TEST_F(FrmCalculaNaTest, TreeOpensItWithItsControlsInPlace)

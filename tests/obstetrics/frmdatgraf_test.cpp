@@ -10,7 +10,7 @@
 #include "win/controls.h"
 #include "win/msgbox.h"
 
-#include "demo_host.h"
+#include "windowtest.h"
 
 #include <gtest/gtest.h>
 
@@ -30,21 +30,14 @@ namespace {
 
 using Row = std::pair<QString, QString>;  // Semana, Valor
 
-class Graficas : public ::testing::Test {
+class Graficas : public WindowTest {
 protected:
     void SetUp() override
     {
         windows::registerWindow<FrmDatGraf>();
         windows::registerWindow<FrmAgregMed>();
         windows::registerWindow<FrmGraficos>();
-        menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
-        ASSERT_TRUE(menu->start());
-        db = jet::Database::open(host.layout().database(), DemoHost::password());
-    }
-    void TearDown() override
-    {
-        if (FrmDatGraf* w = chooser())
-            w->unload();
+        WindowTest::SetUp();
     }
 
     void seed(const QString& table, int id, const QString& semana, const QString& valor)
@@ -72,9 +65,9 @@ protected:
         EXPECT_NE(w, nullptr);
         return w;
     }
-    FrmDatGraf* chooser() { return windows::find<FrmDatGraf>(); }
-    FrmAgregMed* entry() { return windows::find<FrmAgregMed>(); }
-    FrmGraficos* chart() { return windows::find<FrmGraficos>(); }
+    FrmDatGraf* chooser() { return WindowTest::window<FrmDatGraf>(); }
+    FrmAgregMed* entry() { return WindowTest::window<FrmAgregMed>(); }
+    FrmGraficos* chart() { return WindowTest::window<FrmGraficos>(); }
 
     // The user's pick of a chart in the list.
     void choose(const QString& text)
@@ -124,11 +117,6 @@ protected:
             items << e->Combo1()->itemText(i);
         return items;
     }
-
-    DemoHost host;
-    win::ScriptedMessageBoxes boxes;
-    std::unique_ptr<FrmMenu> menu;
-    std::shared_ptr<jet::Database> db;
 };
 
 TEST(GraficasSelecttext, ExactEntriesOnly)

@@ -4,10 +4,11 @@
 #include "shell/frmmenuopt.h"
 #include "shell/windows.h"
 #include "win/dates.h"
+#include "win/controls.h"
 #include "win/msgbox.h"
 #include "win/timers.h"
 
-#include "demo_host.h"
+#include "windowtest.h"
 
 #include <gtest/gtest.h>
 
@@ -32,19 +33,12 @@ struct Stored {
     Texts texts;
 };
 
-class Ecografia1 : public ::testing::Test {
+class Ecografia1 : public WindowTest {
 protected:
     void SetUp() override
     {
         windows::registerWindow<FrmEcografia1>();
-        menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
-        ASSERT_TRUE(menu->start());
-        db = jet::Database::open(host.layout().database(), DemoHost::password());
-    }
-    void TearDown() override
-    {
-        if (FrmEcografia1* w = window())
-            w->unload();
+        WindowTest::SetUp();
     }
 
     // A row for patient 1; texts not given are Null.
@@ -74,31 +68,23 @@ protected:
 
     FrmEcografia1* open()
     {
-        menu->tree()->nodeClick("Primera");
-        FrmEcografia1* w = window();
-        EXPECT_NE(w, nullptr);
+        FrmEcografia1* w = WindowTest::open<FrmEcografia1>("Primera");
         return w;
     }
-    FrmEcografia1* window() { return windows::find<FrmEcografia1>(); }
-    QPushButton* button(const char* name) { return window()->findChild<QPushButton*>(name); }
-    void click(const char* name)
-    {
-        QPushButton* b = button(name);
-        ASSERT_NE(b, nullptr) << name;
-        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
+    FrmEcografia1* window() { return WindowTest::window<FrmEcografia1>(); }
+    QLineEdit* TxtEco1(int i) { return control<QLineEdit>(window(), win::arrayName("TxtEco1", i)); }
+    QGroupBox* FraEco1(int i) { return control<QGroupBox>(window(), win::arrayName("FraEco1", i)); }
+    QPushButton* button(const char* name) { return control<QPushButton>(window(), name); }
+    void click(const char* name) { WindowTest::click(window(), name); }
     // A pick starts Timer1; the row shows when it fires.
     void pick(int row)
     {
-        QTableView* view = window()->grid()->view();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                          view->visualRect(view->model()->index(row, 0)).center());
+        pickRow(window()->grid()->view(), row);
         ASSERT_TRUE(QTest::qWaitFor([&] { return inDetail(); }));
     }
     void type(int i, const QString& text)
     {
-        QLineEdit* box = window()->TxtEco1(i);
+        QLineEdit* box = TxtEco1(i);
         box->selectAll();
         box->insert(text);
     }
@@ -106,20 +92,20 @@ protected:
     {
         Texts texts;
         for (int i = 0; i < FrmEcografia1::kBoxes; ++i)
-            texts.push_back(window()->TxtEco1(i)->text());
+            texts.push_back(TxtEco1(i)->text());
         return texts;
     }
     bool inDetail()
     {
         FrmEcografia1* w = window();
-        return w->FraEco1(0)->isVisible() && w->FraEco1(2)->isVisible() && !w->listFrame()->isVisible();
+        return FraEco1(0)->isVisible() && FraEco1(2)->isVisible() && !w->listFrame()->isVisible();
     }
     void expectListView()
     {
         FrmEcografia1* w = window();
         EXPECT_TRUE(w->listFrame()->isVisible());
-        EXPECT_FALSE(w->FraEco1(0)->isVisible());
-        EXPECT_FALSE(w->FraEco1(2)->isVisible());
+        EXPECT_FALSE(FraEco1(0)->isVisible());
+        EXPECT_FALSE(FraEco1(2)->isVisible());
         EXPECT_EQ(w->widthTw(), 4155);
         EXPECT_EQ(w->heightTw(), 8040);
         EXPECT_EQ(w->topTw(), 0);
@@ -133,11 +119,6 @@ protected:
         return window()->grid()->model()->index(row, 0).data().toString();
     }
     static QString shortDate(QDate d) { return win::shortDateText(d); }
-
-    DemoHost host;
-    win::ScriptedMessageBoxes boxes;
-    std::unique_ptr<FrmMenu> menu;
-    std::shared_ptr<jet::Database> db;
 };
 
 TEST_F(Ecografia1, OpensFromTheTreeInTheListViewAtTheFirstRow)
@@ -155,10 +136,10 @@ TEST_F(Ecografia1, OpensFromTheTreeInTheListViewAtTheFirstRow)
     ASSERT_EQ(w->grid()->model()->rowCount(), 2);
     EXPECT_EQ(gridText(0), shortDate(QDate(2023, 2, 1)));
     EXPECT_EQ(w->grid()->model()->currentRow(), 0);
-    EXPECT_EQ(w->FraEco1(1)->title(), "Biometría y vitalidad ");
-    EXPECT_EQ(w->FraEco1(2)->title(), "Embarazo múltiple ");
-    EXPECT_EQ(w->findChild<QGroupBox*>("FraEco1_2"), w->FraEco1(2));
-    EXPECT_EQ(w->findChild<QLineEdit*>("TxtEco1_4"), w->TxtEco1(4));
+    EXPECT_EQ(FraEco1(1)->title(), "Biometría y vitalidad ");
+    EXPECT_EQ(FraEco1(2)->title(), "Embarazo múltiple ");
+    EXPECT_EQ(w->findChild<QGroupBox*>("FraEco1_2"), FraEco1(2));
+    EXPECT_EQ(w->findChild<QLineEdit*>("TxtEco1_4"), TxtEco1(4));
     EXPECT_EQ(w->rowPickTimer()->objectName(), "Timer1");
     EXPECT_EQ(w->rowPickTimer()->interval(), 100);
 
@@ -193,7 +174,7 @@ TEST_F(Ecografia1, APickShowsTheRowInBothFramesWhenTheTimerFires)
     // The new Guardar on the window stands where the edit Guardar stands in its frame.
     EXPECT_EQ(button("CmdSalir_1")->mapTo(w, QPoint()), button("cmdguardar")->mapTo(w, QPoint()));
     // Both frames fit in the detail view.
-    for (QGroupBox* frame : {w->FraEco1(0), w->FraEco1(2)})
+    for (QGroupBox* frame : {FraEco1(0), FraEco1(2)})
         EXPECT_TRUE(w->widget()->rect().contains(frame->geometry())) << frame->objectName().toStdString();
 
     click("cmdCancel");
@@ -305,8 +286,8 @@ TEST_F(Ecografia1, EmptyStateKeepsItsSpacesThroughAgregar)
         EXPECT_FALSE(button("cmdEliminar")->isEnabled());
         EXPECT_FALSE(w->grid()->isEnabled());
         for (int i = 0; i < FrmEcografia1::kBoxes; ++i) {
-            EXPECT_FALSE(w->TxtEco1(i)->isEnabled()) << i;
-            EXPECT_EQ(w->TxtEco1(i)->text(), text) << i;
+            EXPECT_FALSE(TxtEco1(i)->isEnabled()) << i;
+            EXPECT_EQ(TxtEco1(i)->text(), text) << i;
         }
     };
     expectEmptyState("");
@@ -320,8 +301,8 @@ TEST_F(Ecografia1, EmptyStateKeepsItsSpacesThroughAgregar)
 
     click("CmdNue");
     for (int i = 0; i < FrmEcografia1::kBoxes; ++i) {
-        EXPECT_TRUE(w->TxtEco1(i)->isEnabled()) << i;
-        EXPECT_EQ(w->TxtEco1(i)->text(), " ") << i;
+        EXPECT_TRUE(TxtEco1(i)->isEnabled()) << i;
+        EXPECT_EQ(TxtEco1(i)->text(), " ") << i;
     }
     click("CmdSalir_1");
     ASSERT_EQ(stored().size(), 1u);
@@ -354,7 +335,7 @@ TEST_F(Ecografia1, RefusedSaveKeepsTheEntryAndTheRows)
     EXPECT_TRUE(boxes.shown()[0].text.contains("Corionic")) << boxes.shown()[0].text.toStdString();
     EXPECT_TRUE(inDetail());
     EXPECT_TRUE(button("CmdSalir_1")->isVisible());
-    EXPECT_EQ(w->TxtEco1(5)->text(), tooLong);
+    EXPECT_EQ(TxtEco1(5)->text(), tooLong);
     EXPECT_EQ(stored().size(), 1u);
 
     click("cmdCancel");

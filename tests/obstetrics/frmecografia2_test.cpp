@@ -7,7 +7,7 @@
 #include "win/dates.h"
 #include "win/msgbox.h"
 
-#include "demo_host.h"
+#include "windowtest.h"
 
 #include <gtest/gtest.h>
 
@@ -50,19 +50,12 @@ QString textOf(QWidget* box)
     return qobject_cast<QPlainTextEdit*>(box)->toPlainText();
 }
 
-class Ecografia2 : public ::testing::Test {
+class Ecografia2 : public WindowTest {
 protected:
     void SetUp() override
     {
         windows::registerWindow<FrmEcografia2>();
-        menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
-        ASSERT_TRUE(menu->start());
-        db = jet::Database::open(host.layout().database(), DemoHost::password());
-    }
-    void TearDown() override
-    {
-        if (FrmEcografia2* w = window())
-            w->unload();
+        WindowTest::SetUp();
     }
 
     void seed(QDate fecha, const Row& row = {})
@@ -92,25 +85,15 @@ protected:
 
     FrmEcografia2* open()
     {
-        menu->tree()->nodeClick("Segunda");
-        FrmEcografia2* w = window();
-        EXPECT_NE(w, nullptr);
+        FrmEcografia2* w = WindowTest::open<FrmEcografia2>("Segunda");
         return w;
     }
-    FrmEcografia2* window() { return windows::find<FrmEcografia2>(); }
-    QPushButton* button(const char* name) { return window()->findChild<QPushButton*>(name); }
-    void click(const char* name)
-    {
-        QPushButton* b = button(name);
-        ASSERT_NE(b, nullptr) << name;
-        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
+    FrmEcografia2* window() { return WindowTest::window<FrmEcografia2>(); }
+    QPushButton* button(const char* name) { return control<QPushButton>(window(), name); }
+    void click(const char* name) { WindowTest::click(window(), name); }
     void pick(int row)
     {
-        QTableView* view = window()->grid()->view();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                          view->visualRect(view->model()->index(row, 0)).center());
+        pickRow(window()->grid()->view(), row);
     }
     void chooseTab(int tab)
     {
@@ -140,11 +123,6 @@ protected:
         FrmEcografia2* w = window();
         return w->detailFrame()->isVisible() && w->SSTab1()->isVisible() && !w->listFrame()->isVisible();
     }
-
-    DemoHost host;
-    win::ScriptedMessageBoxes boxes;
-    std::unique_ptr<FrmMenu> menu;
-    std::shared_ptr<jet::Database> db;
 };
 
 TEST_F(Ecografia2, EightTabsInTwoRowsOnTheDetailFrame)

@@ -7,7 +7,7 @@
 #include "win/dates.h"
 #include "win/msgbox.h"
 
-#include "demo_host.h"
+#include "windowtest.h"
 
 #include <gtest/gtest.h>
 
@@ -28,19 +28,12 @@ constexpr int kInputs = FrmEcografia3::kBoxes + FrmEcografia3::kCombos;
 
 using Texts = std::vector<QString>;
 
-class Ecografia3 : public ::testing::Test {
+class Ecografia3 : public WindowTest {
 protected:
     void SetUp() override
     {
         windows::registerWindow<FrmEcografia3>();
-        menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
-        ASSERT_TRUE(menu->start());
-        db = jet::Database::open(host.layout().database(), DemoHost::password());
-    }
-    void TearDown() override
-    {
-        if (FrmEcografia3* w = window())
-            w->unload();
+        WindowTest::SetUp();
     }
 
     void seed(QDate fecha, const Texts& texts = {})
@@ -78,40 +71,32 @@ protected:
 
     FrmEcografia3* open()
     {
-        menu->tree()->nodeClick("Tercera");
-        FrmEcografia3* w = window();
-        EXPECT_NE(w, nullptr);
+        FrmEcografia3* w = WindowTest::open<FrmEcografia3>("Tercera");
         return w;
     }
-    FrmEcografia3* window() { return windows::find<FrmEcografia3>(); }
-    QPushButton* button(const char* name) { return window()->findChild<QPushButton*>(name); }
-    void click(const char* name)
-    {
-        QPushButton* b = button(name);
-        ASSERT_NE(b, nullptr) << name;
-        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
+    FrmEcografia3* window() { return WindowTest::window<FrmEcografia3>(); }
+    QLineEdit* TxtEco3(int i) { return control<QLineEdit>(window(), win::arrayName("TxtEco3", i)); }
+    win::ComboBox* CmbEco3(int i) { return control<win::ComboBox>(window(), win::arrayName("CmbEco3", i)); }
+    QPushButton* button(const char* name) { return control<QPushButton>(window(), name); }
+    void click(const char* name) { WindowTest::click(window(), name); }
     void pick(int row)
     {
-        QTableView* view = window()->grid()->view();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                          view->visualRect(view->model()->index(row, 0)).center());
+        pickRow(window()->grid()->view(), row);
     }
     QWidget* input(int i)
     {
-        return i < FrmEcografia3::kBoxes ? static_cast<QWidget*>(window()->TxtEco3(i))
-                                         : window()->CmbEco3(i - FrmEcografia3::kBoxes);
+        return i < FrmEcografia3::kBoxes ? static_cast<QWidget*>(TxtEco3(i))
+                                         : CmbEco3(i - FrmEcografia3::kBoxes);
     }
     QString text(int i)
     {
-        return i < FrmEcografia3::kBoxes ? window()->TxtEco3(i)->text()
-                                         : window()->CmbEco3(i - FrmEcografia3::kBoxes)->text();
+        return i < FrmEcografia3::kBoxes ? TxtEco3(i)->text()
+                                         : CmbEco3(i - FrmEcografia3::kBoxes)->text();
     }
     void type(int i, const QString& text)
     {
-        QLineEdit* edit = i < FrmEcografia3::kBoxes ? window()->TxtEco3(i)
-                                                    : window()->CmbEco3(i - FrmEcografia3::kBoxes)->lineEdit();
+        QLineEdit* edit = i < FrmEcografia3::kBoxes ? TxtEco3(i)
+                                                    : CmbEco3(i - FrmEcografia3::kBoxes)->lineEdit();
         edit->selectAll();
         edit->insert(text);
     }
@@ -130,11 +115,6 @@ protected:
         return texts;
     }
     bool inDetail() { return window()->detailFrame()->isVisible() && !window()->listFrame()->isVisible(); }
-
-    DemoHost host;
-    win::ScriptedMessageBoxes boxes;
-    std::unique_ptr<FrmMenu> menu;
-    std::shared_ptr<jet::Database> db;
 };
 
 TEST_F(Ecografia3, TheListStandsInTheDatabasesOrder)
@@ -175,7 +155,7 @@ TEST_F(Ecografia3, FindingsChosenOrTypedAreStoredAndShownAsTheyStand)
                                             {"Cefálica", "Podálica", "Transversa"}};
     const QStringList frames = {"Ubicación placentaria", "Líquido amniótico", "Prescentación fetal "};
     for (int c = 0; c < FrmEcografia3::kCombos; ++c) {
-        win::ComboBox* combo = w->CmbEco3(c);
+        win::ComboBox* combo = CmbEco3(c);
         EXPECT_TRUE(combo->isEditable()) << c;
         QStringList items;
         for (int k = 0; k < combo->count(); ++k)
@@ -195,8 +175,8 @@ TEST_F(Ecografia3, FindingsChosenOrTypedAreStoredAndShownAsTheyStand)
     const Texts typed = {"85", "", "300 ", "62", "2,350 kg", "p50", "Lateral alta", "OHA", "Transversa"};
     for (int i = 0; i < FrmEcografia3::kBoxes + 1; ++i)
         type(i, typed[i]);
-    w->CmbEco3(1)->setCurrentIndex(1);  // chosen from the list
-    w->CmbEco3(2)->setCurrentIndex(2);
+    CmbEco3(1)->setCurrentIndex(1);  // chosen from the list
+    CmbEco3(2)->setCurrentIndex(2);
     click("CmdSalir_1");
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(storedTexts(QDate::currentDate()), typed);

@@ -9,7 +9,7 @@
 #include "win/msgbox.h"
 #include "win/timers.h"
 
-#include "demo_host.h"
+#include "windowtest.h"
 
 #include <gtest/gtest.h>
 
@@ -41,24 +41,19 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace {
 
-class Graficos : public ::testing::Test {
+class Graficos : public WindowTest {
 protected:
     void SetUp() override
     {
         windows::registerWindow<FrmDatGraf>();
         windows::registerWindow<FrmAgregMed>();
         windows::registerWindow<FrmGraficos>();
-        menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
-        ASSERT_TRUE(menu->start());
+        WindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         // Active, as the user's screen has it: a click in one window raises that window at once.
         menu->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
-        db = jet::Database::open(host.layout().database(), DemoHost::password());
-    }
-    void TearDown() override
-    {
-        if (FrmDatGraf* w = chooser())
-            w->unload();
     }
 
     void seed(const QString& table, int id, const QString& semana, const QString& valor)
@@ -99,8 +94,8 @@ protected:
         }
     }
 
-    FrmDatGraf* chooser() { return windows::find<FrmDatGraf>(); }
-    FrmGraficos* chart() { return windows::find<FrmGraficos>(); }
+    FrmDatGraf* chooser() { return WindowTest::window<FrmDatGraf>(); }
+    FrmGraficos* chart() { return WindowTest::window<FrmGraficos>(); }
     void openChooser()
     {
         menu->tree()->nodeClick("Grafic");
@@ -180,11 +175,6 @@ protected:
         }
         return curves;
     }
-
-    DemoHost host;
-    win::ScriptedMessageBoxes boxes;
-    std::unique_ptr<FrmMenu> menu;
-    std::shared_ptr<jet::Database> db;
 };
 
 // The eight charts: their entry, table and a few measurements of the patient.

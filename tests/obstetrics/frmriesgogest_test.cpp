@@ -7,7 +7,7 @@
 #include "win/msgbox.h"
 #include "win/twips.h"
 
-#include "demo_host.h"
+#include "windowtest.h"
 #include "wait.h"
 
 #include <gtest/gtest.h>
@@ -55,18 +55,12 @@ TEST(Riesgo, SliderIsTheScoreRoundedHalfToEven)
         EXPECT_EQ(riesgo::sliderValue(text, kMexico), value) << text;
 }
 
-class FrmRiesgoGestTest : public ::testing::Test {
+class FrmRiesgoGestTest : public WindowTest {
 protected:
     void SetUp() override
     {
         windows::registerWindow<frmriesgogest>();
-        menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
-        ASSERT_TRUE(menu->start());
-    }
-    void TearDown() override
-    {
-        if (frmriesgogest* w = window())
-            w->unload();
+        WindowTest::SetUp();
     }
 
     frmriesgogest* open()
@@ -78,19 +72,18 @@ protected:
             throw std::runtime_error("frmriesgogest did not open");
         return w;
     }
-    frmriesgogest* window() { return windows::find<frmriesgogest>(); }
+    frmriesgogest* window() { return WindowTest::window<frmriesgogest>(); }
+    win::CheckBox* chkriesgest(int i) { return control<win::CheckBox>(window(), win::arrayName("chkriesgest", i)); }
+    QLineEdit* txtriesgest() { return control<QLineEdit>(window(), "txtriesgest"); }
+    QSlider* Slider1() { return control<QSlider>(window(), "Slider1"); }
     // The user's click on a box, on its caption.
     void click(int i)
     {
-        win::CheckBox* box = window()->chkriesgest(i);
+        win::CheckBox* box = chkriesgest(i);
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
     }
-    QString score() { return window()->txtriesgest()->text(); }
-    int slider() { return window()->Slider1()->value(); }
-
-    DemoHost host;
-    win::ScriptedMessageBoxes boxes;
-    std::unique_ptr<FrmMenu> menu;
+    QString score() { return txtriesgest()->text(); }
+    int slider() { return Slider1()->value(); }
 };
 
 TEST_F(FrmRiesgoGestTest, OpensAtLeft500WithAnEmptyChecklist)
@@ -105,25 +98,25 @@ TEST_F(FrmRiesgoGestTest, OpensAtLeft500WithAnEmptyChecklist)
     EXPECT_EQ(w->topTw(), 0);
     EXPECT_FALSE(menu->tree()->isEnabled());
     EXPECT_EQ(score(), "0.00");
-    EXPECT_TRUE(w->txtriesgest()->isReadOnly());
+    EXPECT_TRUE(txtriesgest()->isReadOnly());
     EXPECT_EQ(slider(), 0);
-    EXPECT_EQ(w->Slider1()->minimum(), 0);
-    EXPECT_EQ(w->Slider1()->maximum(), 100);
-    EXPECT_EQ(w->Slider1()->tickInterval(), 10);
+    EXPECT_EQ(Slider1()->minimum(), 0);
+    EXPECT_EQ(Slider1()->maximum(), 100);
+    EXPECT_EQ(Slider1()->tickInterval(), 10);
 
     std::set<QString> captions;
     for (int i = 0; i < riesgo::kFactors; ++i) {
-        win::CheckBox* box = w->chkriesgest(i);
+        win::CheckBox* box = chkriesgest(i);
         ASSERT_NE(box, nullptr) << i;
         EXPECT_EQ(box->objectName(), win::arrayName("chkriesgest", i));
         EXPECT_EQ(box->value(), 0) << i;
         captions.insert(box->text());
     }
     EXPECT_EQ(captions.size(), 62u);
-    EXPECT_EQ(w->chkriesgest(0)->text(), "Primípara menor de 15 años");
-    EXPECT_EQ(w->chkriesgest(18)->text(), "Otras Enfermedades herediatrias");
-    EXPECT_EQ(w->chkriesgest(49)->text(), "Enfermedades psiquiátricas");
-    EXPECT_EQ(w->chkriesgest(60)->text(), "RPM");
+    EXPECT_EQ(chkriesgest(0)->text(), "Primípara menor de 15 años");
+    EXPECT_EQ(chkriesgest(18)->text(), "Otras Enfermedades herediatrias");
+    EXPECT_EQ(chkriesgest(49)->text(), "Enfermedades psiquiátricas");
+    EXPECT_EQ(chkriesgest(60)->text(), "RPM");
     EXPECT_EQ(w->findChild<QLabel*>("lblriesgest_1")->text(), "Grupo B (Antecedentes Socioeconómicos)");
 }
 
@@ -132,7 +125,7 @@ TEST_F(FrmRiesgoGestTest, BoxesLieInsideTheWindowWithoutOverlappingAndTheirCapti
     frmriesgogest* w = open();
     const QRect area = w->client()->rect();
     for (int i = 0; i < riesgo::kFactors; ++i) {
-        win::CheckBox* check = w->chkriesgest(i);
+        win::CheckBox* check = chkriesgest(i);
         const QRect box = check->geometry();
         EXPECT_TRUE(area.contains(box)) << i;
         // The caption, wrapped beside the indicator, within the box.
@@ -145,7 +138,7 @@ TEST_F(FrmRiesgoGestTest, BoxesLieInsideTheWindowWithoutOverlappingAndTheirCapti
         EXPECT_LE(text.width(), box.width() - indicator) << check->text().toStdString();
         EXPECT_LE(text.height(), box.height()) << check->text().toStdString();
         for (int j = i + 1; j < riesgo::kFactors; ++j)
-            EXPECT_FALSE(box.intersects(w->chkriesgest(j)->geometry())) << i << " " << j;
+            EXPECT_FALSE(box.intersects(chkriesgest(j)->geometry())) << i << " " << j;
     }
     for (const char* name : {"txtriesgest", "Slider1", "Command1"})
         EXPECT_TRUE(area.contains(w->findChild<QWidget*>(name)->geometry())) << name;
@@ -188,7 +181,7 @@ TEST_F(FrmRiesgoGestTest, UntickingEverythingShowsTheNegativeZero)
     EXPECT_EQ(score(), "-.00");
     EXPECT_EQ(slider(), 0);
     // A box set from code raises the same Click.
-    w->chkriesgest(12)->setValue(1);
+    chkriesgest(12)->setValue(1);
     EXPECT_EQ(score(), "1.61");
     EXPECT_EQ(slider(), 2);
 }
@@ -236,7 +229,7 @@ TEST_F(FrmRiesgoGestTest, SalirForgetsEverythingAndDoesNotBringTheTreeForward)
     w = open();
     EXPECT_EQ(score(), "0.00");
     EXPECT_EQ(slider(), 0);
-    EXPECT_EQ(w->chkriesgest(7)->value(), 0);
+    EXPECT_EQ(chkriesgest(7)->value(), 0);
     EXPECT_TRUE(boxes.shown().empty());
 }
 

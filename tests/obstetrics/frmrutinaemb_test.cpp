@@ -9,7 +9,7 @@
 #include "win/msgbox.h"
 #include "win/twips.h"
 
-#include "demo_host.h"
+#include "windowtest.h"
 
 #include <gtest/gtest.h>
 
@@ -41,14 +41,13 @@ QString resultColumn(int row) { return kDateColumns[row] + "R"; }
 
 using Row = QVariantMap;
 
-class FrmRutinaEmbTest : public ::testing::Test {
+class FrmRutinaEmbTest : public WindowTest {
 protected:
     void SetUp() override
     {
         windows::registerWindow<FrmRutinaEmb>();
         windows::registerWindow<FrmResumen>();
-        menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
-        ASSERT_TRUE(menu->start());
+        WindowTest::SetUp();
     }
 
     FrmRutinaEmb* open()
@@ -141,10 +140,6 @@ protected:
         const auto stack = menu->mdiArea()->subWindowList(QMdiArea::StackingOrder);
         return stack.indexOf(menu->tree()) > stack.indexOf(windows::find<FrmRutinaEmb>());
     }
-
-    DemoHost host;
-    win::ScriptedMessageBoxes boxes;
-    std::unique_ptr<FrmMenu> menu;
 };
 
 QRect twipsRect(const QWidget* c) { return {twips::left(c), twips::top(c), twips::width(c), twips::height(c)}; }

@@ -7,11 +7,12 @@
 #include "win/msgbox.h"
 #include "win/timers.h"
 
-#include "demo_host.h"
+#include "windowtest.h"
 #include "scoped_locale.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 
 #include <QDialog>
@@ -93,43 +94,18 @@ const Look kDetailStored{false, true, false, false, true, true, true, true, true
 const Look kDetailNew{false, true, false, true, false, true, true, true, true, 7770, 4050};
 const Look kDetailNewEmpty{false, true, false, true, false, true, false, false, true, 7770, 4050};
 
-class Form : public ::testing::Test {
+class Form : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
-        ASSERT_TRUE(menu->start());
-        db = jet::Database::open(host.layout().database(), DemoHost::password());
-    }
-    void TearDown() override
-    {
-        if (w)
-            w->unload();
-    }
-
     void seed(const QString& fecha, const QVariant& pilosidad, const QVariant& labios)
     {
-        auto rs = db->openRecordset("SELECT * FROM AscultaEx WHERE ID = 1");
-        rs->addNew();
-        rs->setValue("ID", 1);
-        rs->setValue("Fecha", fecha);
-        rs->setValue("Pilosidad", pilosidad);
-        rs->setValue("Labios", labios);
-        rs->update();
+        addRow("AscultaEx", {{"ID", 1}, {"Fecha", fecha}, {"Pilosidad", pilosidad}, {"Labios", labios}});
     }
     void seedRows(int n)
     {
         for (int i = 0; i < n; ++i)
             seed(QString("0%1,02,2024 10:00").arg(i + 1), QString("p%1").arg(i), QString("l%1").arg(i));
     }
-    void clearRows()
-    {
-        auto rs = db->openRecordset("SELECT * FROM AscultaEx WHERE ID = 1");
-        while (rs->recordCount() > 0) {
-            rs->moveFirst();
-            rs->deleteCurrent();
-        }
-    }
+    void clearRows() { deleteRows("SELECT * FROM AscultaEx WHERE ID = 1"); }
     // Stored rows in list order: Fecha and the two findings.
     std::vector<std::tuple<QDateTime, QString, QString>> stored()
     {
@@ -156,9 +132,7 @@ protected:
     }
     void pick(int row, bool wait = true)
     {
-        QTableView* view = w->grid()->view();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                          view->visualRect(view->model()->index(row, 0)).center());
+        pickRow(w->grid()->view(), row);
         if (wait) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return w->detailFrame()->isVisible(); }));
         }
@@ -181,10 +155,6 @@ protected:
                 w->texts[0]->isEnabled() && w->texts[1]->isEnabled(), w->widthTw(), w->heightTw()};
     }
 
-    DemoHost host;
-    win::ScriptedMessageBoxes boxes;
-    std::unique_ptr<FrmMenu> menu;
-    std::shared_ptr<jet::Database> db;
     FrmProbe* w = nullptr;
 };
 
@@ -195,6 +165,10 @@ TEST_F(Form, StateTransitions)
         std::vector<const char*> steps;
         Look expected;
         int storedAfter;
+        // When given: the current row after, whose findings a pick of it shows, and the stored
+        // rows' first finding.
+        std::optional<int> currentAfter = std::nullopt;
+        std::vector<QString> left = {};
     };
     const Case cases[] = {
         {0, {}, kEmptyState, 0},
@@ -212,6 +186,9 @@ TEST_F(Form, StateTransitions)
         {2, {"eliminar-si"}, kListView, 1},
         {1, {"eliminar-si"}, kEmptyState, 0},
         {2, {"eliminar-no"}, kListView, 2},
+        // Deleting the last of several rows: the one before it becomes current.
+        {2, {"pick-last", "salir", "eliminar-si"}, kListView, 1, 0, {"p0"}},
+        {3, {"pick-last", "salir", "eliminar-si"}, kListView, 2, 1, {"p0", "p1"}},
     };
     for (const Case& c : cases) {
         std::string trace = std::to_string(c.rows) + " rows:";
@@ -224,6 +201,8 @@ TEST_F(Form, StateTransitions)
         for (const std::string step : c.steps) {
             if (step == "pick")
                 pick(0);
+            else if (step == "pick-last")
+                pick(c.rows - 1);
             else if (step == "agregar")
                 click(w->agregarButton());
             else if (step == "nuevo")
@@ -239,6 +218,17 @@ TEST_F(Form, StateTransitions)
         }
         EXPECT_EQ(look(), c.expected);
         EXPECT_EQ(int(stored().size()), c.storedAfter);
+        if (c.currentAfter) {
+            EXPECT_EQ(currentRow(), *c.currentAfter);
+            std::vector<QString> left;
+            for (const auto& row : stored())
+                left.push_back(std::get<1>(row));
+            EXPECT_EQ(left, c.left);
+            pick(*c.currentAfter);
+            EXPECT_EQ(look(), kDetailStored);
+            EXPECT_EQ(w->texts[0]->text(), QString("p%1").arg(*c.currentAfter));
+            EXPECT_EQ(w->texts[1]->text(), QString("l%1").arg(*c.currentAfter));
+        }
         EXPECT_FALSE(menu->tree()->isEnabled());
         EXPECT_EQ(boxes.unexpected(), 0);
         w->unload();
@@ -652,31 +642,16 @@ protected:
     }
 };
 
-class DependentRows : public ::testing::Test {
+class DependentRows : public WindowTest {
 protected:
     void SetUp() override
     {
         windows::registerWindow<FrmMarksProbe>();
-        menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
-        ASSERT_TRUE(menu->start());
-        db = jet::Database::open(host.layout().database(), DemoHost::password());
-    }
-    void TearDown() override
-    {
-        if (w)
-            w->unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WindowTest::SetUp();
     }
     int exam(const QString& vagina)
     {
-        auto rs = db->openRecordset("SELECT * FROM AscultaIn WHERE ID = 1");
-        rs->addNew();
-        rs->setValue("ID", 1);
-        rs->setValue("Fecha", "05,01,2024");
-        rs->setValue("Vagina", vagina);
-        const int number = rs->value("NumAscult").toInt();
-        rs->update();
-        return number;
+        return addRow("AscultaIn", {{"ID", 1}, {"Fecha", "05,01,2024"}, {"Vagina", vagina}}, "NumAscult");
     }
     // Vagina of every examination of the patient, and the number of every mark row.
     QStringList exams()
@@ -700,10 +675,6 @@ protected:
         QTest::mouseClick(b, Qt::LeftButton);
     }
 
-    DemoHost host;
-    win::ScriptedMessageBoxes boxes;
-    std::unique_ptr<FrmMenu> menu;
-    std::shared_ptr<jet::Database> db;
     FrmMarksProbe* w = nullptr;
 };
 

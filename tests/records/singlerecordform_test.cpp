@@ -7,7 +7,7 @@
 #include "win/controls.h"
 #include "win/msgbox.h"
 
-#include "demo_host.h"
+#include "windowtest.h"
 
 #include <gtest/gtest.h>
 
@@ -68,12 +68,13 @@ public:
     QStringList log;
 };
 
-class SingleRecordFormTest : public ::testing::Test {
+class SingleRecordFormTest : public WindowTest {
 protected:
     void SetUp() override
     {
-        menu = std::make_unique<FrmMenu>(host::commandLineFor(1));
-        ASSERT_TRUE(menu->start());
+        WindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         jet::TableDef table("Prueba");
         table.appendField(jet::Field("ID", jet::FieldType::Integer));
         jet::Field texto("Texto", jet::FieldType::Text, 20);
@@ -97,10 +98,7 @@ protected:
         return window;
     }
 
-    std::shared_ptr<jet::Database> database() const
-    {
-        return jet::Database::open(host.layout().database(), DemoHost::password());
-    }
+    std::shared_ptr<jet::Database> database() const { return openDatabase(); }
 
     void addRow(const QVariantMap& values, int patient = 1) const
     {
@@ -128,10 +126,6 @@ protected:
         }
         return result;
     }
-
-    DemoHost host;
-    win::ScriptedMessageBoxes boxes;
-    std::unique_ptr<FrmMenu> menu;
 };
 
 TEST_F(SingleRecordFormTest, TheFirstOrTheLastRowIsShownAndSaved)
