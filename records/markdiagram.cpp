@@ -315,11 +315,7 @@ QPixmap MarkDiagram::noDropPicture()
 
 void MarkDiagram::fitLabel(QLabel* label)
 {
-    const QFont font = win::fittingFont(label->font(), [label](const QFont& f) {
-        return QFontMetrics(f).horizontalAdvance(label->text()) <= label->width();
-    });
-    if (font != label->font())
-        label->setFont(font);
+    win::fitFixedLabel(label);
 }
 
 QPixmap MarkDiagram::pictureOf(int symbol) const

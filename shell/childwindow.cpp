@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QShowEvent>
 #include <QStyleOptionTitleBar>
 
 #include <algorithm>
@@ -149,8 +150,8 @@ void ChildWindow::fitClient()
         margin = margin < 0 ? control->x() : std::min(margin, control->x());
     }
     margin = std::clamp(margin, 0, twips::toPixels(120));
-    int width = twips::toPixels(m_clientTw.width);
-    int height = twips::toPixels(m_clientTw.height);
+    int width = twips::toPixels(m_clientTw.width());
+    int height = twips::toPixels(m_clientTw.height());
     if (reach.isValid()) {
         if (reach.right() + 1 > width)
             width = reach.right() + 1 + margin;

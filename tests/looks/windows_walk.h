@@ -23,6 +23,7 @@
 #include <QString>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace looks {
