@@ -2,6 +2,7 @@
 
 #include "shell/context.h"
 #include "win/controls.h"
+#include "win/layout.h"
 #include "win/timers.h"
 #include "win/twips.h"
 
@@ -93,13 +94,14 @@ FrmAusInterna::FrmAusInterna()
     QGroupBox* esquema = frame(win::arrayName(QStringLiteral("FraAusInt"), 3),
                                QStringLiteral("Esquema de patología vazarilógica en útero y cuello"), detail,
                                4080, 120, 6855, 7095);
+    QList<QWidget*> findings;
     for (int i = 0; i < kFindings; ++i) {
         const bool speculum = i < 3;
         QGroupBox* box = speculum ? especular : tacto;
         const double top = speculum ? 360 + 360 * i : 600 + 360 * (i - 3);
         auto* label = new QLabel(QString::fromUtf8(kFindingDefs[i].label), box);
         twips::setGeometry(label, 240, top, 1185, 285);
-        MarkDiagram::fitLabel(label);
+        findings << label;
         auto* text = new QLineEdit(box);
         text->setObjectName(win::arrayName(QStringLiteral("TxtAusInt"), i));
         twips::setGeometry(text, 1440, top, 2295, 285);
@@ -109,6 +111,8 @@ FrmAusInterna::FrmAusInterna()
         input.column = QString::fromUtf8(kFindingDefs[i].column);
         addInput(input);
     }
+
+    win::fitBlock(findings);  // the findings' labels share one face
 
     // The editor's variables live in the module's context, also while the window is closed.
     m_diagram = new MarkDiagram(diagramConfig(), esquema, context(), context().internaDiagram);

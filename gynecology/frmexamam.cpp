@@ -26,9 +26,6 @@ ChildWindow::Style examamStyle()
     return s;
 }
 
-// The drawn height left no room for the caption bar, which cut off the closing buttons.
-constexpr double kCaptionTw = 375;
-
 // A place in twips as esquema keeps it: rounded to the nearest integer, halves to the even one.
 std::int16_t rounded(float twips)
 {
@@ -40,7 +37,7 @@ std::int16_t rounded(float twips)
 }  // namespace
 
 FrmExaMam::FrmExaMam()
-    : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Examen Mamas"), 7035, 5700 + kCaptionTw, examamStyle())
+    : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Examen Mamas"), 7035, 5700, examamStyle())
 {
     m_frame = new QGroupBox(client());
     m_frame->setObjectName(QStringLiteral("Frame1"));

@@ -151,6 +151,13 @@ FrmVazarilogicos::FrmVazarilogicos()
     for (std::int16_t i = 0; i < 2; ++i)
         connect(Optcau[i], &win::OptionButton::Click, this, [this, i] { context().opcaut = i; });
 
+    // The captions that stand together share one face.
+    m_layout.fitBlock({"ChkG", "ChkA", "ChkP"});
+    m_layout.fitBlock({"Label5", "Label6"});
+    m_layout.fitBlock({"Label3", "Label4"});
+    m_layout.fitBlock({"Label7", "Label8"});
+    m_layout.fitBlock({"Label9", "Label10"});
+
     ChkG = m_layout.get<win::CheckBox>(QStringLiteral("ChkG"));
     ChkA = m_layout.get<win::CheckBox>(QStringLiteral("ChkA"));
     ChkP = m_layout.get<win::CheckBox>(QStringLiteral("ChkP"));

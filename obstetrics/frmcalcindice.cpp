@@ -86,8 +86,6 @@ constexpr win::ControlDef kControls[] = {
 FrmCalcIndice::FrmCalcIndice()
     : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Índice Cefálico"), 4680, 2640)
 {
-    // The sizes are those of the client area, which holds the whole frame.
-    setClientSizeTw(4680, 2640);
     const win::Layout layout(client(), kControls);
     for (int i = 0; i < 2; ++i) {
         m_text1[i] = layout.get<QLineEdit>(win::arrayName(QStringLiteral("Text1"), i));

@@ -58,7 +58,6 @@ FrmCalcOvulacion::FrmCalcOvulacion()
     : SingleRecordForm(QString::fromUtf8(kName), QString::fromUtf8("Fechas Ovulación"),
                        4350, 4950, kParams)
 {
-    setClientSizeTw(4350, 4950);
     const win::Layout layout(client(), kControls);
     DTPickUlmens = layout.get<QDateEdit>(QStringLiteral("DTPickUlmens"));
     Cmbciclo = layout.get<win::ComboBox>(QStringLiteral("Cmbciclo"));

@@ -58,7 +58,6 @@ FrmCalculaNa::FrmCalculaNa(Clock now)
                        6840, kParams),
       m_now(std::move(now))
 {
-    setClientSizeTw(5490, 6840);
     const win::Layout layout(client(), kControls);
     DTPicker1 = layout.get<QDateEdit>(QStringLiteral("DTPicker1"));
     Cmbciclo = layout.get<win::ComboBox>(QStringLiteral("Cmbciclo"));

@@ -104,8 +104,6 @@ const QColor kBars[] = {QColor(0, 255, 0), QColor(255, 255, 0), QColor(255, 0, 0
 frmriesgogest::frmriesgogest()
     : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Riesgo Gestacional"), 11145, 7230)
 {
-    // The sizes are those of the client area, which holds everything down to the slider.
-    setClientSizeTw(11145, 7230);
     buildChecklist();
 
     win::Layout layout(client(), kScore);

@@ -68,7 +68,6 @@ const QColor kLilac(254, 233, 250);
 const QColor kHeaderBand(194, 216, 248);
 const QColor kHeaderText(0, 0, 128);
 
-constexpr int kClientHeight = 7455;  // the buttons' lower edge and a margin below them
 constexpr double kRowTop = 720;
 constexpr double kRowStep = 360;
 constexpr double kRowHeight = 375;
@@ -117,11 +116,6 @@ FrmRutinaEmb::FrmRutinaEmb()
                        kParams),
       FraRutina(new QFrame(client()))
 {
-    // The buttons reach 7335 twips down the window's inside, below what 7560 leaves under this
-    // frame's title bar: the window grows to hold them.
-    const int decoration = QWidget::style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this)
-                           + QWidget::style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
-    setSizeTw(9660, std::max(7560, kClientHeight + twips::fromPixels(decoration)));
 
     FraRutina->setObjectName(QStringLiteral("FraRutina"));
     FraRutina->setFrameShape(QFrame::NoFrame);

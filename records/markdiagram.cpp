@@ -17,7 +17,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QImage>
 #include <QPainter>
+#include <QStyleOptionGroupBox>
 
 #include <algorithm>
 #include <cmath>
@@ -95,8 +97,28 @@ protected:
     {
         QGroupBox::paintEvent(event);
         QPainter painter(this);
-        paintShapes(painter, m_editor->config().drawing, false, palette().color(backgroundRole()));
+        paintShapes(painter, m_editor->config().drawing, false, interiorColour());
     }
+
+public:
+    // The colour the style fills the frame's inside with, which may differ from the window's
+    // background: a shape filled with the background takes it, so that it hides what it covers
+    // without showing a band of its own.
+    QColor interiorColour() const
+    {
+        QStyleOptionGroupBox option;
+        initStyleOption(&option);
+        QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(palette().color(backgroundRole()));
+        {
+            QPainter painter(&image);
+            style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
+        }
+        const QPoint centre = contentsRect().center();
+        return image.rect().contains(centre) ? image.pixelColor(centre) : palette().color(backgroundRole());
+    }
+
+protected:
     void dragEnterEvent(QDragEnterEvent* event) override
     {
         if (isOurDrag(event->mimeData()) && m_editor->dragging())
@@ -141,7 +163,7 @@ protected:
     {
         QPainter painter(this);
         paintShapes(painter, m_editor->config().drawing, true,
-                    parentWidget()->palette().color(parentWidget()->backgroundRole()));
+                    static_cast<const DropFrame*>(parentWidget())->interiorColour());
     }
 
 private:
@@ -293,11 +315,7 @@ QPixmap MarkDiagram::noDropPicture()
 
 void MarkDiagram::fitLabel(QLabel* label)
 {
-    const QFont font = win::fittingFont(label->font(), [label](const QFont& f) {
-        return QFontMetrics(f).horizontalAdvance(label->text()) <= label->width();
-    });
-    if (font != label->font())
-        label->setFont(font);
+    win::fitFixedLabel(label);
 }
 
 QPixmap MarkDiagram::pictureOf(int symbol) const

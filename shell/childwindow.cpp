@@ -12,7 +12,10 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QShowEvent>
 #include <QStyleOptionTitleBar>
+
+#include <algorithm>
 
 ChildWindow::ChildWindow(const QString& name, const QString& caption, double widthTw,
                          double heightTw)
@@ -79,6 +82,7 @@ void ChildWindow::addCloseBox()
 
 void ChildWindow::load()
 {
+    fitClient();
     if (m_style.disableTreeOnLoad)
         disableTree();
     if (m_style.centreOnLoad)
@@ -123,20 +127,62 @@ void ChildWindow::setLeftTw(double left)
 
 void ChildWindow::setSizeTw(double width, double height)
 {
-    twips::resize(this, width, height);
+    setClientSizeTw(width - 2 * kLayoutBorderTw, height - kLayoutCaptionTw - 2 * kLayoutBorderTw);
 }
 
 void ChildWindow::setClientSizeTw(double width, double height)
 {
+    m_clientTw = {width, height};
+    fitClient();
+}
+
+// The inside asked for, grown where a control or frame shown on it reaches further, by the
+// margin the layout keeps at its left.
+void ChildWindow::fitClient()
+{
+    QRect reach;
+    int margin = -1;
+    for (QObject* object : m_client->children()) {
+        auto* control = qobject_cast<QWidget*>(object);
+        if (!control || control->isWindow() || control->isHidden())
+            continue;
+        reach |= control->geometry();
+        margin = margin < 0 ? control->x() : std::min(margin, control->x());
+    }
+    margin = std::clamp(margin, 0, twips::toPixels(120));
+    int width = twips::toPixels(m_clientTw.width());
+    int height = twips::toPixels(m_clientTw.height());
+    if (reach.isValid()) {
+        if (reach.right() + 1 > width)
+            width = reach.right() + 1 + margin;
+        if (reach.bottom() + 1 > height)
+            height = reach.bottom() + 1 + margin;
+    }
     const QMargins frame = contentsMargins();
-    setSizeTw(width + twips::fromPixels(frame.left() + frame.right()),
-              height + twips::fromPixels(frame.top() + frame.bottom()));
+    resize(width + frame.left() + frame.right(), height + frame.top() + frame.bottom());
+}
+
+void ChildWindow::showEvent(QShowEvent* event)
+{
+    fitClient();
+    QMdiSubWindow::showEvent(event);
 }
 
 int ChildWindow::topTw() const { return twips::top(this); }
 int ChildWindow::leftTw() const { return twips::left(this); }
-int ChildWindow::widthTw() const { return twips::width(this); }
-int ChildWindow::heightTw() const { return twips::height(this); }
+// The outer size in the layouts' terms: the inside with the layouts' caption and borders.
+int ChildWindow::widthTw() const
+{
+    const QMargins frame = contentsMargins();
+    return twips::fromPixels(width() - frame.left() - frame.right()) + int(2 * kLayoutBorderTw);
+}
+
+int ChildWindow::heightTw() const
+{
+    const QMargins frame = contentsMargins();
+    return twips::fromPixels(height() - frame.top() - frame.bottom())
+           + int(kLayoutCaptionTw + 2 * kLayoutBorderTw);
+}
 
 void ChildWindow::centre()
 {

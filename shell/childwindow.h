@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QMdiSubWindow>
+#include <QSizeF>
 #include <QStyle>
 
 #include <exception>
@@ -50,14 +51,25 @@ public:
     // "Salir": unload, then bring the tree forward.
     void salir();
 
+    // The outer sizes of the layouts were measured with a caption bar of 375 twips (25 pixels) and
+    // a fixed border of 45 twips (3 pixels) on each side; the controls were placed in the inside
+    // those leave. This frame's own title bar and border come around that inside.
+    static constexpr double kLayoutCaptionTw = 375;
+    static constexpr double kLayoutBorderTw = 45;
+
     // Geometry of the window's outer frame, in twips within the main window's client area.
     void setTopTw(double top);
     void setLeftTw(double left);
+    // An outer size as the layouts give it: the inside is that size less the layouts' caption and
+    // borders.
     void setSizeTw(double width, double height);
-    // The size of the inside that the controls were laid out on; the frame and title bar come on top.
+    // The size of the inside itself; this frame and its title bar come on top. The inside grows
+    // to hold the controls and frames shown on it, when it is set and when the window loads or
+    // shows.
     void setClientSizeTw(double width, double height);
     int topTw() const;
     int leftTw() const;
+    // The outer size as the layouts give it (setSizeTw's terms).
     int widthTw() const;
     int heightTw() const;
     // left = width of the main window / 2 - own width / 2.
@@ -87,6 +99,7 @@ protected:
     virtual void onUnload();
 
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -94,6 +107,7 @@ protected:
 
 private:
     void applyStyle();
+    void fitClient();
     // The part of the title bar at a point: a caption button, the caption, or none.
     QStyle::SubControl titleBarControlAt(const QPoint& pos) const;
 
@@ -101,6 +115,7 @@ private:
     Style m_style;
     QAction* m_closeAction = nullptr;
     QWidget* m_client;
+    QSizeF m_clientTw;  // the inside asked for, in twips
     bool m_unloading = false;
     bool m_blockingDrag = false;
 };

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 
 #include <algorithm>
 
@@ -21,6 +22,10 @@ namespace win {
 namespace {
 
 constexpr char kCaptionOnly[] = "vazariBoldCaptionOnly";
+// What the fitting rules remember of a caption: the face it was made with and, for a label sized
+// to its text, the room it may take (pixels).
+constexpr char kLayoutFont[] = "vazariLayoutFont";
+constexpr char kLabelRoom[] = "vazariLabelRoom";
 
 bool insideBoldCaptionFrame(const QWidget* control)
 {
@@ -49,6 +54,57 @@ void apply(QWidget* control, const QFont& font)
         control->setFont(font);
 }
 
+// The face a caption was made with, before any fitting made it smaller.
+QFont layoutFont(QWidget* control)
+{
+    const QVariant kept = control->property(kLayoutFont);
+    if (kept.isValid())
+        return kept.value<QFont>();
+    control->setProperty(kLayoutFont, control->font());
+    return control->font();
+}
+
+// The room a push button's caption has: the contents less the button's margins.
+int buttonRoom(const QPushButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    if (button->isDefault() || button->autoDefault())
+        option.features |= QStyleOptionButton::AutoDefaultButton;
+    const QStyle* style = button->style();
+    const QRect contents = style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    return contents.width() - 2 * style->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
+}
+
+// Whether the control's caption fits its room at the font it has now; a label sized to its text
+// is sized again first.
+bool captionFits(QWidget* control)
+{
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        const QVariant room = label->property(kLabelRoom);
+        if (room.isValid()) {
+            label->adjustSize();
+            return label->width() <= room.toInt();
+        }
+        return label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width();
+    }
+    if (auto* push = qobject_cast<QPushButton*>(control))
+        return push->fontMetrics().horizontalAdvance(push->text()) <= buttonRoom(push);
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        return captionWidth(button) <= button->width();
+    return true;
+}
+
+// The control at the font the rule gives its caption alone.
+QFont fitAlone(QWidget* control)
+{
+    return fittingFont(layoutFont(control), [control](const QFont& font) {
+        apply(control, font);
+        return captionFits(control);
+    });
+}
+
 }  // namespace
 
 QFont fittingFont(QFont font, const std::function<bool(const QFont&)>& fits)
@@ -60,15 +116,8 @@ QFont fittingFont(QFont font, const std::function<bool(const QFont&)>& fits)
 
 void placeLabel(QLabel* label, double leftTw, double topTw, double roomTw)
 {
-    const int room = twips::toPixels(roomTw);
-    label->adjustSize();
-    fittingFont(label->font(), [&](const QFont& font) {
-        if (font != label->font()) {
-            label->setFont(font);
-            label->adjustSize();
-        }
-        return label->width() <= room;
-    });
+    label->setProperty(kLabelRoom, twips::toPixels(roomTw));
+    fitAlone(label);
     twips::move(label, leftTw, topTw);
 }
 
@@ -77,10 +126,32 @@ void fitCaption(QAbstractButton* button, double roomTw)
     const int room = twips::toPixels(roomTw);
     if (captionWidth(button) > button->width())
         button->resize(std::max(button->width(), std::min(captionWidth(button), room)), button->height());
-    fittingFont(button->font(), [&](const QFont& font) {
-        apply(button, font);
-        return captionWidth(button) <= button->width();
-    });
+    fitAlone(button);
+}
+
+void fitButtonCaption(QPushButton* button)
+{
+    fitAlone(button);
+}
+
+void fitFixedLabel(QLabel* label)
+{
+    fitAlone(label);
+}
+
+void fitBlock(const QList<QWidget*>& controls)
+{
+    if (controls.isEmpty())
+        return;
+    double size = layoutFont(controls.first()).pointSizeF();
+    for (QWidget* control : controls)
+        size = std::min(size, fitAlone(control).pointSizeF());
+    for (QWidget* control : controls) {
+        QFont font = layoutFont(control);
+        font.setPointSizeF(size);
+        apply(control, font);
+        captionFits(control);  // a label sized to its text takes its new size
+    }
 }
 
 void boldCaptionOnly(QGroupBox* frame)
@@ -151,6 +222,14 @@ Layout::Layout(QWidget* root, const ControlDef* defs, std::size_t count) : m_roo
     nameInputs(root);
 }
 
+void Layout::fitBlock(std::initializer_list<const char*> names) const
+{
+    QList<QWidget*> controls;
+    for (const char* name : names)
+        controls << (*this)[QString::fromUtf8(name)];
+    win::fitBlock(controls);
+}
+
 QWidget* Layout::operator[](const QString& name) const
 {
     const auto it = m_controls.constFind(name);
@@ -219,9 +298,12 @@ QWidget* Layout::add(const ControlDef& def)
         control = picker;
         break;
     }
-    case Kind::Button:
-        control = make<QPushButton>(parent, name, caption, r);
+    case Kind::Button: {
+        auto* button = make<QPushButton>(parent, name, caption, r);
+        fitButtonCaption(button);
+        control = button;
         break;
+    }
     case Kind::Frame:
     case Kind::CaptionFrame: {
         auto* frame = make<QGroupBox>(parent, name, caption, r);

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,7 @@
 class QAbstractButton;
 class QGroupBox;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace win {
@@ -35,6 +37,18 @@ void placeLabel(QLabel* label, double leftTw, double topTw, double roomTw);
 // A check box or option button whose caption is wider than the button widens it up to the next
 // control (roomTw from its left), and beyond that gets a smaller face instead of being cut.
 void fitCaption(QAbstractButton* button, double roomTw);
+
+// A push button whose caption is wider than the room its margins leave gets a smaller face
+// instead of being cut at both ends.
+void fitButtonCaption(QPushButton* button);
+
+// A label at its place whose text is wider than the label gets a smaller face.
+void fitFixedLabel(QLabel* label);
+
+// One face for a block of captions (labels, buttons, check boxes, options) that stand together:
+// the largest at which every caption fits its room, each caption first fitted on its own by the
+// rules above.
+void fitBlock(const QList<QWidget*>& controls);
 
 // A frame whose caption alone is bold: the controls made inside it keep the regular weight.
 void boldCaptionOnly(QGroupBox* frame);
@@ -112,6 +126,9 @@ public:
 
     // Makes one more control, as a table entry would.
     QWidget* add(const ControlDef& def);
+
+    // The controls of these names take one face (fitBlock).
+    void fitBlock(std::initializer_list<const char*> names) const;
 
     // The control of that name; throws std::out_of_range when the table has none.
     QWidget* operator[](const QString& name) const;

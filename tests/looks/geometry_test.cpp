@@ -1,0 +1,31 @@
+#include "windows_walk.h"
+
+#include <gtest/gtest.h>
+
+#include <QRect>
+#include <QWidget>
+
+namespace {
+
+QString describe(const QRect& r)
+{
+    return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// No shown control or frame of a window runs past its container: neither past the window's inside
+// nor past the frame it lies in. A frame cut by its window loses its lower edge; a control at the
+// edge loses part of itself.
+TEST(WindowGeometry, EveryShownControlLiesInsideItsContainer)
+{
+    looks::walkWindows([](ChildWindow* window, const QString& state) {
+        looks::forEachShownControl(window->client(), [&](QWidget* control) {
+            const QWidget* parent = control->parentWidget();
+            EXPECT_TRUE(parent->rect().contains(control->geometry()))
+                << window->objectName().toStdString() << ", " << state.toStdString() << ": "
+                << control->objectName().toStdString() << " " << describe(control->geometry()).toStdString()
+                << " outside " << parent->objectName().toStdString() << " " << describe(parent->rect()).toStdString();
+        });
+    });
+}
+
+}  // namespace
