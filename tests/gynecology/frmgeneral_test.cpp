@@ -27,15 +27,6 @@
 
 namespace {
 
-template <typename T>
-T* control(QWidget* window, const QString& name)
-{
-    auto* found = window->findChild<T*>(name);
-    if (!found)
-        throw std::runtime_error("no control " + name.toStdString());
-    return found;
-}
-
 // A user's pick from the drop-down list, which raises the combo box's Click.
 void pick(win::ComboBox* combo, const QString& item)
 {

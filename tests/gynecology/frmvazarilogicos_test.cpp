@@ -57,15 +57,6 @@ void expectAt(QWidget* c, QRect twipsRect, const char* name)
                       << actual.height();
 }
 
-template <typename T>
-T* control(QWidget* window, const QString& name)
-{
-    auto* found = window->findChild<T*>(name);
-    if (!found)
-        throw std::runtime_error("no control " + name.toStdString());
-    return found;
-}
-
 class FrmVazarilogicosTest : public WindowTest {
 protected:
     void SetUp() override

@@ -117,15 +117,6 @@ TEST(CalcDates, OvulationDates)
     }
 }
 
-template <typename T>
-T* control(QWidget* window, const QString& name)
-{
-    auto* found = window->findChild<T*>(name);
-    if (!found)
-        throw std::runtime_error("no control " + name.toStdString());
-    return found;
-}
-
 using Row = QVariantMap;
 
 class FrmCalcOvulacionTest : public WindowTest {

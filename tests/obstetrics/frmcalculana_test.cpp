@@ -64,15 +64,6 @@ TEST(BirthDates, FixedOffsetsFromTheLastMenstruation)
     }
 }
 
-template <typename T>
-T* control(QWidget* window, const QString& name)
-{
-    auto* found = window->findChild<T*>(name);
-    if (!found)
-        throw std::runtime_error("no control " + name.toStdString());
-    return found;
-}
-
 using Row = QVariantMap;
 
 // The clock the window reads; it outlives every fixture, as the window table does.

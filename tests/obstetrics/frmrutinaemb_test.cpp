@@ -24,15 +24,6 @@
 
 namespace {
 
-template <typename T>
-T* control(QWidget* window, const QString& name)
-{
-    auto* found = window->findChild<T*>(name);
-    if (!found)
-        throw std::runtime_error("no control " + name.toStdString());
-    return found;
-}
-
 const QStringList kDateColumns = {"Hgb",  "Gluce", "Urine", "VDRL",    "Toxo",    "Grupo",
                                   "Rubeola", "Chagas", "Sereolo", "Hepatitis", "Eco1", "Eco2",
                                   "Curso", "Eco3", "Segundo", "Tercero", "Cuarto"};
