@@ -85,7 +85,6 @@ FrmDiagnostico::FrmDiagnostico()
     : ListDetailForm(QString::fromUtf8(kName), QStringLiteral("Diagnóstico"), 10065, 6510, diagnosticoParams())
 {
     constexpr double kRowTop[] = {360, 840, 1320, 1800, 2280, 2760, 3240};
-    QList<QWidget*> boxes;
     for (int i = 0; i < kGroups; ++i) {
         const Group& g = kGroupDefs[i];
         const bool left = i < 7;
@@ -98,7 +97,6 @@ FrmDiagnostico::FrmDiagnostico()
                                                     QString::fromUtf8(g.caption),
                                                     {boxLeft, top - 68, comboLeft - boxLeft - 15, 450});
         box->setCaptionOffset(4);  // the captions were laid out close to their box
-        boxes << box;
         auto* combo = win::make<win::ComboBox>(detailFrame(), win::arrayName(QStringLiteral("CmbDiag"), i), {},
                                                {comboLeft, top, 2895, 315}, true);
         combo->setList(win::texts(g.list));
@@ -123,8 +121,6 @@ FrmDiagnostico::FrmDiagnostico()
         choice.clearedText = QStringLiteral(" ");
         addInput(choice);
     }
-    // Each group's caption on one line, all in one face.
-    win::fitBlock(boxes);
 }
 
 std::int16_t FrmDiagnostico::boolaint(std::int16_t truth)

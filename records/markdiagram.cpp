@@ -14,6 +14,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -83,6 +84,36 @@ void paintShapes(QPainter& painter, const std::vector<MarkDiagram::Shape>& shape
     painter.restore();
 }
 
+// The colour a frame's inside shows: the frame as the style draws it over what lies behind it,
+// the inside of the frames that hold it or the window's background.
+QColor insideColour(const QWidget* widget)
+{
+    const auto* frame = qobject_cast<const QGroupBox*>(widget);
+    const QWidget* parent = widget->parentWidget();
+    const bool ground = widget->isWindow() || widget->autoFillBackground() || qobject_cast<const QMdiSubWindow*>(widget);
+    const QColor behind = parent && !ground
+                              ? insideColour(parent)
+                              : widget->palette().color(widget->backgroundRole());
+    if (!frame || frame->size().isEmpty())
+        return behind;
+    QStyleOptionGroupBox option;
+    option.initFrom(frame);
+    option.text = frame->title();
+    option.lineWidth = 1;
+    option.textAlignment = frame->alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | (frame->title().isEmpty() ? QStyle::SC_None : QStyle::SC_GroupBoxLabel);
+    if (frame->isFlat())
+        option.features |= QStyleOptionFrame::Flat;
+    QImage image(frame->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(behind);
+    {
+        QPainter painter(&image);
+        frame->style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, frame);
+    }
+    const QPoint centre = frame->contentsRect().center();
+    return image.rect().contains(centre) ? image.pixelColor(centre) : behind;
+}
+
 // The drop frame: the drawing behind the marks, and the drag events in its twips.
 class DropFrame : public QGroupBox {
 public:
@@ -104,19 +135,7 @@ public:
     // The colour the style fills the frame's inside with, which may differ from the window's
     // background: a shape filled with the background takes it, so that it hides what it covers
     // without showing a band of its own.
-    QColor interiorColour() const
-    {
-        QStyleOptionGroupBox option;
-        initStyleOption(&option);
-        QImage image(size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(palette().color(backgroundRole()));
-        {
-            QPainter painter(&image);
-            style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
-        }
-        const QPoint centre = contentsRect().center();
-        return image.rect().contains(centre) ? image.pixelColor(centre) : palette().color(backgroundRole());
-    }
+    QColor interiorColour() const { return insideColour(this); }
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override

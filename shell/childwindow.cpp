@@ -133,7 +133,9 @@ void ChildWindow::setSizeTw(double width, double height)
 void ChildWindow::setClientSizeTw(double width, double height)
 {
     m_clientTw = {width, height};
-    fitClient();
+    const QMargins frame = contentsMargins();
+    resize(twips::toPixels(width) + frame.left() + frame.right(),
+           twips::toPixels(height) + frame.top() + frame.bottom());
 }
 
 // The inside asked for, grown where a control or frame shown on it reaches further, by the
@@ -159,7 +161,13 @@ void ChildWindow::fitClient()
             height = reach.bottom() + 1 + margin;
     }
     const QMargins frame = contentsMargins();
-    resize(width + frame.left() + frame.right(), height + frame.top() + frame.bottom());
+    const QSize grown(width + frame.left() + frame.right(), height + frame.top() + frame.bottom());
+    if (grown == size())
+        return;
+    const bool wider = grown.width() != this->width();
+    resize(grown);
+    if (wider && m_style.centreOnLoad)
+        centre();
 }
 
 void ChildWindow::showEvent(QShowEvent* event)

@@ -63,9 +63,8 @@ public:
     // An outer size as the layouts give it: the inside is that size less the layouts' caption and
     // borders.
     void setSizeTw(double width, double height);
-    // The size of the inside itself; this frame and its title bar come on top. The inside grows
-    // to hold the controls and frames shown on it, when it is set and when the window loads or
-    // shows.
+    // The size of the inside itself; this frame and its title bar come on top. When the window
+    // loads or shows, the inside grows to hold the controls and frames shown on it.
     void setClientSizeTw(double width, double height);
     int topTw() const;
     int leftTw() const;

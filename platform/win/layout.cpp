@@ -258,6 +258,7 @@ QWidget* Layout::add(const ControlDef& def)
         control = make<QLabel>(parent, name, caption, r);
         if (def.kind == Kind::BoldLabel)
             setBold(control);
+        fitFixedLabel(static_cast<QLabel*>(control));
         break;
     case Kind::TextBox: {
         auto* box = make<QLineEdit>(parent, name, caption, r);

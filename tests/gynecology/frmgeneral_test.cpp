@@ -121,8 +121,10 @@ TEST_F(FrmGeneralTest, TreeOpensItWithItsControlsInPlace)
     EXPECT_FALSE(menu->tree()->isEnabled());
     EXPECT_EQ(w->topTw(), 0);
     EXPECT_NEAR(w->leftTw(), menu->widthTw() / 2.0 - w->widthTw() / 2.0, 15);
-    EXPECT_NEAR(w->widthTw(), 4995, 15);
-    EXPECT_NEAR(w->heightTw(), 6930, 15);
+    // 4995 x 6930 less the caption and borders leaves too little for the frame: the inside grows
+    // to hold it, with the frame's left margin around it.
+    EXPECT_NEAR(w->widthTw(), 5145, 15);
+    EXPECT_NEAR(w->heightTw(), 7440, 15);
 
     auto* frame = control<QGroupBox>(w, "FraGen");
     EXPECT_EQ(frame->title(), "Generales ");

@@ -1,5 +1,7 @@
 #include "windows_walk.h"
 
+#include "win/controls.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -39,7 +41,7 @@ int captionRoom(QAbstractButton* button)
 }
 
 // Every caption shown on one line fits its control at the font the control has: none is cut at
-// its ends or wrapped onto a second line.
+// its ends or wrapped onto a second line. Labels and check boxes laid out two lines high may wrap.
 TEST(WindowCaptions, EveryOneLineCaptionFitsItsControl)
 {
     looks::walkWindows([](ChildWindow* window, const QString& state) {
@@ -53,7 +55,9 @@ TEST(WindowCaptions, EveryOneLineCaptionFitsItsControl)
                 text = label->text();
                 room = label->contentsRect().width();
             } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-                if (button->text().isEmpty())
+                const bool severalLines = qobject_cast<win::WrappedCheckBox*>(button)
+                                          && button->height() >= 2 * button->fontMetrics().height();
+                if (button->text().isEmpty() || severalLines)
                     return;
                 text = shownText(button->text());
                 room = captionRoom(button);
