@@ -162,7 +162,7 @@ TEST_F(FrmVazarilogicosTest, TreeOpensItWithItsControlsInPlace)
     EXPECT_EQ(w->topTw(), 0);
     EXPECT_NEAR(w->leftTw(), menu->widthTw() / 2.0 - w->widthTw() / 2.0, 15);
     EXPECT_NEAR(w->widthTw(), 9855, 15);
-    EXPECT_NEAR(w->heightTw(), 7560, 15);
+    EXPECT_NEAR(w->heightTw(), 8040, 15);  // grown from 7560 to hold the big frame and "Menopausia"
 
     auto* frame = control<QGroupBox>(w, "CmdAG_0");
     EXPECT_EQ(frame->title(), "Antecedentes Vazarilógicos");

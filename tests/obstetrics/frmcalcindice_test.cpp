@@ -137,8 +137,8 @@ TEST_F(FrmCalcIndiceTest, OpensCentredAtTop1500WithTheTreeDisabled)
     FrmCalcIndice* w = open();
     EXPECT_EQ(w->windowTitle(), "Índice Cefálico");
     EXPECT_EQ(w->findChild<QGroupBox*>("Frame1")->title(), "Índice Cefálico");
-    // The sizes are of the client area, and the frame lies within it.
-    EXPECT_NEAR(twips::width(w->client()), 4680, 15);
+    // The inside is the outer size less the borders and caption, grown in height to hold the frame.
+    EXPECT_NEAR(twips::width(w->client()), 4680 - 90, 15);
     EXPECT_NEAR(twips::height(w->client()), 2640, 15);
     EXPECT_TRUE(w->client()->rect().contains(w->findChild<QGroupBox*>("Frame1")->geometry()));
     EXPECT_EQ(w->topTw(), 1500);

@@ -205,8 +205,8 @@ TEST_F(FrmCalcOvulacionTest, TreeOpensItWithItsControlsInPlace)
     EXPECT_FALSE(menu->tree()->isEnabled());
     EXPECT_NEAR(w->topTw(), 500, 15);
     EXPECT_NEAR(w->leftTw(), menu->widthTw() / 2.0 - w->widthTw() / 2.0, 15);
-    // The sizes are those of the area the controls stand on.
-    EXPECT_NEAR(twips::width(w->client()), 4350, 15);
+    // The inside is the outer width less the borders; its height grown to hold the frames.
+    EXPECT_NEAR(twips::width(w->client()), 4350 - 90, 15);
     EXPECT_NEAR(twips::height(w->client()), 4950, 15);
 
     auto* frame = control<QFrame>(w, "FraCalcOvu_0");

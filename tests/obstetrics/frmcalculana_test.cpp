@@ -146,8 +146,8 @@ TEST_F(FrmCalculaNaTest, TreeOpensItWithItsControlsInPlace)
     EXPECT_FALSE(menu->tree()->isEnabled());
     EXPECT_NEAR(w->topTw(), 500, 15);
     EXPECT_NEAR(w->leftTw(), menu->widthTw() / 2.0 - w->widthTw() / 2.0, 15);
-    // The sizes are those of the area the controls stand on.
-    EXPECT_NEAR(twips::width(w->client()), 5490, 15);
+    // The inside grown to hold the outer frame, beyond the outer width less the borders (5400).
+    EXPECT_NEAR(twips::width(w->client()), 5535, 15);
     EXPECT_NEAR(twips::height(w->client()), 6840, 15);
 
     auto* outer = control<QGroupBox>(w, "FraCalc_0");

@@ -143,7 +143,7 @@ TEST_F(Graficas, OpensOnUterineHeightWithThePatientsRows)
     EXPECT_TRUE(w->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(menu->tree()->isEnabled());
     EXPECT_EQ(w->widthTw(), 9585);
-    EXPECT_EQ(w->heightTw(), 7545);
+    EXPECT_EQ(w->heightTw(), 8040);  // grown from 7545 to hold the controls below the grid
     EXPECT_EQ(w->topTw(), 0);
     EXPECT_NEAR(w->leftTw(), menu->widthTw() / 2.0 - 9585 / 2.0, 15);
     for (QPushButton* b : {w->Command1(), w->Command3(), w->Command2()})

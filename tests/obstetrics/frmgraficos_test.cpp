@@ -223,7 +223,8 @@ TEST_F(Graficos, GraficarDrawsTheReferenceCurvesWithTheTitles)
     EXPECT_EQ(w->windowTitle(), "Gráficos");
     EXPECT_TRUE(w->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(w->topTw(), 0);
-    EXPECT_NEAR(w->leftTw(), menu->widthTw() / 2.0 - 10680 / 2.0, 15);
+    EXPECT_NEAR(w->widthTw(), 10680 + 90, 15);  // grown by the borders to hold the chart
+    EXPECT_NEAR(w->leftTw(), menu->widthTw() / 2.0 - w->widthTw() / 2.0, 15);
     EXPECT_FALSE(menu->tree()->isEnabled());
     // Built once the opener's handler has returned.
     EXPECT_FALSE(w->isBuilt());

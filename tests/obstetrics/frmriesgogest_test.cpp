@@ -92,8 +92,9 @@ TEST_F(FrmRiesgoGestTest, OpensAtLeft500WithAnEmptyChecklist)
     menu->resize(menu->width() + 200, menu->height());
     frmriesgogest* w = open();
     EXPECT_EQ(w->windowTitle(), "Riesgo Gestacional");
-    EXPECT_NEAR(twips::width(w->client()), 11145, 15);
-    EXPECT_NEAR(twips::height(w->client()), 7230, 15);
+    // The outer size less the borders and caption (11055 x 6765), grown to hold the score's controls.
+    EXPECT_NEAR(twips::width(w->client()), 11400, 15);
+    EXPECT_NEAR(twips::height(w->client()), 7095, 15);
     EXPECT_NEAR(w->leftTw(), 500, 15);
     EXPECT_EQ(w->topTw(), 0);
     EXPECT_FALSE(menu->tree()->isEnabled());

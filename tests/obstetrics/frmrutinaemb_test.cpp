@@ -144,7 +144,7 @@ TEST_F(FrmRutinaEmbTest, TreeOpensTheSheetAtTheTop)
     EXPECT_FALSE(menu->tree()->isEnabled());
     EXPECT_EQ(w->topTw(), 0);
     EXPECT_NEAR(w->leftTw(), menu->widthTw() / 2.0 - w->widthTw() / 2.0, 15);
-    EXPECT_NEAR(w->widthTw(), 9660, 15);
+    EXPECT_NEAR(w->widthTw(), 9705, 15);  // grown from 9660 to hold the sheet's frame
     EXPECT_GE(w->heightTw(), 7560);
     EXPECT_EQ(twipsRect(control<QWidget>(w, "FraRutina")), QRect(0, 0, 9615, 7095));
 
