@@ -149,13 +149,7 @@ private:
     QWidget* leftLabel(const QWidget* input) const
     {
         const QRect r = input->geometry();
-        QWidget* best = nullptr;
-        for (QWidget* label : m_labels) {
-            const QRect l = label->geometry();
-            if (sameRow(l, r) && l.right() <= r.left() + kTolerance
-                && (!best || l.right() > best->geometry().right()))
-                best = label;
-        }
+        QWidget* best = rowLabel(input, [](const QRect& l, const QRect& b) { return l.right() > b.right(); });
         for (QWidget* box : m_boxes) {
             const QRect b = box->geometry();
             if (sameRow(b, r) && b.right() <= r.left() + kTolerance && (!best || b.right() > best->geometry().right())
@@ -168,15 +162,22 @@ private:
     // The first label of the input's row: in a table, the row's own.
     QWidget* firstOfRow(const QWidget* input) const
     {
+        QWidget* first = rowLabel(input, [](const QRect& l, const QRect& f) { return l.left() < f.left(); });
+        return first ? first : m_left.value(input);
+    }
+
+    // Of the labels on the input's row to its left, the one `before` puts first.
+    template <typename Before>
+    QWidget* rowLabel(const QWidget* input, Before before) const
+    {
         const QRect r = input->geometry();
-        QWidget* first = nullptr;
+        QWidget* chosen = nullptr;
         for (QWidget* label : m_labels) {
             const QRect l = label->geometry();
-            if (sameRow(l, r) && l.right() <= r.left() + kTolerance
-                && (!first || l.left() < first->geometry().left()))
-                first = label;
+            if (sameRow(l, r) && l.right() <= r.left() + kTolerance && (!chosen || before(l, chosen->geometry())))
+                chosen = label;
         }
-        return first ? first : m_left.value(input);
+        return chosen;
     }
 
     // The nearest label above the input that shares some of its width; of two on one line, the
