@@ -32,14 +32,7 @@ public:
     // The table of the chart the window was opened for.
     const QString& tabla() const { return m_tabla; }
 
-    QDateEdit* DTPicker1() const { return m_picker; }
-    QLineEdit* Text2() const { return m_weeks; }
-    win::ComboBox* Combo1() const { return m_combo; }
     QLabel* Label2() const { return m_label2; }
-    QLineEdit* Text1() const { return m_value; }
-    QPushButton* Command1() const { return m_aceptar; }
-    QPushButton* Command2() const { return m_cancelar; }
-    QPushButton* Command3() const { return m_calcular; }
 
 private:
     void calcular();

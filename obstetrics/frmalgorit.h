@@ -19,8 +19,6 @@ public:
     // file, or the folder itself for a text that names no entry.
     static QString algorithmPath(const QString& moduleFolder, const QString& text);
 
-    win::ComboBox* Combo1() const { return m_combo; }
-
 private:
     void openChosen();
 

@@ -29,13 +29,6 @@ public:
     // The table whose rows Datagraf holds now (empty before the first choice).
     const QString& shownTable() const { return m_shownTable; }
 
-    win::ComboBox* Combo1() const { return m_combo; }
-    QTableView* DBGrid1() const { return m_grid; }
-    jet::RecordsetModel* gridModel() const { return m_model; }
-    QPushButton* Command1() const { return m_agregar; }
-    QPushButton* Command3() const { return m_eliminar; }
-    QPushButton* Command2() const { return m_graficar; }
-
 protected:
     void onUnload() override;
 

@@ -77,17 +77,13 @@ public:
 
     FrmEcografia2();
 
-    // Box 36 is the multi-line QPlainTextEdit, the others are QLineEdits.
-    QWidget* txtEco3(int i) const { return m_txt.at(i); }
-    win::ComboBox* CmbEco2() const { return m_sexo; }
-    TabControl* SSTab1() const { return m_tabs; }
-
 protected:
     void setDetailShown(bool shown) override;
     // "Agregar" empties every input, with or without rows.
     void prepareNewEntry(bool noRows) override;
 
 private:
+    // Box 36 is the multi-line QPlainTextEdit, the others are QLineEdits.
     std::array<QWidget*, kBoxes> m_txt{};
     win::ComboBox* m_sexo = nullptr;
     TabControl* m_tabs = nullptr;

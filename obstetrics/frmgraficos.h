@@ -64,11 +64,7 @@ public:
     QScatterSeries* outOfRange() const { return m_outOfRange; }
     // "Peso materno": what the weight-gain curves were raised by (none: drawn as gains from 0).
     std::optional<double> baseline() const { return m_baseline; }
-    QLabel* Label1() const { return m_label; }
-    win::OneShotTimer* Timer1() const { return m_timer1; }
-    win::OneShotTimer* Tpoint() const { return m_tpoint; }
     QMenu* menu() const { return m_menu; }
-    QAction* Copiar() const { return m_copiar; }
     QMenu* grafopts() const { return m_grafopts; }
     QAction* grafvalue() const { return m_grafvalue; }
 

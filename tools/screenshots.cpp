@@ -622,7 +622,7 @@ private:
     void ecografia2()
     {
         listDetail(QStringLiteral("FrmEcografia2"), [this](ListDetailForm* w) {
-            TabControl* tabs = static_cast<FrmEcografia2*>(w)->SSTab1();
+            auto* tabs = child<TabControl>(w, QStringLiteral("SSTab1"));
             const int first = tabs->tab();
             for (int i = 0; i < tabs->count(); ++i) {
                 if (i == first)
@@ -785,7 +785,7 @@ private:
         auto* w = open<FrmDatGraf>(QStringLiteral("frmdatgraf"));
         const QString name = w->objectName();
         shot(w, QStringLiteral("as opened, \"Altura del útero\" chosen"));
-        win::ComboBox* combo = w->Combo1();
+        auto* combo = child<win::ComboBox>(w, QStringLiteral("Combo1"));
         const QStringList charts = [&] {
             QStringList list;
             for (int i = 0; i < combo->count(); ++i)
@@ -800,20 +800,20 @@ private:
             }
 
             m_boxes.setContext(QStringLiteral("FrmAgregMed"));
-            click(w->Command1());
+            click(w, QStringLiteral("Command1"));
             auto* entry = waitOpened<FrmAgregMed>(QStringLiteral("FrmAgregMed"));
-            click(entry->Command3());
+            click(entry, QStringLiteral("Command3"));
             shot(entry, QStringLiteral("measurement entry for \"%1\", weeks calculated").arg(chart));
             if (first) {
-                clickForBox(entry->Command1(), QStringLiteral("\"Aceptar\" with no value"));
+                clickForBox(entry, QStringLiteral("Command1"), QStringLiteral("\"Aceptar\" with no value"));
                 closeBox(entry);
             } else {
-                click(entry->Command2());
+                click(entry, QStringLiteral("Command2"));
             }
             waitFor([&] { return !openWindows().find<FrmAgregMed>(); }, QStringLiteral("FrmAgregMed to close"));
 
             m_boxes.setContext(QStringLiteral("frmgraficos"));
-            click(w->Command2());
+            click(w, QStringLiteral("Command2"));
             FrmGraficos* graph = nullptr;
             waitFor([&] { return (graph = openWindows().find<FrmGraficos>()) && graph->isBuilt(); },
                     QStringLiteral("the chart of ") + chart);
@@ -823,7 +823,7 @@ private:
             m_boxes.setContext(name);
             first = false;
         }
-        clickForBox(w->Command3(), QStringLiteral("\"Eliminar\""), win::vbNo);
+        clickForBox(w, QStringLiteral("Command3"), QStringLiteral("\"Eliminar\""), win::vbNo);
         closeBox(w);
         waitClosed(name);
     }

@@ -83,7 +83,7 @@ protected:
             EXPECT_NE(chooser, nullptr);
             if (!chooser)
                 return nullptr;
-            QTest::mouseClick(name == "FrmAgregMed" ? chooser->Command1() : chooser->Command2(),
+            QTest::mouseClick(control<QPushButton>(chooser, name == "FrmAgregMed" ? "Command1" : "Command2"),
                               Qt::LeftButton);
             if (auto* chart = windows::find<FrmGraficos>()) {
                 EXPECT_TRUE(QTest::qWaitFor([&] { return chart->isBuilt(); }));

@@ -50,10 +50,11 @@ protected:
     }
     void pick(const QString& text)
     {
-        const int index = window->Combo1()->findText(text);
+        win::ComboBox* combo = control<win::ComboBox>(window, "Combo1");
+        const int index = combo->findText(text);
         ASSERT_GE(index, 0) << text.toStdString();
-        window->Combo1()->setCurrentIndex(index);
-        emit window->Combo1()->activated(index);  // the user's pick
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);  // the user's pick
     }
 
     win::RecordingShell shell;
@@ -63,11 +64,12 @@ protected:
 TEST_F(Algorithms, OpensWithItsListAndTheTreeDisabled)
 {
     EXPECT_EQ(window->windowTitle(), "Algoritmo de Diagnóstico");
-    EXPECT_EQ(window->Combo1()->text(), "Seleccione uno");
+    win::ComboBox* combo = control<win::ComboBox>(window, "Combo1");
+    EXPECT_EQ(combo->text(), "Seleccione uno");
     // Sorted without regard to case: "Hemorragia ..." and "Hepatitis A" come before "HIV ...".
     QStringList shown, expected;
-    for (int i = 0; i < window->Combo1()->count(); ++i)
-        shown << window->Combo1()->itemText(i);
+    for (int i = 0; i < combo->count(); ++i)
+        shown << combo->itemText(i);
     for (const auto& [entry, file] : kList)
         expected << entry;
     EXPECT_EQ(shown, expected);

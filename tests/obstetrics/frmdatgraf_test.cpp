@@ -72,21 +72,19 @@ protected:
     // The user's pick of a chart in the list.
     void choose(const QString& text)
     {
-        win::ComboBox* combo = chooser()->Combo1();
+        win::ComboBox* combo = control<win::ComboBox>(chooser(), "Combo1");
         const int index = combo->findText(text);
         ASSERT_GE(index, 0) << text.toStdString();
         combo->setCurrentIndex(index);
         emit combo->activated(index);
     }
-    void click(QPushButton* button)
-    {
-        ASSERT_TRUE(button->isVisible() && button->isEnabled()) << button->objectName().toStdString();
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
+    QTableView* grid() { return control<QTableView>(chooser(), "DBGrid1"); }
+    // The chooser's measurements, the model its grid shows.
+    jet::RecordsetModel* gridModel() { return qobject_cast<jet::RecordsetModel*>(grid()->model()); }
     std::vector<Row> gridRows()
     {
         std::vector<Row> rows;
-        const QAbstractItemModel* m = chooser()->DBGrid1()->model();
+        const QAbstractItemModel* m = grid()->model();
         for (int r = 0; r < m->rowCount(); ++r)
             rows.emplace_back(m->index(r, 0).data().toString(), m->index(r, 1).data().toString());
         return rows;
@@ -94,18 +92,18 @@ protected:
     // The data source's current row, checked against the grid's marker.
     int currentRow()
     {
-        const int row = chooser()->gridModel()->currentRow();
-        const QModelIndexList marked = chooser()->DBGrid1()->selectionModel()->selectedRows();
+        const int row = gridModel()->currentRow();
+        const QModelIndexList marked = grid()->selectionModel()->selectedRows();
         EXPECT_EQ(marked.size(), row >= 0 ? 1 : 0);
         if (row >= 0 && !marked.isEmpty()) {
             EXPECT_EQ(marked.first().row(), row);
         }
         return row;
     }
-    QString valueCaption() { return chooser()->DBGrid1()->model()->headerData(1, Qt::Horizontal).toString(); }
+    QString valueCaption() { return grid()->model()->headerData(1, Qt::Horizontal).toString(); }
     FrmAgregMed* agregar()
     {
-        click(chooser()->Command1());
+        click(chooser(), "Command1");
         FrmAgregMed* e = entry();
         EXPECT_NE(e, nullptr);
         return e;
@@ -113,8 +111,9 @@ protected:
     QStringList weeks(FrmAgregMed* e)
     {
         QStringList items;
-        for (int i = 0; i < e->Combo1()->count(); ++i)
-            items << e->Combo1()->itemText(i);
+        win::ComboBox* combo = control<win::ComboBox>(e, "Combo1");
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
         return items;
     }
 };
@@ -146,22 +145,23 @@ TEST_F(Graficas, OpensOnUterineHeightWithThePatientsRows)
     EXPECT_EQ(w->heightTw(), 8040);  // grown from 7545 to hold the controls below the grid
     EXPECT_EQ(w->topTw(), 0);
     EXPECT_NEAR(w->leftTw(), menu->widthTw() / 2.0 - 9585 / 2.0, 15);
-    for (QPushButton* b : {w->Command1(), w->Command3(), w->Command2()})
-        EXPECT_TRUE(b->isVisible());
-    EXPECT_EQ(w->Command1()->text(), "Agregar medida");
-    EXPECT_EQ(w->Command3()->text(), "Eliminar");
-    EXPECT_EQ(w->Command2()->text(), "Graficar");
+    for (const char* name : {"Command1", "Command3", "Command2"})
+        EXPECT_TRUE(control<QPushButton>(w, name)->isVisible()) << name;
+    EXPECT_EQ(control<QPushButton>(w, "Command1")->text(), "Agregar medida");
+    EXPECT_EQ(control<QPushButton>(w, "Command3")->text(), "Eliminar");
+    EXPECT_EQ(control<QPushButton>(w, "Command2")->text(), "Graficar");
     EXPECT_EQ(w->findChildren<QPushButton*>().size(), 3);  // no closing button of its own
 
-    EXPECT_EQ(w->Combo1()->count(), 8);
-    EXPECT_EQ(w->Combo1()->text(), "Altura del útero");
+    win::ComboBox* combo = control<win::ComboBox>(w, "Combo1");
+    EXPECT_EQ(combo->count(), 8);
+    EXPECT_EQ(combo->text(), "Altura del útero");
     EXPECT_EQ(menu->context().tablagraf, "AltUtero");
     EXPECT_EQ(menu->context().semanaini, 13);
     EXPECT_EQ(menu->context().semanafin, 39);
     EXPECT_EQ(menu->context().semanadoble, 1);
-    EXPECT_EQ(w->DBGrid1()->model()->headerData(0, Qt::Horizontal).toString(), "Semana");
+    EXPECT_EQ(control<QTableView>(w, "DBGrid1")->model()->headerData(0, Qt::Horizontal).toString(), "Semana");
     EXPECT_EQ(valueCaption(), "Long. en centímetros");
-    EXPECT_FALSE(w->DBGrid1()->verticalHeader()->isHidden());  // record selectors
+    EXPECT_FALSE(control<QTableView>(w, "DBGrid1")->verticalHeader()->isHidden());  // record selectors
     EXPECT_EQ(gridRows(), (std::vector<Row>{{"13-14", "12"}, {"17-18", "16.5"}}));
     EXPECT_EQ(currentRow(), 0);
 
@@ -207,7 +207,7 @@ TEST_F(Graficas, EliminarDeletesTheCurrentMeasurement)
 {
     ASSERT_NE(open(), nullptr);
     // Empty: no question.
-    click(chooser()->Command3());
+    click(chooser(), "Command3");
     EXPECT_TRUE(boxes.shown().empty());
 
     for (const char* w : {"13-14", "15-16", "17-18", "19-20"})
@@ -215,7 +215,7 @@ TEST_F(Graficas, EliminarDeletesTheCurrentMeasurement)
     choose("Altura del útero");
     // No: nothing deleted.
     boxes.queue(win::vbNo);
-    click(chooser()->Command3());
+    click(chooser(), "Command3");
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "¿Realmente desea eliminar esta medida?");
     EXPECT_EQ(boxes.shown()[0].style, 36);
@@ -224,26 +224,26 @@ TEST_F(Graficas, EliminarDeletesTheCurrentMeasurement)
     EXPECT_EQ(stored("AltUtero").size(), 4u);
 
     // A middle row: the next one becomes current.
-    chooser()->gridModel()->setCurrentRow(1);
+    gridModel()->setCurrentRow(1);
     boxes.queue(win::vbYes);
-    click(chooser()->Command3());
+    click(chooser(), "Command3");
     EXPECT_EQ(menu->context().respuesta, "6");
     EXPECT_EQ(stored("AltUtero"), (std::vector<Row>{{"13-14", "1"}, {"17-18", "1"}, {"19-20", "1"}}));
     EXPECT_EQ(currentRow(), 1);
     EXPECT_EQ(gridRows().size(), 3u);
 
     // The last row: the new last one becomes current.
-    chooser()->gridModel()->setCurrentRow(2);
+    gridModel()->setCurrentRow(2);
     boxes.queue(win::vbYes);
-    click(chooser()->Command3());
+    click(chooser(), "Command3");
     EXPECT_EQ(stored("AltUtero"), (std::vector<Row>{{"13-14", "1"}, {"17-18", "1"}}));
     EXPECT_EQ(currentRow(), 1);
 
     // Down to none: the grid empties without a message.
     boxes.queue(win::vbYes);
-    click(chooser()->Command3());
+    click(chooser(), "Command3");
     boxes.queue(win::vbYes);
-    click(chooser()->Command3());
+    click(chooser(), "Command3");
     EXPECT_TRUE(stored("AltUtero").empty());
     EXPECT_TRUE(gridRows().empty());
     EXPECT_EQ(currentRow(), -1);
@@ -259,7 +259,7 @@ TEST_F(Graficas, EliminarWithoutACurrentRowShowsTheCatchAllMessage)
     rs.moveNext();  // past the end
     ASSERT_TRUE(rs.eof());
     boxes.queue(win::vbYes);
-    click(chooser()->Command3());
+    click(chooser(), "Command3");
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_EQ(boxes.shown()[1].text, "¡Seleccione la medida que desea eliminar!");
     EXPECT_EQ(boxes.shown()[1].style, 0);
@@ -273,7 +273,7 @@ TEST_F(Graficas, CellsAreEditedInPlace)
     seed("AltUtero", 1, "13-14", "12");
     seed("AltUtero", 1, "15-16", "14");
     ASSERT_NE(open(), nullptr);
-    QTableView* grid = chooser()->DBGrid1();
+    QTableView* grid = this->grid();
     // Typed into the cell's editor and committed with Enter.
     const QModelIndex cell = grid->model()->index(1, 1);
     grid->setCurrentIndex(cell);
@@ -326,9 +326,9 @@ TEST_F(Graficas, EntryWindowOffersTheWeeksOfTheChosenChart)
         ASSERT_EQ(items.size(), c.count);
         EXPECT_EQ(items.first(), c.first);
         EXPECT_EQ(items.last(), c.last);
-        EXPECT_EQ(e->Combo1()->text(), "");  // nothing picked
+        EXPECT_EQ(control<win::ComboBox>(e, "Combo1")->text(), "");  // nothing picked
         EXPECT_EQ(e->Label2()->text(), QString::fromUtf8(c.unit));
-        click(e->Command2());  // Cancelar
+        click(e, "Command2");  // Cancelar
         EXPECT_EQ(entry(), nullptr);
         // Its unload enables the tree although the chooser is open.
         EXPECT_TRUE(menu->tree()->isEnabled());
@@ -387,8 +387,8 @@ TEST_F(Graficas, AceptarChecksTheValueThenAddsTheRowAndCloses)
     FrmAgregMed* e = agregar();
     ASSERT_NE(e, nullptr);
     for (const char* bad : {"", "doce"}) {
-        e->Text1()->setText(bad);
-        click(e->Command1());
+        control<QLineEdit>(e, "Text1")->setText(bad);
+        click(e, "Command1");
         ASSERT_FALSE(boxes.shown().empty());
         EXPECT_EQ(boxes.shown().back().text, "¡Ingrese sólo valores númericos!");
         EXPECT_EQ(boxes.shown().back().style, 0);
@@ -397,9 +397,9 @@ TEST_F(Graficas, AceptarChecksTheValueThenAddsTheRowAndCloses)
     }
     EXPECT_EQ(stored("AltUtero").size(), 1u);
 
-    e->Combo1()->setText("17-18");
-    e->Text1()->setText("16.5");
-    click(e->Command1());
+    control<win::ComboBox>(e, "Combo1")->setText("17-18");
+    control<QLineEdit>(e, "Text1")->setText("16.5");
+    click(e, "Command1");
     EXPECT_EQ(entry(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
     EXPECT_EQ(stored("AltUtero"), (std::vector<Row>{{"13-14", "12"}, {"17-18", "16.5"}}));
@@ -407,8 +407,8 @@ TEST_F(Graficas, AceptarChecksTheValueThenAddsTheRowAndCloses)
 
     // No week picked: stored with an empty week.
     e = agregar();
-    e->Text1()->setText("20");
-    click(e->Command1());
+    control<QLineEdit>(e, "Text1")->setText("20");
+    click(e, "Command1");
     EXPECT_EQ(stored("AltUtero").back(), (Row{"", "20"}));
     EXPECT_EQ(gridRows().size(), 3u);
     EXPECT_EQ(boxes.shown().size(), 2u);
@@ -420,18 +420,18 @@ TEST_F(Graficas, AceptarThatTheDatabaseRefusesKeepsTheWindowAndTheInput)
     FrmAgregMed* e = agregar();
     ASSERT_NE(e, nullptr);
     const QString tooLong = "1" + QString(300, u'0');  // a number, but longer than the column
-    e->Text1()->setText(tooLong);
-    click(e->Command1());
+    control<QLineEdit>(e, "Text1")->setText(tooLong);
+    click(e, "Command1");
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(boxes.shown()[0].text.startsWith("¡No se pudo guardar la medida!"));
     EXPECT_EQ(entry(), e);
-    EXPECT_EQ(e->Text1()->text(), tooLong);
+    EXPECT_EQ(control<QLineEdit>(e, "Text1")->text(), tooLong);
     EXPECT_TRUE(stored("AltUtero").empty());
     EXPECT_TRUE(gridRows().empty());
     EXPECT_EQ(chooser()->Datagraf().recordset().editMode(), jet::Recordset::EditMode::None);
 
-    e->Text1()->setText("7");
-    click(e->Command1());
+    control<QLineEdit>(e, "Text1")->setText("7");
+    click(e, "Command1");
     EXPECT_EQ(stored("AltUtero"), (std::vector<Row>{{"", "7"}}));
 }
 
@@ -440,10 +440,10 @@ TEST_F(Graficas, EntryWritesIntoTheChartItWasOpenedFor)
     ASSERT_NE(open(), nullptr);
     FrmAgregMed* e = agregar();
     ASSERT_NE(e, nullptr);
-    e->Combo1()->setText("15-16");
-    e->Text1()->setText("14");
+    control<win::ComboBox>(e, "Combo1")->setText("15-16");
+    control<QLineEdit>(e, "Text1")->setText("14");
     choose("Cir. Abdominal");  // the chooser moves on; the entry keeps its chart
-    click(e->Command1());
+    click(e, "Command1");
     EXPECT_EQ(stored("AltUtero"), (std::vector<Row>{{"15-16", "14"}}));
     EXPECT_TRUE(stored("CirAbd").empty());
     EXPECT_TRUE(gridRows().empty());
@@ -456,10 +456,10 @@ TEST_F(Graficas, AgregarMedidaAgainBringsTheEntryForwardOrOpensItForTheNewChart)
     ASSERT_NE(open(), nullptr);
     FrmAgregMed* e = agregar();
     ASSERT_NE(e, nullptr);
-    e->Text1()->setText("3");
+    control<QLineEdit>(e, "Text1")->setText("3");
     // The same chart: the same window, its input kept.
     EXPECT_EQ(agregar(), e);
-    EXPECT_EQ(e->Text1()->text(), "3");
+    EXPECT_EQ(control<QLineEdit>(e, "Text1")->text(), "3");
     // Another chart: an entry window for it.
     choose("D.B.P.");
     FrmAgregMed* other = agregar();
@@ -467,7 +467,7 @@ TEST_F(Graficas, AgregarMedidaAgainBringsTheEntryForwardOrOpensItForTheNewChart)
     EXPECT_EQ(other->tabla(), "DBP");
     EXPECT_EQ(weeks(other).first(), "26");
     EXPECT_EQ(other->Label2()->text(), "Long. en milímetros");
-    EXPECT_EQ(other->Text1()->text(), "");
+    EXPECT_EQ(control<QLineEdit>(other, "Text1")->text(), "");
     EXPECT_FALSE(menu->tree()->isEnabled());
 }
 
@@ -475,7 +475,7 @@ TEST_F(Graficas, ClosingTheChooserClosesItsEntryAndChart)
 {
     ASSERT_NE(open(), nullptr);
     ASSERT_NE(agregar(), nullptr);
-    click(chooser()->Command2());
+    click(chooser(), "Command2");
     ASSERT_NE(chart(), nullptr);
     chooser()->close();
     EXPECT_EQ(entry(), nullptr);

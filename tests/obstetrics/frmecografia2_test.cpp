@@ -89,6 +89,10 @@ protected:
         return w;
     }
     FrmEcografia2* window() { return WindowTest::window<FrmEcografia2>(); }
+    // The window's controls, by name.
+    static QWidget* txtEco3(QWidget* w, int i) { return control<QWidget>(w, win::arrayName("txtEco3", i)); }
+    static win::ComboBox* CmbEco2(QWidget* w) { return control<win::ComboBox>(w, "CmbEco2"); }
+    static TabControl* SSTab1(QWidget* w) { return control<TabControl>(w, "SSTab1"); }
     QPushButton* button(const char* name) { return control<QPushButton>(window(), name); }
     void click(const char* name) { WindowTest::click(window(), name); }
     void pick(int row)
@@ -98,7 +102,7 @@ protected:
     void chooseTab(int tab)
     {
         // The click goes to what lies under the pointer: the tab bar of the tab's row.
-        TabControl* tabs = window()->SSTab1();
+        TabControl* tabs = SSTab1(window());
         const QPoint at = tabs->tabRect(tab).center();
         QWidget* under = tabs->childAt(at);
         ASSERT_NE(under, nullptr);
@@ -109,7 +113,7 @@ protected:
     void type(int i, const QString& text)
     {
         chooseTab(kPage[i]);
-        QWidget* box = window()->txtEco3(i);
+        QWidget* box = txtEco3(window(), i);
         ASSERT_TRUE(box->isVisible()) << i;
         if (auto* line = qobject_cast<QLineEdit*>(box)) {
             line->selectAll();
@@ -121,7 +125,7 @@ protected:
     bool inDetail()
     {
         FrmEcografia2* w = window();
-        return w->detailFrame()->isVisible() && w->SSTab1()->isVisible() && !w->listFrame()->isVisible();
+        return w->detailFrame()->isVisible() && SSTab1(w)->isVisible() && !w->listFrame()->isVisible();
     }
 };
 
@@ -137,11 +141,11 @@ TEST_F(Ecografia2, EightTabsInTwoRowsOnTheDetailFrame)
     EXPECT_EQ(w->topTw(), 0);
     EXPECT_TRUE(w->findChild<QGroupBox*>("Framever")->isVisible());
     EXPECT_EQ(w->findChild<QGroupBox*>("FraEco2_2"), w->detailFrame());
-    EXPECT_TRUE(w->SSTab1()->isHidden());
+    EXPECT_TRUE(SSTab1(w)->isHidden());
     EXPECT_EQ(w->grid()->caption(), "Ecografías");
     EXPECT_EQ(w->grid()->model()->headerData(0, Qt::Horizontal).toString(), "Fecha Ecografía");
 
-    TabControl* tabs = w->SSTab1();
+    TabControl* tabs = SSTab1(w);
     const QStringList captions = {"Biometría ", "Cabeza/ Genitales", "Cara y Cuello", "Tórax y Columna",
                                   "Corazón ", "Abdomen", " Extremidades", "Placenta y anexos "};
     ASSERT_EQ(tabs->count(), 8);
@@ -157,15 +161,15 @@ TEST_F(Ecografia2, EightTabsInTwoRowsOnTheDetailFrame)
     EXPECT_EQ(tabs->tab(), 5);
 
     for (int i = 0; i < FrmEcografia2::kBoxes; ++i) {
-        EXPECT_EQ(w->txtEco3(i)->objectName(), QString("txtEco3_%1").arg(i));
-        EXPECT_TRUE(tabs->page(kPage[i])->isAncestorOf(w->txtEco3(i))) << i;
+        EXPECT_EQ(txtEco3(w, i)->objectName(), QString("txtEco3_%1").arg(i));
+        EXPECT_TRUE(tabs->page(kPage[i])->isAncestorOf(txtEco3(w, i))) << i;
     }
-    EXPECT_TRUE(tabs->page(1)->isAncestorOf(w->CmbEco2()));
-    EXPECT_NE(qobject_cast<QPlainTextEdit*>(w->txtEco3(36)), nullptr);
-    EXPECT_TRUE(w->CmbEco2()->isEditable());
-    ASSERT_EQ(w->CmbEco2()->count(), 2);
-    EXPECT_EQ(w->CmbEco2()->itemText(0), "Femenino");
-    EXPECT_EQ(w->CmbEco2()->itemText(1), "Masculino");
+    EXPECT_TRUE(tabs->page(1)->isAncestorOf(CmbEco2(w)));
+    EXPECT_NE(qobject_cast<QPlainTextEdit*>(txtEco3(w, 36)), nullptr);
+    EXPECT_TRUE(CmbEco2(w)->isEditable());
+    ASSERT_EQ(CmbEco2(w)->count(), 2);
+    EXPECT_EQ(CmbEco2(w)->itemText(0), "Femenino");
+    EXPECT_EQ(CmbEco2(w)->itemText(1), "Masculino");
 
     pick(0);
     ASSERT_TRUE(inDetail());  // at once, no timer
@@ -180,12 +184,12 @@ TEST_F(Ecografia2, EightTabsInTwoRowsOnTheDetailFrame)
     EXPECT_TRUE(w->widget()->rect().contains(w->detailFrame()->geometry()));
     // Every box lies inside its page's area.
     for (int i = 0; i < FrmEcografia2::kBoxes; ++i) {
-        QWidget* box = w->txtEco3(i);
+        QWidget* box = txtEco3(w, i);
         const QRect onPage(box->mapTo(tabs->page(kPage[i]), QPoint()), box->size());
         EXPECT_TRUE(tabs->page(kPage[i])->rect().contains(onPage)) << i;
     }
     click("cmdcancel");
-    EXPECT_TRUE(w->SSTab1()->isHidden());
+    EXPECT_TRUE(SSTab1(w)->isHidden());
     EXPECT_FALSE(w->detailFrame()->isVisible());
 }
 
@@ -200,7 +204,7 @@ TEST_F(Ecografia2, TheTabsAreTwoRowsOfTabBars)
     ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
     pick(0);
     ASSERT_TRUE(inDetail());
-    TabControl* tabs = w->SSTab1();
+    TabControl* tabs = SSTab1(w);
     ASSERT_EQ(tabs->rows(), 2);
     const QStringList captions = {"Biometría ", "Cabeza/ Genitales", "Cara y Cuello", "Tórax y Columna",
                                   "Corazón ", "Abdomen", " Extremidades", "Placenta y anexos "};
@@ -245,7 +249,7 @@ TEST_F(Ecografia2, TheTabsAreTwoRowsOfTabBars)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
     EXPECT_EQ(tabs->tab(), 3);
     EXPECT_TRUE(tabs->row(0)->hasFocus());
-    EXPECT_TRUE(w->txtEco3(11)->isVisible());  // "Tórax y Columna"
+    EXPECT_TRUE(txtEco3(w, 11)->isVisible());  // "Tórax y Columna"
     EXPECT_EQ(seen().second, QStringList{"Tórax y Columna"});
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     EXPECT_EQ(tabs->tab(), 4);
@@ -257,10 +261,10 @@ TEST_F(Ecografia2, TheTabsAreTwoRowsOfTabBars)
 
     // The mouse, on a tab of either row.
     chooseTab(1);
-    EXPECT_TRUE(w->txtEco3(37)->isVisible());
+    EXPECT_TRUE(txtEco3(w, 37)->isVisible());
     EXPECT_EQ(tabs->row(1)->tabText(tabs->row(1)->currentIndex()), "");  // none chosen in the other row
     chooseTab(6);
-    EXPECT_TRUE(w->txtEco3(26)->isVisible());
+    EXPECT_TRUE(txtEco3(w, 26)->isVisible());
     EXPECT_EQ(seen().second, QStringList{" Extremidades"});
 }
 
@@ -272,17 +276,17 @@ TEST_F(Ecografia2, TheLastTabChosenStaysForOneOpening)
     ASSERT_NE(w, nullptr);
     pick(0);
     ASSERT_TRUE(inDetail());
-    EXPECT_EQ(w->SSTab1()->tab(), 5);
-    EXPECT_TRUE(w->txtEco3(17)->isVisible());  // "Abdomen"
+    EXPECT_EQ(SSTab1(w)->tab(), 5);
+    EXPECT_TRUE(txtEco3(w, 17)->isVisible());  // "Abdomen"
     chooseTab(2);
-    EXPECT_TRUE(w->txtEco3(7)->isVisible());
-    EXPECT_FALSE(w->txtEco3(17)->isVisible());
+    EXPECT_TRUE(txtEco3(w, 7)->isVisible());
+    EXPECT_FALSE(txtEco3(w, 17)->isVisible());
     click("cmdcancel");
     pick(1);
-    EXPECT_EQ(w->SSTab1()->tab(), 2);
+    EXPECT_EQ(SSTab1(w)->tab(), 2);
     click("cmdcancel");
     click("cmdnue");
-    EXPECT_EQ(w->SSTab1()->tab(), 2);
+    EXPECT_EQ(SSTab1(w)->tab(), 2);
     click("cmdcancel");
 
     // A new opening starts again at "Abdomen".
@@ -291,7 +295,7 @@ TEST_F(Ecografia2, TheLastTabChosenStaysForOneOpening)
     w = open();
     ASSERT_NE(w, nullptr);
     pick(0);
-    EXPECT_EQ(w->SSTab1()->tab(), 5);
+    EXPECT_EQ(SSTab1(w)->tab(), 5);
 }
 
 TEST_F(Ecografia2, EveryFindingRoundTripsThroughItsColumn)
@@ -304,7 +308,7 @@ TEST_F(Ecografia2, EveryFindingRoundTripsThroughItsColumn)
         type(i, QString("v%1 ").arg(i));
     type(36, "línea uno\nlínea dos");
     chooseTab(1);
-    w->CmbEco2()->setCurrentIndex(1);  // a pick from the list
+    CmbEco2(w)->setCurrentIndex(1);  // a pick from the list
     click("cmdSalir_1");
 
     EXPECT_TRUE(boxes.shown().empty());
@@ -320,17 +324,17 @@ TEST_F(Ecografia2, EveryFindingRoundTripsThroughItsColumn)
     pick(1);
     ASSERT_TRUE(inDetail());
     for (int i = 0; i < 36; ++i)
-        EXPECT_EQ(textOf(w->txtEco3(i)), QString("v%1 ").arg(i)) << i;
+        EXPECT_EQ(textOf(txtEco3(w, i)), QString("v%1 ").arg(i)) << i;
     for (int c = 0; c < 4; ++c)
-        EXPECT_EQ(textOf(w->txtEco3(37 + c)), QString("v%1 ").arg(kCopyOf[c])) << 37 + c;
-    EXPECT_EQ(w->CmbEco2()->text(), "Masculino");
+        EXPECT_EQ(textOf(txtEco3(w, 37 + c)), QString("v%1 ").arg(kCopyOf[c])) << 37 + c;
+    EXPECT_EQ(CmbEco2(w)->text(), "Masculino");
 
     // A row of Nulls shows every input empty.
     click("cmdcancel");
     pick(0);
     for (int i = 0; i < FrmEcografia2::kBoxes; ++i)
-        EXPECT_EQ(textOf(w->txtEco3(i)), "") << i;
-    EXPECT_EQ(w->CmbEco2()->text(), "");
+        EXPECT_EQ(textOf(txtEco3(w, i)), "") << i;
+    EXPECT_EQ(CmbEco2(w)->text(), "");
 }
 
 TEST_F(Ecografia2, TheBiometryCopiesAreNeverStored)
@@ -340,18 +344,18 @@ TEST_F(Ecografia2, TheBiometryCopiesAreNeverStored)
     FrmEcografia2* w = open();
     ASSERT_NE(w, nullptr);
     pick(0);
-    EXPECT_EQ(textOf(w->txtEco3(0)), "45");
-    EXPECT_EQ(textOf(w->txtEco3(37)), "45");
-    EXPECT_EQ(textOf(w->txtEco3(38)), "50");
-    EXPECT_EQ(textOf(w->txtEco3(39)), "160");
-    EXPECT_EQ(textOf(w->txtEco3(40)), "30");
-    EXPECT_EQ(w->CmbEco2()->text(), "Indeterminado");  // a typed sex shows as it stands
+    EXPECT_EQ(textOf(txtEco3(w, 0)), "45");
+    EXPECT_EQ(textOf(txtEco3(w, 37)), "45");
+    EXPECT_EQ(textOf(txtEco3(w, 38)), "50");
+    EXPECT_EQ(textOf(txtEco3(w, 39)), "160");
+    EXPECT_EQ(textOf(txtEco3(w, 40)), "30");
+    EXPECT_EQ(CmbEco2(w)->text(), "Indeterminado");  // a typed sex shows as it stands
 
     // Typing on page 0 does not follow into the copy; the copies' own texts are not stored.
     type(37, "99");
     type(39, "999");
     type(1, "52");
-    EXPECT_EQ(textOf(w->txtEco3(38)), "50");
+    EXPECT_EQ(textOf(txtEco3(w, 38)), "50");
     click("cmdguardar");
     EXPECT_TRUE(boxes.shown().empty());
 
@@ -386,22 +390,22 @@ TEST_F(Ecografia2, AgregarAfterTheLastDeleteEmptiesAndEnablesEveryInput)
     EXPECT_FALSE(button("cmdEliminar")->isEnabled());
     EXPECT_FALSE(w->grid()->isEnabled());
     for (int i = 0; i < FrmEcografia2::kBoxes; ++i) {
-        EXPECT_FALSE(w->txtEco3(i)->isEnabled()) << i;
-        EXPECT_EQ(textOf(w->txtEco3(i)), " ") << i;
+        EXPECT_FALSE(txtEco3(w, i)->isEnabled()) << i;
+        EXPECT_EQ(textOf(txtEco3(w, i)), " ") << i;
     }
-    EXPECT_FALSE(w->CmbEco2()->isEnabled());
-    EXPECT_EQ(w->CmbEco2()->text(), "");
+    EXPECT_FALSE(CmbEco2(w)->isEnabled());
+    EXPECT_EQ(CmbEco2(w)->text(), "");
 
     click("cmdnue");
     ASSERT_TRUE(inDetail());
     EXPECT_FALSE(button("cmdguardar")->isVisible());
     EXPECT_TRUE(button("cmdSalir_1")->isVisible());
     for (int i = 0; i < FrmEcografia2::kBoxes; ++i) {
-        EXPECT_TRUE(w->txtEco3(i)->isEnabled()) << i;
-        EXPECT_EQ(textOf(w->txtEco3(i)), "") << i;
+        EXPECT_TRUE(txtEco3(w, i)->isEnabled()) << i;
+        EXPECT_EQ(textOf(txtEco3(w, i)), "") << i;
     }
-    EXPECT_TRUE(w->CmbEco2()->isEnabled());
-    EXPECT_EQ(w->CmbEco2()->text(), "");
+    EXPECT_TRUE(CmbEco2(w)->isEnabled());
+    EXPECT_EQ(CmbEco2(w)->text(), "");
     click("cmdSalir_1");
     const auto rows = stored();
     ASSERT_EQ(rows.size(), 1u);

@@ -96,6 +96,9 @@ protected:
 
     FrmDatGraf* chooser() { return WindowTest::window<FrmDatGraf>(); }
     FrmGraficos* chart() { return WindowTest::window<FrmGraficos>(); }
+    QTableView* grid() { return control<QTableView>(chooser(), "DBGrid1"); }
+    // The chooser's measurements, the model its grid shows.
+    jet::RecordsetModel* gridModel() { return qobject_cast<jet::RecordsetModel*>(grid()->model()); }
     void openChooser()
     {
         menu->tree()->nodeClick("Grafic");
@@ -103,7 +106,7 @@ protected:
     }
     void choose(const QString& text)
     {
-        win::ComboBox* combo = chooser()->Combo1();
+        win::ComboBox* combo = control<win::ComboBox>(chooser(), "Combo1");
         const int index = combo->findText(text);
         ASSERT_GE(index, 0) << text.toStdString();
         combo->setCurrentIndex(index);
@@ -112,7 +115,7 @@ protected:
     // "Graficar", then the build.
     FrmGraficos* graficar()
     {
-        QTest::mouseClick(chooser()->Command2(), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(chooser(), "Command2"), Qt::LeftButton);
         FrmGraficos* w = chart();
         if (!w)
             return nullptr;
@@ -217,7 +220,7 @@ QColor colourOf(QAbstractSeries* s)
 TEST_F(Graficos, GraficarDrawsTheReferenceCurvesWithTheTitles)
 {
     openChooser();
-    QTest::mouseClick(chooser()->Command2(), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(chooser(), "Command2"), Qt::LeftButton);
     FrmGraficos* w = chart();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), "Gráficos");
@@ -228,12 +231,13 @@ TEST_F(Graficos, GraficarDrawsTheReferenceCurvesWithTheTitles)
     EXPECT_FALSE(menu->tree()->isEnabled());
     // Built once the opener's handler has returned.
     EXPECT_FALSE(w->isBuilt());
-    EXPECT_TRUE(w->Label1()->isVisible());
-    EXPECT_EQ(w->Label1()->text(), "Creando gráficas...");
+    QLabel* label = control<QLabel>(w, "Label1");
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->text(), "Creando gráficas...");
     EXPECT_FALSE(w->Chart()->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->isBuilt(); }));
     EXPECT_TRUE(w->Chart()->isVisible());
-    EXPECT_FALSE(w->Label1()->isVisible());
+    EXPECT_FALSE(label->isVisible());
 
     EXPECT_EQ(w->chart()->title(), "Altura del útero");
     EXPECT_EQ(w->valueAxis()->titleText(), "Long. en centímetros");
@@ -272,7 +276,7 @@ TEST_F(Graficos, MeasurementsAtTheirWeeksTheLaterOneWinning)
     seed("AltUtero", 1, "17-18", "17");   // the same week again
     seed("AltUtero", 2, "19-20", "18");   // another patient
     openChooser();
-    chooser()->gridModel()->setCurrentRow(4);
+    gridModel()->setCurrentRow(4);
     FrmGraficos* w = graficar();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->cellText(rowOf(w, "13-14"), 1), "12.5");
@@ -282,8 +286,8 @@ TEST_F(Graficos, MeasurementsAtTheirWeeksTheLaterOneWinning)
     EXPECT_EQ(points(series(w, "Paciente")),
               (std::vector<std::pair<int, double>>{{1, 12.5}, {3, 17.0}}));
     // The build leaves the chooser on its first measurement.
-    EXPECT_EQ(chooser()->gridModel()->currentRow(), 0);
-    EXPECT_EQ(chooser()->DBGrid1()->selectionModel()->selectedRows().value(0).row(), 0);
+    EXPECT_EQ(gridModel()->currentRow(), 0);
+    EXPECT_EQ(grid()->selectionModel()->selectedRows().value(0).row(), 0);
 }
 
 TEST_F(Graficos, ValueAxisIsFixedForDbpAndFetalLength)
@@ -339,7 +343,7 @@ TEST_F(Graficos, GraficarWhileOpenRebuildsForTheChartChosenNow)
     ASSERT_NE(w, nullptr);
     choose("Cir. Abdominal");
     EXPECT_EQ(w->tabla(), "AltUtero");  // the choice alone changes nothing
-    QTest::mouseClick(chooser()->Command2(), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(chooser(), "Command2"), Qt::LeftButton);
     EXPECT_EQ(chart(), w);
     EXPECT_FALSE(w->isBuilt());
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->isBuilt(); }));
@@ -390,7 +394,7 @@ TEST_F(Graficos, NoReferenceCurvesNoChartWindow)
         SCOPED_TRACE(c.what);
         boxes.clear();
         c.arrange();
-        QTest::mouseClick(chooser()->Command2(), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(chooser(), "Command2"), Qt::LeftButton);
         EXPECT_EQ(chart(), nullptr);
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_TRUE(boxes.shown()[0].text.startsWith("¡No se pudieron leer las curvas de referencia!"));
@@ -403,7 +407,7 @@ TEST_F(Graficos, NoReferenceCurvesNoChartWindow)
     ASSERT_NE(graficar(), nullptr);
     choose("Peso fetal");
     boxes.clear();
-    QTest::mouseClick(chooser()->Command2(), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(chooser(), "Command2"), Qt::LeftButton);
     EXPECT_EQ(chart(), nullptr);
     EXPECT_EQ(boxes.shown().size(), 1u);
 }
@@ -419,12 +423,13 @@ TEST_F(Graficos, RightClickOffersCopiarWhichCopiesThePicture)
     QTest::mouseClick(viewport, Qt::RightButton, {}, viewport->rect().center());
     ASSERT_TRUE(w->menu()->isVisible());
     ASSERT_EQ(w->menu()->actions().size(), 1);
-    EXPECT_EQ(w->menu()->actions()[0], w->Copiar());
-    EXPECT_EQ(w->Copiar()->text(), "Copiar");
+    QAction* copiar = control<QAction>(w, "Copiar");
+    EXPECT_EQ(w->menu()->actions()[0], copiar);
+    EXPECT_EQ(copiar->text(), "Copiar");
     w->menu()->hide();
 
     QApplication::clipboard()->clear();
-    w->Copiar()->trigger();
+    copiar->trigger();
     const QImage copied = QApplication::clipboard()->image();
     EXPECT_FALSE(copied.isNull());
     EXPECT_EQ(copied.size(), w->Chart()->size() * w->Chart()->devicePixelRatio());
@@ -441,7 +446,7 @@ TEST_F(Graficos, PickingAPointShowsItsValue)
     emit p90->clicked(QPointF(1.8, 20));  // near the third week's point
     EXPECT_EQ(w->grafvalue()->text(), w->cellText(3, 4));
     EXPECT_EQ(w->grafvalue()->text(), "19.1");
-    EXPECT_TRUE(w->Tpoint()->isActive());
+    EXPECT_TRUE(control<win::OneShotTimer>(w, "Tpoint")->isActive());
     EXPECT_FALSE(w->grafopts()->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->grafopts()->isVisible(); }));
     EXPECT_EQ(w->grafopts()->actions().size(), 1);
