@@ -35,14 +35,14 @@ ListDetailForm::Params reportParams(const QString& caption, const QString& table
     p.detailFrame = {120, 0, 5895, 7215};
     p.grid = {QStringLiteral("DBGrid1"), {480, 360, 2535, 5295}, caption, QStringLiteral("Fecha"),
               jet::RecordsetModel::DateFormat::Default};
-    p.agregar = {QStringLiteral("cmdnue"), QStringLiteral("Agregar"), {960, 5880, 1815, 375}, C::ListFrame};
-    p.eliminar = {QStringLiteral("cmdeliminar"), QStringLiteral("Eliminar"), {960, 6360, 1815, 375}, C::ListFrame};
-    p.listSalir = {QStringLiteral("cmdexit"), QStringLiteral("Salir"), {960, 6840, 1815, 375}, C::ListFrame};
-    p.newGuardar = {QStringLiteral("cmdaceptar"), QStringLiteral("Guardar"), {3000, 6720, 1215, 375},
+    p.addButton = {QStringLiteral("cmdnue"), QStringLiteral("Agregar"), {960, 5880, 1815, 375}, C::ListFrame};
+    p.deleteButton = {QStringLiteral("cmdeliminar"), QStringLiteral("Eliminar"), {960, 6360, 1815, 375}, C::ListFrame};
+    p.closeButton = {QStringLiteral("cmdexit"), QStringLiteral("Salir"), {960, 6840, 1815, 375}, C::ListFrame};
+    p.saveNewButton = {QStringLiteral("cmdaceptar"), QStringLiteral("Guardar"), {3000, 6720, 1215, 375},
                     C::DetailFrame};
-    p.editGuardar = {QStringLiteral("cmdguardar"), QStringLiteral("Guardar"), {3000, 6720, 1215, 375},
+    p.saveShownButton = {QStringLiteral("cmdguardar"), QStringLiteral("Guardar"), {3000, 6720, 1215, 375},
                      C::DetailFrame};
-    p.detailSalir = {QStringLiteral("cmdcancel"), QStringLiteral("Cancelar"), {4440, 6720, 1215, 375},
+    p.leaveDetailButton = {QStringLiteral("cmdcancel"), QStringLiteral("Cancelar"), {4440, 6720, 1215, 375},
                      C::DetailFrame};
     return p;
 }
@@ -73,8 +73,8 @@ FreeTextReport::FreeTextReport(const QString& name, const QString& caption, cons
 
     // Both Guardar buttons and "Cancelar" lie in the detail frame; only the edit Guardar starts
     // hidden, and "Cancelar" is never hidden.
-    newGuardarButton()->show();
-    detailSalirButton()->show();
+    saveNewButton()->show();
+    leaveDetailButton()->show();
 }
 
 void FreeTextReport::setListSize()
@@ -102,32 +102,32 @@ void FreeTextReport::ultimo()
 }
 
 // The report box is emptied whether or not rows exist.
-void FreeTextReport::agregar()
+void FreeTextReport::addEntry()
 {
     setDetailView();
-    editGuardarButton()->hide();
-    newGuardarButton()->show();
+    saveShownButton()->hide();
+    saveNewButton()->show();
     listFrame()->hide();
     setDetailShown(true);
     m_text->clear();
 }
 
-void FreeTextReport::newGuardar()
+void FreeTextReport::saveNewEntry()
 {
-    ListDetailForm::newGuardar();
+    ListDetailForm::saveNewEntry();
     // The form leaves the detail view only once the row is stored.
     if (detailFrame()->isHidden())
         ultimo();
 }
 
-void FreeTextReport::detailSalir()
+void FreeTextReport::leaveDetail()
 {
     setListSize();
     listFrame()->show();
     setDetailShown(false);
 }
 
-void FreeTextReport::eliminar()
+void FreeTextReport::deleteEntry()
 {
     if (recordCount() <= 0)
         return;

@@ -22,10 +22,10 @@ public:
     QPlainTextEdit* Text1() const { return m_text; }
 
 protected:
-    void agregar() override;
-    void newGuardar() override;
-    void detailSalir() override;
-    void eliminar() override;
+    void addEntry() override;
+    void saveNewEntry() override;
+    void leaveDetail() override;
+    void deleteEntry() override;
     void returnToListView() override;
 
 private:

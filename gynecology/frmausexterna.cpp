@@ -47,15 +47,15 @@ ListDetailForm::Params ausExternaParams()
     p.detailFrame = {120, 0, 7455, 3495};
     p.grid = {QStringLiteral("DBGrid1"), {600, 360, 2535, 5292}, QStringLiteral("Auscultaciones Externa"),
               QStringLiteral("Fecha Auscult."), jet::RecordsetModel::DateFormat::ShortDate};
-    p.agregar = {QStringLiteral("Command1"), QStringLiteral("Agregar"), {1080, 5880, 1575, 375}, C::ListFrame};
-    p.eliminar = {QStringLiteral("CmdEliminar"), QStringLiteral("Eliminar"), {1080, 6360, 1575, 375}, C::ListFrame};
-    p.listSalir = {win::arrayName(QStringLiteral("CmdAusExt"), 0), QStringLiteral("Salir"),
+    p.addButton = {QStringLiteral("Command1"), QStringLiteral("Agregar"), {1080, 5880, 1575, 375}, C::ListFrame};
+    p.deleteButton = {QStringLiteral("CmdEliminar"), QStringLiteral("Eliminar"), {1080, 6360, 1575, 375}, C::ListFrame};
+    p.closeButton = {win::arrayName(QStringLiteral("CmdAusExt"), 0), QStringLiteral("Salir"),
                    {1080, 6840, 1575, 375}, C::ListFrame};
-    p.newGuardar = {win::arrayName(QStringLiteral("CmdAusExt"), 1), QStringLiteral("Guardar"),
+    p.saveNewButton = {win::arrayName(QStringLiteral("CmdAusExt"), 1), QStringLiteral("Guardar"),
                     {6120, 2640, 1215, 495}, C::Window};
-    p.editGuardar = {QStringLiteral("cmdguardar"), QStringLiteral("Guardar"), {6000, 2640, 1215, 495},
+    p.saveShownButton = {QStringLiteral("cmdguardar"), QStringLiteral("Guardar"), {6000, 2640, 1215, 495},
                      C::DetailFrame};
-    p.detailSalir = {QStringLiteral("CmdCancel"), QStringLiteral("Salir"), {4560, 2640, 1215, 495}, C::Window};
+    p.leaveDetailButton = {QStringLiteral("CmdCancel"), QStringLiteral("Salir"), {4560, 2640, 1215, 495}, C::Window};
     return p;
 }
 

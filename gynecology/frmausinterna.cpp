@@ -59,15 +59,15 @@ ListDetailForm::Params ausInternaParams()
     p.detailFrame = {120, 0, 11055, 7455};
     p.grid = {QStringLiteral("DBGrid1"), {600, 360, 2535, 5295}, QStringLiteral("Auscultaciones Internas"),
               QStringLiteral("Fecha Auscult."), jet::RecordsetModel::DateFormat::Default};
-    p.agregar = {QStringLiteral("CmdNue"), QStringLiteral("Agregar"), {1080, 5880, 1575, 375}, C::ListFrame};
-    p.eliminar = {QStringLiteral("cmdEliminar"), QStringLiteral("Eliminar"), {1080, 6360, 1575, 375}, C::ListFrame};
-    p.listSalir = {win::arrayName(QStringLiteral("cmdsalir"), 0), QStringLiteral("Salir"),
+    p.addButton = {QStringLiteral("CmdNue"), QStringLiteral("Agregar"), {1080, 5880, 1575, 375}, C::ListFrame};
+    p.deleteButton = {QStringLiteral("cmdEliminar"), QStringLiteral("Eliminar"), {1080, 6360, 1575, 375}, C::ListFrame};
+    p.closeButton = {win::arrayName(QStringLiteral("cmdsalir"), 0), QStringLiteral("Salir"),
                    {1080, 6840, 1575, 375}, C::ListFrame};
-    p.newGuardar = {win::arrayName(QStringLiteral("cmdsalir"), 1), QStringLiteral("Guardar"),
+    p.saveNewButton = {win::arrayName(QStringLiteral("cmdsalir"), 1), QStringLiteral("Guardar"),
                     {600, 6120, 1335, 495}, C::DetailFrame};
-    p.editGuardar = {QStringLiteral("cmdguardar"), QStringLiteral("Guardar"), {600, 6120, 1335, 495},
+    p.saveShownButton = {QStringLiteral("cmdguardar"), QStringLiteral("Guardar"), {600, 6120, 1335, 495},
                      C::DetailFrame};
-    p.detailSalir = {QStringLiteral("cmdCancel"), QStringLiteral("Salir"), {2400, 6120, 1335, 495},
+    p.leaveDetailButton = {QStringLiteral("cmdCancel"), QStringLiteral("Salir"), {2400, 6120, 1335, 495},
                      C::DetailFrame};
     return p;
 }
@@ -181,7 +181,7 @@ void FrmAusInterna::bindData()
 void FrmAusInterna::rowPick()
 {
     ListDetailForm::rowPick();
-    editGuardarButton()->show();
+    saveShownButton()->show();
 }
 
 // The row display. Every step that fails is passed over and the next one runs.
@@ -232,11 +232,11 @@ void FrmAusInterna::showCurrentRow()
 }
 
 // Agregar: at the top edge, on an empty diagram; with rows, TxtOtro is emptied with the findings.
-void FrmAusInterna::agregar()
+void FrmAusInterna::addEntry()
 {
     setTopTw(0);
     m_diagram->clear();
-    ListDetailForm::agregar();
+    ListDetailForm::addEntry();
     if (recordCount() != 0)
         m_otro->setText(QString());
 }
@@ -267,7 +267,7 @@ void FrmAusInterna::saveDependentRows(jet::Recordset& exam)
 void FrmAusInterna::setDetailShown(bool shown)
 {
     if (!shown) {
-        editGuardarButton()->hide();
+        saveShownButton()->hide();
         m_diagram->clear();
     }
     ListDetailForm::setDetailShown(shown);

@@ -37,7 +37,7 @@ protected:
     void bindData() override;
     void rowPick() override;
     void showCurrentRow() override;
-    void agregar() override;
+    void addEntry() override;
     void writeInputs(jet::Recordset& rs) override;
     void saveDependentRows(jet::Recordset& exam) override;
     void setDetailShown(bool shown) override;

@@ -67,15 +67,15 @@ ListDetailForm::Params diagnosticoParams()
     p.detailFrame = {120, 0, 9855, 4455};
     p.grid = {QStringLiteral("DBGrid1"), {600, 360, 2535, 5295}, QStringLiteral("Diagnósticos Previos"),
               QStringLiteral("Fecha Diagnóstico"), jet::RecordsetModel::DateFormat::Default};
-    p.agregar = {QStringLiteral("cmdNue"), QStringLiteral("Agregar"), {1080, 5880, 1575, 375}, C::ListFrame};
-    p.eliminar = {QStringLiteral("cmdEliminar"), QStringLiteral("Eliminar"), {1080, 6360, 1575, 375}, C::ListFrame};
-    p.listSalir = {win::arrayName(QStringLiteral("cmdsalir"), 0), QStringLiteral("Salir"),
+    p.addButton = {QStringLiteral("cmdNue"), QStringLiteral("Agregar"), {1080, 5880, 1575, 375}, C::ListFrame};
+    p.deleteButton = {QStringLiteral("cmdEliminar"), QStringLiteral("Eliminar"), {1080, 6360, 1575, 375}, C::ListFrame};
+    p.closeButton = {win::arrayName(QStringLiteral("cmdsalir"), 0), QStringLiteral("Salir"),
                    {1080, 6840, 1575, 375}, C::ListFrame};
-    p.newGuardar = {win::arrayName(QStringLiteral("cmdsalir"), 1), QStringLiteral("Guardar"),
+    p.saveNewButton = {win::arrayName(QStringLiteral("cmdsalir"), 1), QStringLiteral("Guardar"),
                     {6840, 3720, 1215, 375}, C::Window};
-    p.editGuardar = {QStringLiteral("cmdguardar"), QStringLiteral("Guardar"), {6720, 3720, 1215, 375},
+    p.saveShownButton = {QStringLiteral("cmdguardar"), QStringLiteral("Guardar"), {6720, 3720, 1215, 375},
                      C::DetailFrame};
-    p.detailSalir = {QStringLiteral("cmdCancel"), QStringLiteral("Salir"), {8400, 3720, 1215, 375}, C::Window};
+    p.leaveDetailButton = {QStringLiteral("cmdCancel"), QStringLiteral("Salir"), {8400, 3720, 1215, 375}, C::Window};
     return p;
 }
 

@@ -78,8 +78,8 @@ FrmGeneral::FrmGeneral()
 
     auto* CmdGen0 = layout.get<QPushButton>(QStringLiteral("CmdGen_0"));
     auto* Command1 = layout.get<QPushButton>(QStringLiteral("Command1"));
-    connect(CmdGen0, &QPushButton::clicked, this, &SingleRecordForm::guardar);
-    connect(Command1, &QPushButton::clicked, this, &ChildWindow::salir);
+    connect(CmdGen0, &QPushButton::clicked, this, &SingleRecordForm::saveRow);
+    connect(Command1, &QPushButton::clicked, this, &ChildWindow::unloadAndShowTree);
 
     // Tab from top to bottom, as the controls stand.
     win::setTabOrder({DTPickerGen[0], CmbGen[0], DTPickerGen[1], DTPickerGen[2], DTPickerGen[3], Text1,

@@ -35,22 +35,22 @@ ListDetailForm::Params mamasParams()
     p.editRewritesFecha = true;
     p.deleteQuestion = QStringLiteral("¿Realmente desea eliminar este examen?");
     p.saveFailure = QStringLiteral("No se pudo guardar el examen");
-    p.salirBlanksInputs = false;
+    p.leaveBlanksInputs = false;
     p.dependentQueryHead = QStringLiteral("Select * FROM Mamas WHERE ID = ");
     p.detailFrameName = win::arrayName(QStringLiteral("FraMam"), 0);
     p.detailFrameCaption = QStringLiteral("Mamas ");
     p.detailFrame = {120, 0, 10695, 7095};
     p.grid = {QStringLiteral("DBGrid1"), {600, 360, 2535, 5295}, QStringLiteral("Exámenes Previos"),
               QStringLiteral("Fecha Examen"), jet::RecordsetModel::DateFormat::Default};
-    p.agregar = {QStringLiteral("cmdnue"), QStringLiteral("Agregar"), {1080, 5880, 1715, 375}, C::ListFrame};
-    p.eliminar = {QStringLiteral("cmdEliminar"), QStringLiteral("Eliminar"), {1080, 6360, 1695, 375}, C::ListFrame};
-    p.listSalir = {win::arrayName(QStringLiteral("cmdsalir"), 0), QStringLiteral("Salir"),
+    p.addButton = {QStringLiteral("cmdnue"), QStringLiteral("Agregar"), {1080, 5880, 1715, 375}, C::ListFrame};
+    p.deleteButton = {QStringLiteral("cmdEliminar"), QStringLiteral("Eliminar"), {1080, 6360, 1695, 375}, C::ListFrame};
+    p.closeButton = {win::arrayName(QStringLiteral("cmdsalir"), 0), QStringLiteral("Salir"),
                    {1080, 6840, 1695, 375}, C::ListFrame};
-    p.newGuardar = {win::arrayName(QStringLiteral("cmdsalir"), 1), QStringLiteral("Guardar"),
+    p.saveNewButton = {win::arrayName(QStringLiteral("cmdsalir"), 1), QStringLiteral("Guardar"),
                     {6960, 6000, 1455, 375}, C::DetailFrame};
-    p.editGuardar = {QStringLiteral("cmdGuardar"), QStringLiteral("Guardar"), {6960, 6000, 1455, 375},
+    p.saveShownButton = {QStringLiteral("cmdGuardar"), QStringLiteral("Guardar"), {6960, 6000, 1455, 375},
                      C::DetailFrame};
-    p.detailSalir = {QStringLiteral("cmdcancel"), QStringLiteral("Salir"), {9000, 6000, 1455, 375},
+    p.leaveDetailButton = {QStringLiteral("cmdcancel"), QStringLiteral("Salir"), {9000, 6000, 1455, 375},
                      C::DetailFrame};
     return p;
 }
@@ -252,8 +252,8 @@ void FrmMamas::load()
 {
     ChildWindow::load();
     setListView(std::nullopt);
-    agregarButton()->setEnabled(false);
-    eliminarButton()->setEnabled(false);
+    addButton()->setEnabled(false);
+    deleteButton()->setEnabled(false);
     grid()->setEnabled(false);
     m_tload->switchOn();
 }
@@ -277,13 +277,13 @@ void FrmMamas::tloadTick()
 {
     disableTree();
     bindData();
-    agregarButton()->setEnabled(true);
+    addButton()->setEnabled(true);
     if (recordCount() < 1) {
         disableInputs();
-        eliminarButton()->setEnabled(false);
+        deleteButton()->setEnabled(false);
         grid()->setEnabled(false);
     } else {
-        eliminarButton()->setEnabled(true);
+        deleteButton()->setEnabled(true);
         grid()->setEnabled(true);
     }
 }
@@ -351,9 +351,9 @@ void FrmMamas::showCurrentRow()
     m_command5->show();
 }
 
-void FrmMamas::agregar()
+void FrmMamas::addEntry()
 {
-    ListDetailForm::agregar();
+    ListDetailForm::addEntry();
     m_command1->show();
     m_command5->hide();
 }
@@ -481,7 +481,7 @@ void FrmMamas::setDetailShown(bool shown)
 void FrmMamas::returnToListView()
 {
     ListDetailForm::returnToListView();
-    editGuardarButton()->hide();
+    saveShownButton()->hide();
 }
 
 void FrmMamas::realizarEsquema()

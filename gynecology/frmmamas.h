@@ -48,7 +48,7 @@ public:
 
 protected:
     void showCurrentRow() override;
-    void agregar() override;
+    void addEntry() override;
     void showInputs(jet::Recordset& rs) override;
     void prepareNewEntry(bool noRows) override;
     void writeInputs(jet::Recordset& rs) override;

@@ -165,9 +165,9 @@ FrmVazarilogicos::FrmVazarilogicos()
     connect(ChkA, &win::CheckBox::Click, this, &FrmVazarilogicos::ChkA_Click);
     connect(ChkP, &win::CheckBox::Click, this, &FrmVazarilogicos::ChkP_Click);
     connect(m_layout.get<QPushButton>(QStringLiteral("CmdGen_0")), &QPushButton::clicked, this,
-            &SingleRecordForm::guardar);
+            &SingleRecordForm::saveRow);
     connect(m_layout.get<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
-            &ChildWindow::salir);
+            &ChildWindow::unloadAndShowTree);
 
     // The order "Guardar" writes them; Flujo only when one of its options is chosen.
     auto text = [this](const std::pair<const char*, const char*>& t) {

@@ -64,7 +64,7 @@ FrmCalcOvulacion::FrmCalcOvulacion()
     Cmbciclo->setList(calcdates::kCycleChoices);
     Command1 = layout.get<QPushButton>(QStringLiteral("Command1"));
     Command1->hide();
-    connect(Command1, &QPushButton::clicked, this, &SingleRecordForm::guardar);
+    connect(Command1, &QPushButton::clicked, this, &SingleRecordForm::saveRow);
     for (int k = 0; k < 5; ++k)
         TxtOvu[k] = layout.get<QLineEdit>(win::arrayName(QStringLiteral("TxtOvu"), k));
     std::array<QPushButton*, 2> CmdOvu{};
@@ -102,7 +102,7 @@ void FrmCalcOvulacion::CmdOvu_Click(int index)
     if (index == 0)
         calcular();
     else
-        salir();
+        unloadAndShowTree();
 }
 
 void FrmCalcOvulacion::calcular()

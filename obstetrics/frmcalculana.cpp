@@ -70,9 +70,9 @@ FrmCalculaNa::FrmCalculaNa(Clock now)
     auto* CmdCalc = layout.get<QPushButton>(QStringLiteral("CmdCalc"));
     auto* Command1 = layout.get<QPushButton>(QStringLiteral("Command1"));
     CmdOK->hide();
-    connect(CmdOK, &QPushButton::clicked, this, &SingleRecordForm::guardar);
+    connect(CmdOK, &QPushButton::clicked, this, &SingleRecordForm::saveRow);
     connect(CmdCalc, &QPushButton::clicked, this, &FrmCalculaNa::CmdCalc_Click);
-    connect(Command1, &QPushButton::clicked, this, &ChildWindow::salir);
+    connect(Command1, &QPushButton::clicked, this, &ChildWindow::unloadAndShowTree);
 
     // The result boxes are read-only and take no tab stop of their own.
     win::setTabOrder({DTPicker1, Cmbciclo, CmdCalc, CmdOK, Command1});

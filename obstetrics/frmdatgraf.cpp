@@ -117,11 +117,11 @@ FrmDatGraf::FrmDatGraf()
         return win::make<QPushButton>(frame, QString::fromUtf8(name), QString::fromUtf8(caption),
                                       {6840, top, 2055, 375});
     };
-    m_agregar = button("Command1", "Agregar medida", 1560);
-    m_eliminar = button("Command3", "Eliminar", 2280);
+    m_addButton = button("Command1", "Agregar medida", 1560);
+    m_deleteButton = button("Command3", "Eliminar", 2280);
     m_graficar = button("Command2", "Graficar", 3000);
-    connect(m_agregar, &QPushButton::clicked, this, &FrmDatGraf::agregarMedida);
-    connect(m_eliminar, &QPushButton::clicked, this, &FrmDatGraf::eliminar);
+    connect(m_addButton, &QPushButton::clicked, this, &FrmDatGraf::agregarMedida);
+    connect(m_deleteButton, &QPushButton::clicked, this, &FrmDatGraf::deleteEntry);
     connect(m_graficar, &QPushButton::clicked, this, &FrmDatGraf::graficar);
 }
 
@@ -207,7 +207,7 @@ void FrmDatGraf::agregarMedida()
     bringForward(entry);
 }
 
-void FrmDatGraf::eliminar()
+void FrmDatGraf::deleteEntry()
 {
     try {
         if (!m_datagraf.isOpen() || m_datagraf.recordset().recordCount() <= 0)

@@ -36,7 +36,7 @@ private:
     void choose();
     void bindTable(const QString& source, const QString& table);
     void agregarMedida();
-    void eliminar();
+    void deleteEntry();
     void graficar();
     void markCurrentRow();
     void followGrid(int row);
@@ -46,8 +46,8 @@ private:
     jet::RecordsetModel* m_model;
     QTableView* m_grid;
     win::ComboBox* m_combo;
-    QPushButton* m_agregar;
-    QPushButton* m_eliminar;
+    QPushButton* m_addButton;
+    QPushButton* m_deleteButton;
     QPushButton* m_graficar;
     bool m_marking = false;
     bool m_removing = false;

@@ -67,16 +67,16 @@ ListDetailForm::Params ecografia1Params()
     p.detailFrameName = win::arrayName(QStringLiteral("FraEco1"), 0);
     p.detailFrame = {120, 0, 8295, 5415};
     p.grid.place = {720, 360, 2415, 5292};
-    p.agregar = {QStringLiteral("CmdNue"), QStringLiteral("Agregar"), {1200, 5880, 1575, 375}, C::ListFrame};
-    p.eliminar = {QStringLiteral("cmdEliminar"), QStringLiteral("Eliminar"), {1200, 6360, 1575, 375},
+    p.addButton = {QStringLiteral("CmdNue"), QStringLiteral("Agregar"), {1200, 5880, 1575, 375}, C::ListFrame};
+    p.deleteButton = {QStringLiteral("cmdEliminar"), QStringLiteral("Eliminar"), {1200, 6360, 1575, 375},
                   C::ListFrame};
-    p.listSalir = {win::arrayName(QStringLiteral("CmdSalir"), 0), QStringLiteral("Salir"),
+    p.closeButton = {win::arrayName(QStringLiteral("CmdSalir"), 0), QStringLiteral("Salir"),
                    {1200, 6840, 1575, 375}, C::ListFrame};
-    p.newGuardar = {win::arrayName(QStringLiteral("CmdSalir"), 1), QStringLiteral("Guardar"),
+    p.saveNewButton = {win::arrayName(QStringLiteral("CmdSalir"), 1), QStringLiteral("Guardar"),
                     {5400, 4560, 1215, 375}, C::Window};
-    p.editGuardar = {QStringLiteral("cmdguardar"), QStringLiteral("Guardar"), {5280, 4560, 1215, 375},
+    p.saveShownButton = {QStringLiteral("cmdguardar"), QStringLiteral("Guardar"), {5280, 4560, 1215, 375},
                      C::DetailFrame};
-    p.detailSalir = {QStringLiteral("cmdCancel"), QStringLiteral("Salir"), {6720, 4560, 1215, 375},
+    p.leaveDetailButton = {QStringLiteral("cmdCancel"), QStringLiteral("Salir"), {6720, 4560, 1215, 375},
                      C::DetailFrame};
     return p;
 }
@@ -133,7 +133,7 @@ FrmEcografia1::FrmEcografia1()
 
     // From the first box to the last, then the buttons at the foot.
     std::vector<QWidget*> order(m_txt.begin(), m_txt.end());
-    order.insert(order.end(), {editGuardarButton(), newGuardarButton(), detailSalirButton()});
+    order.insert(order.end(), {saveShownButton(), saveNewButton(), leaveDetailButton()});
     for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

@@ -208,16 +208,16 @@ ListDetailForm::Params ecografia2Params()
     p.detailFrameName = win::arrayName(QStringLiteral("FraEco2"), 2);
     p.detailFrame = {120, 0, 7335, 5295};
     p.grid.place = {720, 480, 2415, 5295};
-    p.agregar = {QStringLiteral("cmdnue"), QStringLiteral("Agregar"), {1080, 6000, 1695, 375}, C::ListFrame};
-    p.eliminar = {QStringLiteral("cmdEliminar"), QStringLiteral("Eliminar"), {1080, 6480, 1695, 375},
+    p.addButton = {QStringLiteral("cmdnue"), QStringLiteral("Agregar"), {1080, 6000, 1695, 375}, C::ListFrame};
+    p.deleteButton = {QStringLiteral("cmdEliminar"), QStringLiteral("Eliminar"), {1080, 6480, 1695, 375},
                   C::ListFrame};
-    p.listSalir = {win::arrayName(QStringLiteral("cmdSalir"), 0), QStringLiteral("Salir"),
+    p.closeButton = {win::arrayName(QStringLiteral("cmdSalir"), 0), QStringLiteral("Salir"),
                    {1080, 6960, 1695, 375}, C::ListFrame};
-    p.newGuardar = {win::arrayName(QStringLiteral("cmdSalir"), 1), QStringLiteral("Guardar"),
+    p.saveNewButton = {win::arrayName(QStringLiteral("cmdSalir"), 1), QStringLiteral("Guardar"),
                     {4440, 4560, 1215, 375}, C::DetailFrame};
-    p.editGuardar = {QStringLiteral("cmdguardar"), QStringLiteral("Guardar"), {4440, 4560, 1215, 375},
+    p.saveShownButton = {QStringLiteral("cmdguardar"), QStringLiteral("Guardar"), {4440, 4560, 1215, 375},
                      C::DetailFrame};
-    p.detailSalir = {QStringLiteral("cmdcancel"), QStringLiteral("Salir"), {5880, 4560, 1215, 375},
+    p.leaveDetailButton = {QStringLiteral("cmdcancel"), QStringLiteral("Salir"), {5880, 4560, 1215, 375},
                      C::DetailFrame};
     return p;
 }
@@ -368,9 +368,9 @@ FrmEcografia2::FrmEcografia2()
         add(m_txt[i], columns[i], false, QStringLiteral(" "));
 
     // The pages' boxes, then the buttons at the foot.
-    setTabOrder(caracteri, editGuardarButton());
-    setTabOrder(editGuardarButton(), newGuardarButton());
-    setTabOrder(newGuardarButton(), detailSalirButton());
+    setTabOrder(caracteri, saveShownButton());
+    setTabOrder(saveShownButton(), saveNewButton());
+    setTabOrder(saveNewButton(), leaveDetailButton());
 }
 
 void FrmEcografia2::setDetailShown(bool shown)

@@ -22,16 +22,16 @@ ListDetailForm::Params ecografia3Params()
     p.detailFrameName = win::arrayName(QStringLiteral("FraEco3"), 0);
     p.detailFrame = {120, 0, 7215, 4815};
     p.grid.place = {600, 360, 2415, 5295};
-    p.agregar = {QStringLiteral("CmdNue"), QStringLiteral("Agregar"), {1080, 5880, 1575, 375}, C::ListFrame};
-    p.eliminar = {QStringLiteral("cmdEliminar"), QStringLiteral("Eliminar"), {1080, 6360, 1575, 375},
+    p.addButton = {QStringLiteral("CmdNue"), QStringLiteral("Agregar"), {1080, 5880, 1575, 375}, C::ListFrame};
+    p.deleteButton = {QStringLiteral("cmdEliminar"), QStringLiteral("Eliminar"), {1080, 6360, 1575, 375},
                   C::ListFrame};
-    p.listSalir = {win::arrayName(QStringLiteral("CmdSalir"), 0), QStringLiteral("Salir"),
+    p.closeButton = {win::arrayName(QStringLiteral("CmdSalir"), 0), QStringLiteral("Salir"),
                    {1080, 6840, 1575, 375}, C::ListFrame};
-    p.newGuardar = {win::arrayName(QStringLiteral("CmdSalir"), 1), QStringLiteral("Guardar"),
+    p.saveNewButton = {win::arrayName(QStringLiteral("CmdSalir"), 1), QStringLiteral("Guardar"),
                     {4320, 3480, 1215, 375}, C::DetailFrame};
-    p.editGuardar = {QStringLiteral("cmdguardar"), QStringLiteral("Guardar"), {4320, 3480, 1215, 375},
+    p.saveShownButton = {QStringLiteral("cmdguardar"), QStringLiteral("Guardar"), {4320, 3480, 1215, 375},
                      C::DetailFrame};
-    p.detailSalir = {QStringLiteral("cmdCancel"), QStringLiteral("Salir"), {5760, 3480, 1215, 375},
+    p.leaveDetailButton = {QStringLiteral("cmdCancel"), QStringLiteral("Salir"), {5760, 3480, 1215, 375},
                      C::DetailFrame};
     return p;
 }
@@ -110,5 +110,5 @@ FrmEcografia3::FrmEcografia3()
 
     // The left column (the boxes and the combo under them), the right column, then the buttons.
     win::setTabOrder({m_txt[0], m_txt[1], m_txt[2], m_txt[3], m_txt[4], m_txt[5], m_cmb[0], m_cmb[1], m_cmb[2],
-                      editGuardarButton(), newGuardarButton(), detailSalirButton()});
+                      saveShownButton(), saveNewButton(), leaveDetailButton()});
 }

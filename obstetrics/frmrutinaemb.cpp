@@ -233,10 +233,10 @@ void FrmRutinaEmb::Command1_Click(int index)
 {
     switch (index) {
     case 0:
-        salir();
+        unloadAndShowTree();
         break;
     case 1:
-        guardar();
+        saveRow();
         break;
     case 3:
         nuevoEmbarazo();

@@ -48,31 +48,31 @@ ListDetailForm::ListDetailForm(const QString& name, const QString& caption, doub
     connect(m_grid, &DateGrid::RowPick, this, [this] { rowPick(); });
 
     // Buttons on the window come after the frames, so they lie above them.
-    m_agregar = makeButton(p.agregar);
-    m_eliminar = makeButton(p.eliminar);
-    m_listSalir = makeButton(p.listSalir);
-    m_editGuardar = makeButton(p.editGuardar);
-    m_newGuardar = makeButton(p.newGuardar);
-    m_detailSalir = makeButton(p.detailSalir);
-    m_editGuardar->hide();
-    m_newGuardar->hide();
-    m_detailSalir->hide();
+    m_addButton = makeButton(p.addButton);
+    m_deleteButton = makeButton(p.deleteButton);
+    m_closeButton = makeButton(p.closeButton);
+    m_saveShownButton = makeButton(p.saveShownButton);
+    m_saveNewButton = makeButton(p.saveNewButton);
+    m_leaveDetailButton = makeButton(p.leaveDetailButton);
+    m_saveShownButton->hide();
+    m_saveNewButton->hide();
+    m_leaveDetailButton->hide();
 
-    connect(m_agregar, &QPushButton::clicked, this, [this] {
+    connect(m_addButton, &QPushButton::clicked, this, [this] {
         cancelPendingPick();
-        agregar();
+        addEntry();
     });
-    connect(m_eliminar, &QPushButton::clicked, this, [this] {
+    connect(m_deleteButton, &QPushButton::clicked, this, [this] {
         cancelPendingPick();
-        eliminar();
+        deleteEntry();
     });
-    connect(m_listSalir, &QPushButton::clicked, this, [this] {
+    connect(m_closeButton, &QPushButton::clicked, this, [this] {
         cancelPendingPick();
-        salir();
+        unloadAndShowTree();
     });
-    connect(m_newGuardar, &QPushButton::clicked, this, [this] { newGuardar(); });
-    connect(m_editGuardar, &QPushButton::clicked, this, [this] { editGuardar(); });
-    connect(m_detailSalir, &QPushButton::clicked, this, [this] { detailSalir(); });
+    connect(m_saveNewButton, &QPushButton::clicked, this, [this] { saveNewEntry(); });
+    connect(m_saveShownButton, &QPushButton::clicked, this, [this] { saveShownEntry(); });
+    connect(m_leaveDetailButton, &QPushButton::clicked, this, [this] { leaveDetail(); });
 
     if (p.rowPickTimerMs > 0) {
         m_rowPickTimer = new win::OneShotTimer(p.rowPickTimerMs, this);
@@ -216,7 +216,7 @@ void ListDetailForm::load()
         tryDatabase(QStringLiteral("No se pudo leer la lista"), [this] { m_data.recordset().moveLast(); });
     if (recordCount() <= 0) {
         disableInputs();
-        m_eliminar->setEnabled(false);
+        m_deleteButton->setEnabled(false);
         m_grid->setEnabled(false);
     }
 }
@@ -258,7 +258,7 @@ void ListDetailForm::rowPick()
     }
     cancelPendingPick();
     m_pickBlocker = std::make_unique<win::InputBlocker>(
-        this, std::vector<QWidget*>{m_grid->view()->viewport(), m_agregar, m_eliminar, m_listSalir});
+        this, std::vector<QWidget*>{m_grid->view()->viewport(), m_addButton, m_deleteButton, m_closeButton});
     m_rowPickTimer->switchOn();
 }
 
@@ -299,24 +299,24 @@ void ListDetailForm::showStoredRowView()
     setDetailView();
     m_listFrame->hide();
     setDetailShown(true);
-    m_newGuardar->hide();
-    m_detailSalir->show();
-    m_editGuardar->show();
+    m_saveNewButton->hide();
+    m_leaveDetailButton->show();
+    m_saveShownButton->show();
 }
 
-void ListDetailForm::agregar()
+void ListDetailForm::addEntry()
 {
     setDetailView();
     m_listFrame->hide();
     setDetailShown(true);
-    m_editGuardar->hide();
+    m_saveShownButton->hide();
     prepareNewEntry(recordCount() == 0);
-    m_newGuardar->show();
-    m_detailSalir->show();
-    m_agregar->hide();
+    m_saveNewButton->show();
+    m_leaveDetailButton->show();
+    m_addButton->hide();
 }
 
-void ListDetailForm::newGuardar()
+void ListDetailForm::saveNewEntry()
 {
     const bool saved = tryDatabase(m_params.saveFailure, [this] {
         jet::Recordset& rs = m_data.recordset();
@@ -377,7 +377,7 @@ void ListDetailForm::editShownRow(jet::Recordset& rs)
     }
 }
 
-void ListDetailForm::editGuardar()
+void ListDetailForm::saveShownEntry()
 {
     const bool saved = tryDatabase(m_params.saveFailure, [this] {
         jet::Recordset& rs = m_data.recordset();
@@ -394,30 +394,30 @@ void ListDetailForm::editGuardar()
         returnToListView();
 }
 
-void ListDetailForm::detailSalir()
+void ListDetailForm::leaveDetail()
 {
     setListView(0);
     setDetailShown(false);
     if (recordCount() > 0) {
-        m_detailSalir->hide();
-        m_agregar->show();
-        m_newGuardar->hide();
+        m_leaveDetailButton->hide();
+        m_addButton->show();
+        m_saveNewButton->hide();
         m_listFrame->show();
         return;
     }
-    if (m_params.salirBlanksInputs)
+    if (m_params.leaveBlanksInputs)
         blankInputs();
     else
         disableInputs();
     m_listFrame->show();
-    m_detailSalir->hide();
-    m_agregar->show();
-    m_newGuardar->hide();
-    m_eliminar->setEnabled(false);
+    m_leaveDetailButton->hide();
+    m_addButton->show();
+    m_saveNewButton->hide();
+    m_deleteButton->setEnabled(false);
     m_grid->setEnabled(false);
 }
 
-void ListDetailForm::eliminar()
+void ListDetailForm::deleteEntry()
 {
     if (recordCount() > 0
         && win::MsgBox(m_params.deleteQuestion, win::vbYesNo | win::vbQuestion) == win::vbYes) {
@@ -433,23 +433,23 @@ void ListDetailForm::eliminar()
             }
         });
     }
-    m_newGuardar->hide();
-    m_detailSalir->hide();
+    m_saveNewButton->hide();
+    m_leaveDetailButton->hide();
 }
 
 void ListDetailForm::enterEmptyState()
 {
     blankInputs();
-    m_eliminar->setEnabled(false);
+    m_deleteButton->setEnabled(false);
     m_grid->setEnabled(false);
 }
 
 void ListDetailForm::returnToListView()
 {
-    m_newGuardar->hide();
-    m_agregar->show();
-    m_detailSalir->hide();
-    m_eliminar->setEnabled(true);
+    m_saveNewButton->hide();
+    m_addButton->show();
+    m_leaveDetailButton->hide();
+    m_deleteButton->setEnabled(true);
     setDetailShown(false);
     m_listFrame->show();
     setListView(0);

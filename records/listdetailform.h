@@ -66,7 +66,7 @@ public:
         QString saveFailure = QStringLiteral("No se pudo guardar el registro");
         // The detail Salir without rows blanks the inputs (one space each); false: it disables them
         // as the load's empty state does.
-        bool salirBlanksInputs = true;
+        bool leaveBlanksInputs = true;
         // The rows that depend on the entries: the query of their data source, head + the patient
         // identifier in decimal. Empty: none. They share the entries' connection.
         QString dependentQueryHead;
@@ -77,7 +77,7 @@ public:
         QString detailFrameCaption;
         twips::Rect detailFrame;
         Grid grid;
-        Button agregar, eliminar, listSalir, newGuardar, editGuardar, detailSalir;
+        Button addButton, deleteButton, closeButton, saveNewButton, saveShownButton, leaveDetailButton;
     };
 
     // One input of the detail view and the column it shows and saves. The conversions default by
@@ -96,12 +96,12 @@ public:
     DateGrid* grid() const { return m_grid; }
     QGroupBox* listFrame() const { return m_listFrame; }
     QGroupBox* detailFrame() const { return m_detailFrame; }
-    QPushButton* agregarButton() const { return m_agregar; }
-    QPushButton* eliminarButton() const { return m_eliminar; }
-    QPushButton* listSalirButton() const { return m_listSalir; }
-    QPushButton* newGuardarButton() const { return m_newGuardar; }
-    QPushButton* editGuardarButton() const { return m_editGuardar; }
-    QPushButton* detailSalirButton() const { return m_detailSalir; }
+    QPushButton* addButton() const { return m_addButton; }
+    QPushButton* deleteButton() const { return m_deleteButton; }
+    QPushButton* closeButton() const { return m_closeButton; }
+    QPushButton* saveNewButton() const { return m_saveNewButton; }
+    QPushButton* saveShownButton() const { return m_saveShownButton; }
+    QPushButton* leaveDetailButton() const { return m_leaveDetailButton; }
     win::OneShotTimer* rowPickTimer() const { return m_rowPickTimer; }
     // A pick that waits for the row-pick timer; until its row is shown the window takes no input.
     bool pickPending() const { return m_pickBlocker != nullptr; }
@@ -126,11 +126,11 @@ protected:
     // "Agregar", "Eliminar", "Salir" and a new pick drop a pick still waiting for its timer.
     void cancelPendingPick();
     virtual void showCurrentRow();    // the current row in the detail view
-    virtual void agregar();           // an empty detail view for a new entry
-    virtual void newGuardar();        // the new entry added as a row, then back to the list
-    virtual void editGuardar();       // the shown entry saved into its row, then back to the list
-    virtual void detailSalir();       // back to the list without saving
-    virtual void eliminar();          // the current row deleted after the question
+    virtual void addEntry();        // "Agregar": an empty detail view for a new entry
+    virtual void saveNewEntry();    // "Guardar" of a new entry: added as a row, then back to the list
+    virtual void saveShownEntry();  // "Guardar" of the shown entry: saved into its row, then back to the list
+    virtual void leaveDetail();     // "Salir" of the detail view: back to the list without saving
+    virtual void deleteEntry();     // "Eliminar": the current row deleted after the question
     virtual void returnToListView();  // the list view after either Guardar
 
     // The parts of the steps that touch the inputs.
@@ -181,12 +181,12 @@ private:
     QGroupBox* m_listFrame = nullptr;
     QGroupBox* m_detailFrame = nullptr;
     DateGrid* m_grid = nullptr;
-    QPushButton* m_agregar = nullptr;
-    QPushButton* m_eliminar = nullptr;
-    QPushButton* m_listSalir = nullptr;
-    QPushButton* m_newGuardar = nullptr;
-    QPushButton* m_editGuardar = nullptr;
-    QPushButton* m_detailSalir = nullptr;
+    QPushButton* m_addButton = nullptr;
+    QPushButton* m_deleteButton = nullptr;
+    QPushButton* m_closeButton = nullptr;
+    QPushButton* m_saveNewButton = nullptr;
+    QPushButton* m_saveShownButton = nullptr;
+    QPushButton* m_leaveDetailButton = nullptr;
     win::OneShotTimer* m_rowPickTimer = nullptr;
     std::unique_ptr<win::InputBlocker> m_pickBlocker;
     std::vector<QVariant> m_shownRow;  // every field of the row shown; empty: none read

@@ -306,7 +306,7 @@ void MarkDiagram::build(QWidget* container)
     borrarAction->setObjectName(QStringLiteral("Borrar"));
     QAction* cancelar = m_menu->addAction(QStringLiteral("Cancelar"));
     cancelar->setObjectName(QStringLiteral("Cancelar"));
-    connect(borrarAction, &QAction::triggered, this, &MarkDiagram::borrar);
+    connect(borrarAction, &QAction::triggered, this, &MarkDiagram::eraseMark);
 }
 
 bool MarkDiagram::inZone(const Zone& zone, float x, float y)
@@ -559,7 +559,7 @@ void MarkDiagram::place(float x, float y)
     setSlot(i, picture, float(top), float(left), m_vars.imgsel);
 }
 
-void MarkDiagram::borrar()
+void MarkDiagram::eraseMark()
 {
     const int i = m_vars.indborrar;
     if (i >= 0 && i < int(m_slots.size()))

@@ -158,7 +158,7 @@ public:
     void pressMark(int slot, Qt::MouseButton button, double x, double y);
     bool dragOverFrame(float x, float y);  // true when a drop there would be taken
     void dropOnFrame(float x, float y);
-    void borrar();
+    void eraseMark();  // "Borrar" of the mark's menu
     void endDrag();
 
     const Config& config() const { return m_config; }

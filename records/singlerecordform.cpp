@@ -106,7 +106,7 @@ void SingleRecordForm::copyRow()
     }
 }
 
-void SingleRecordForm::guardar()
+void SingleRecordForm::saveRow()
 {
     const QString check = saveCheck();
     if (!check.isEmpty()) {
@@ -131,7 +131,7 @@ void SingleRecordForm::guardar()
         reportSaveFailure(failureReason(e));
         return;
     }
-    salir();
+    unloadAndShowTree();
 }
 
 void SingleRecordForm::keepLoadedRow()

@@ -46,8 +46,8 @@ public:
     // Tree disabled, connection and recordset opened, window centred, the row copied into the
     // controls, then the member's own load steps.
     void load() override;
-    // The save check, add or edit, every column written, update, own save steps, close.
-    void guardar();
+    // "Guardar": the save check, add or edit, every column written, update, own save steps, close.
+    void saveRow();
 
     // The row query as sent to the database.
     QString rowSql() const;

@@ -109,7 +109,7 @@ void ChildWindow::closeEvent(QCloseEvent* event)
     QMdiSubWindow::closeEvent(event);
 }
 
-void ChildWindow::salir()
+void ChildWindow::unloadAndShowTree()
 {
     unload();
     showTree();

@@ -49,7 +49,7 @@ public:
     bool isUnloading() const { return m_unloading; }
 
     // "Salir": unload, then bring the tree forward.
-    void salir();
+    void unloadAndShowTree();
 
     // The outer sizes of the layouts were measured with a caption bar of 375 twips (25 pixels) and
     // a fixed border of 45 twips (3 pixels) on each side; the controls were placed in the inside

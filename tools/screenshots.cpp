@@ -580,7 +580,7 @@ private:
 
     void backToList(ListDetailForm* w)
     {
-        click(w->detailSalirButton());
+        click(w->leaveDetailButton());
         waitFor([w] { return w->listFrame()->isVisible(); }, w->objectName() + QStringLiteral(" list view"));
     }
 
@@ -590,7 +590,7 @@ private:
     {
         auto* w = open<ListDetailForm>(name);
         // FrmMamas takes input only after its start timer.
-        waitFor([&] { return w->agregarButton()->isEnabled() && !m_menu.tree()->isEnabled(); },
+        waitFor([&] { return w->addButton()->isEnabled() && !m_menu.tree()->isEnabled(); },
                 name + QStringLiteral(" ready"));
         shot(w, QStringLiteral("list view"));
         pickFirstRow(w);
@@ -598,16 +598,16 @@ private:
         if (afterPick)
             afterPick(w);
         backToList(w);
-        click(w->agregarButton());
+        click(w->addButton());
         waitFor([w] { return w->detailFrame()->isVisible(); }, name + QStringLiteral(" detail view"));
         shot(w, QStringLiteral("detail view after \"Agregar\""));
         if (afterAdd)
             afterAdd(w);
         backToList(w);
-        shot(w, QStringLiteral("list view again, after the detail's \"") + w->detailSalirButton()->text()
+        shot(w, QStringLiteral("list view again, after the detail's \"") + w->leaveDetailButton()->text()
                      + QStringLiteral("\""));
-        clickForBox(w->eliminarButton(), QStringLiteral("\"Eliminar\""), win::vbNo);
-        click(w->listSalirButton());
+        clickForBox(w->deleteButton(), QStringLiteral("\"Eliminar\""), win::vbNo);
+        click(w->closeButton());
         waitClosed(name);
     }
 

@@ -334,7 +334,7 @@ TEST_F(AusInterna, RefusedSavesChangeNoRowAndKeepTheView)
     pick(0);
     // Marks changed, then a finding too long for its column: nothing of it is stored.
     w->diagram()->vars().indborrar = 0;
-    w->diagram()->borrar();
+    w->diagram()->eraseMark();
     drop(4, QPoint(170, 90));
     type(TxtAusInt(0), QString(300, u'x'));
     click("cmdguardar");

@@ -98,8 +98,8 @@ protected:
 
     static QDate dateOf(const Row& row, const char* column) { return row.value(column).toDateTime().date(); }
 
-    static void guardar(FrmGeneral* w) { QTest::mouseClick(control<QPushButton>(w, "CmdGen_0"), Qt::LeftButton); }
-    static void salir(FrmGeneral* w) { QTest::mouseClick(control<QPushButton>(w, "Command1"), Qt::LeftButton); }
+    static void saveRow(FrmGeneral* w) { QTest::mouseClick(control<QPushButton>(w, "CmdGen_0"), Qt::LeftButton); }
+    static void unloadAndShowTree(FrmGeneral* w) { QTest::mouseClick(control<QPushButton>(w, "Command1"), Qt::LeftButton); }
     static win::ComboBox* duracion(FrmGeneral* w) { return control<win::ComboBox>(w, "CmbGen_0"); }
     static win::ComboBox* metodo(FrmGeneral* w) { return control<win::ComboBox>(w, "CmbGen_1"); }
     static QDateEdit* picker(FrmGeneral* w, int i) { return control<QDateEdit>(w, win::arrayName("DTPickerGen", i)); }
@@ -187,7 +187,7 @@ TEST_F(FrmGeneralTest, FirstSaveAddsTheRowAndTheSecondEditsIt)
     pick(duracion(w), "5");
     picker(w, 0)->setDate(QDate(2024, 3, 1));
     QTest::keyClicks(resultado(w), "Normal");
-    guardar(w);
+    saveRow(w);
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('|').toStdString();
     EXPECT_EQ(windows::find<FrmGeneral>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
@@ -209,7 +209,7 @@ TEST_F(FrmGeneralTest, FirstSaveAddsTheRowAndTheSecondEditsIt)
     type(duracion(w), "7");
     pick(metodo(w), "Píldora");
     picker(w, 3)->setDate(QDate(2023, 11, 20));
-    guardar(w);
+    saveRow(w);
 
     stored = rows();
     ASSERT_EQ(stored.size(), 1u);
@@ -228,7 +228,7 @@ TEST_F(FrmGeneralTest, FailingSaveCheckWritesNothingAndALaterSaveWorks)
     picker(w, 1)->setDate(QDate(2022, 6, 15));
     QTest::keyClicks(resultado(w), "Sin hallazgos");
     menu->context().respuesta.clear();
-    guardar(w);
+    saveRow(w);
 
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "¡Seleccione duración del periodo!");
@@ -242,7 +242,7 @@ TEST_F(FrmGeneralTest, FailingSaveCheckWritesNothingAndALaterSaveWorks)
     EXPECT_EQ(resultado(w)->toPlainText(), "Sin hallazgos");
 
     type(duracion(w), "21");  // typed text outside the list passes
-    guardar(w);
+    saveRow(w);
     EXPECT_EQ(boxes.shown().size(), 1u);
     const std::vector<Row> stored = rows();
     ASSERT_EQ(stored.size(), 1u);
@@ -265,7 +265,7 @@ TEST_F(FrmGeneralTest, SalirWritesNothing)
     pick(metodo(w), "Diafragma");
     picker(w, 0)->setDate(QDate(2020, 2, 2));
     resultado(w)->setPlainText("Otro");
-    salir(w);
+    unloadAndShowTree(w);
 
     EXPECT_EQ(windows::find<FrmGeneral>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
@@ -284,7 +284,7 @@ TEST_F(FrmGeneralTest, HiddenDiaphragmDateIsStillWritten)
     EXPECT_EQ(picker(w, 4)->date(), QDate(2019, 4, 4));
     picker(w, 4)->setDate(QDate(2023, 5, 6));
     pick(metodo(w), "Píldora");
-    guardar(w);
+    saveRow(w);
     const std::vector<Row> stored = rows();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(dateOf(stored[0], "UltReDiafra"), QDate(2023, 5, 6));
@@ -299,7 +299,7 @@ TEST_F(FrmGeneralTest, NullColumnsLeaveTheirControlsAndTheSaveFillsThem)
     EXPECT_EQ(resultado(w)->toPlainText(), "");
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(picker(w, i)->date(), QDate::currentDate()) << i;
-    guardar(w);
+    saveRow(w);
     const std::vector<Row> stored = rows();
     ASSERT_EQ(stored.size(), 1u);
     for (const char* column : {"DuracionUmen", "MetAnti", "UltMens", "UltExMama", "UltMamo",
@@ -344,7 +344,7 @@ TEST_F(FrmGeneralTest, DiaphragmRow)
             s.typed ? type(combo, QString::fromUtf8(s.text)) : pick(combo, QString::fromUtf8(s.text));
         }
         EXPECT_EQ(diaphragmShown(w), c.shown);
-        salir(w);
+        unloadAndShowTree(w);
     }
     EXPECT_TRUE(boxes.shown().empty());
 }
@@ -372,7 +372,7 @@ TEST_F(FrmGeneralTest, TypedMethodIsStoredAsTypedAndShowsNoDiaphragmRow)
         EXPECT_EQ(metodo(w)->text(), QString(text));
         EXPECT_EQ(clicks.count(), 0);
         EXPECT_FALSE(diaphragmShown(w));
-        guardar(w);
+        saveRow(w);
         ASSERT_EQ(windows::find<FrmGeneral>(), nullptr);
         const auto db = database();
         const auto rs = db->openRecordset("SELECT * FROM AntGeneral WHERE ID = " + QString::number(patient));
@@ -390,7 +390,7 @@ TEST_F(FrmGeneralTest, ResultKeepsItsLineBreaks)
     addRow({{"DuracionUmen", "5"}, {"Result", "Normal\r\nSin hallazgos\r\n"}});
     FrmGeneral* w = open();
     EXPECT_EQ(resultado(w)->toPlainText(), "Normal\nSin hallazgos\n");
-    guardar(w);
+    saveRow(w);
     ASSERT_EQ(rows().size(), 1u);
     EXPECT_EQ(rows()[0].value("Result").toString(), "Normal\r\nSin hallazgos\r\n");
 
@@ -400,7 +400,7 @@ TEST_F(FrmGeneralTest, ResultKeepsItsLineBreaks)
     QTest::keyClicks(resultado(w), "Control");
     QTest::keyClick(resultado(w), Qt::Key_Return);
     QTest::keyClicks(resultado(w), "anual");
-    guardar(w);
+    saveRow(w);
     EXPECT_EQ(rows()[0].value("Result").toString(), "Normal\r\nSin hallazgos\r\nControl\r\nanual");
     EXPECT_TRUE(boxes.shown().empty());
 }
@@ -439,14 +439,14 @@ TEST_F(FrmGeneralTest, TheSecondOfTwoWindowsOnOnePatientIsRefused)
         type(duracion(a), "6");
         resultado(a)->setPlainText("Control A");
         type(duracion(b), "9");
-        guardar(a);
+        saveRow(a);
         ASSERT_EQ(windows::find<FrmGeneral>(), nullptr);
-        guardar(b);
+        saveRow(b);
         EXPECT_EQ(boxes.texts(), QStringList{kRefused});
         EXPECT_EQ(second.windows().find<FrmGeneral>(), b);
         EXPECT_EQ(duracion(b)->text(), "9");
         EXPECT_EQ(generalRows(database(), patient), (std::vector<std::pair<QString, QString>>{{"6", "Control A"}}));
-        salir(b);
+        unloadAndShowTree(b);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // A window opened after the first save shows it and saves.
@@ -454,7 +454,7 @@ TEST_F(FrmGeneralTest, TheSecondOfTwoWindowsOnOnePatientIsRefused)
     FrmGeneral* w = open();
     EXPECT_EQ(duracion(w)->text(), "6");
     type(duracion(w), "8");
-    guardar(w);
+    saveRow(w);
     EXPECT_EQ(generalRows(database(), 31), (std::vector<std::pair<QString, QString>>{{"8", "Control A"}}));
     EXPECT_EQ(boxes.texts().size(), 1);  // no box more
 }
@@ -482,13 +482,13 @@ TEST_F(FrmGeneralTest, AnotherProcessSavedThePatientMeanwhile)
         ASSERT_EQ(writer.exitStatus(), QProcess::NormalExit);
         ASSERT_EQ(writer.exitCode(), 0);
 
-        guardar(w);
+        saveRow(w);
         EXPECT_EQ(boxes.texts(), QStringList{kRefused});
         EXPECT_EQ(windows::find<FrmGeneral>(), w);
         EXPECT_EQ(resultado(w)->toPlainText(), "Desde esta ventana");
         EXPECT_EQ(generalRows(database(), patient),
                   (std::vector<std::pair<QString, QString>>{{"3", stored ? "Sano" : ""}}));
-        salir(w);
+        unloadAndShowTree(w);
     }
 }
 
@@ -500,7 +500,7 @@ TEST_F(FrmGeneralTest, TwoRowsForThePatientTheFirstIsShownAndSaved)
     EXPECT_EQ(duracion(w)->text(), "1");
     EXPECT_EQ(resultado(w)->toPlainText(), "primera");
     resultado(w)->setPlainText("cambiada");
-    guardar(w);
+    saveRow(w);
     const std::vector<Row> stored = rows();
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(stored[0].value("Result"), "cambiada");
@@ -516,7 +516,7 @@ TEST_F(FrmGeneralTest, RefusedSaveKeepsTheStoredRowAndTheInput)
     const QString tooLong(300, u'x');
     duracion(w)->lineEdit()->setText(tooLong);
     resultado(w)->setPlainText("Cambio");
-    guardar(w);
+    saveRow(w);
 
     ASSERT_EQ(boxes.shown().size(), 1u);
     const win::MessageBoxRecord& box = boxes.shown()[0];
@@ -530,7 +530,7 @@ TEST_F(FrmGeneralTest, RefusedSaveKeepsTheStoredRowAndTheInput)
     EXPECT_EQ(resultado(w)->toPlainText(), "Cambio");
 
     type(duracion(w), "6");
-    guardar(w);
+    saveRow(w);
     const std::vector<Row> stored = rows();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].value("DuracionUmen"), "6");
@@ -550,16 +550,16 @@ TEST_F(FrmGeneralTest, DatabaseThatCannotBeOpenedWritesNothing)
     EXPECT_TRUE(w->isVisible());
 
     pick(duracion(w), "3");
-    guardar(w);
+    saveRow(w);
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_TRUE(boxes.shown()[1].text.startsWith("¡No se pudo guardar el registro!\n"));
     EXPECT_EQ(windows::find<FrmGeneral>(), w);
 
     menu->context().rutabase = host.layout().database();  // even once reachable, the unread row is not overwritten
-    guardar(w);
+    saveRow(w);
     EXPECT_EQ(boxes.shown().size(), 3u);
     EXPECT_EQ(rows(), before);
-    salir(w);
+    unloadAndShowTree(w);
     EXPECT_EQ(windows::find<FrmGeneral>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
 }

@@ -175,12 +175,12 @@ TEST_F(Mamas, OpensOnTheListAndBindsTheDataAtTheTloadTick)
     // Until the tick the tree works and the list takes no input.
     EXPECT_TRUE(tload()->isActive());
     EXPECT_TRUE(menu->tree()->isEnabled());
-    EXPECT_FALSE(w->agregarButton()->isEnabled());
+    EXPECT_FALSE(w->addButton()->isEnabled());
     EXPECT_FALSE(w->grid()->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !tload()->isActive(); }));
     EXPECT_FALSE(menu->tree()->isEnabled());
-    EXPECT_TRUE(w->agregarButton()->isEnabled());
-    EXPECT_TRUE(w->eliminarButton()->isEnabled());
+    EXPECT_TRUE(w->addButton()->isEnabled());
+    EXPECT_TRUE(w->deleteButton()->isEnabled());
     EXPECT_TRUE(w->grid()->isEnabled());
     EXPECT_EQ(w->grid()->caption(), "Exámenes Previos");
     EXPECT_EQ(w->grid()->model()->headerData(0, Qt::Horizontal).toString(), "Fecha Examen");
@@ -193,7 +193,7 @@ TEST_F(Mamas, WithoutExaminationsAgregarSelectsNoAndTheTumourFieldsWaitForTheirB
 {
     FrmMamas* w = open();
     ASSERT_NE(w, nullptr);
-    EXPECT_FALSE(w->eliminarButton()->isEnabled());
+    EXPECT_FALSE(w->deleteButton()->isEnabled());
     EXPECT_FALSE(w->grid()->isEnabled());
     EXPECT_FALSE(TxtMam(0)->isEnabled());
     EXPECT_FALSE(CmbMam(0)->isEnabled());
@@ -221,7 +221,7 @@ TEST_F(Mamas, WithoutExaminationsAgregarSelectsNoAndTheTumourFieldsWaitForTheirB
     EXPECT_TRUE(stored("DpI").isNull());  // no option chosen
     EXPECT_TRUE(rows().empty());
     EXPECT_TRUE(w->grid()->isEnabled());
-    EXPECT_TRUE(w->eliminarButton()->isEnabled());
+    EXPECT_TRUE(w->deleteButton()->isEnabled());
 }
 
 TEST_F(Mamas, AStoredExaminationIsShownAndAnEditWritesItBackRedated)
@@ -343,7 +343,7 @@ TEST_F(Mamas, ANewExaminationSavesItsDiagramUnderItsNumber)
     ASSERT_NE(d, nullptr);
     ASSERT_EQ(marks().size(), 3u);
     d->diagram()->vars().indborrar = 1;
-    d->diagram()->borrar();
+    d->diagram()->eraseMark();
     click(d, "cmdacep");
     EXPECT_EQ(esquemaCount(), 2);
     EXPECT_EQ(esquema()[1].Alto, 0);
@@ -410,7 +410,7 @@ TEST_F(Mamas, VerEsquemaShowsTheStoredMarksAndGuardarWritesTheChanges)
     EXPECT_TRUE(d->isVisible());
 
     d->diagram()->vars().indborrar = 10;
-    d->diagram()->borrar();
+    d->diagram()->eraseMark();
     drop(2, kInside[1]);
     click(d, "cmdguardar");
     ASSERT_TRUE(QTest::qWaitFor([&] { return diagramWindow() == nullptr; }));

@@ -140,8 +140,8 @@ protected:
         ASSERT_TRUE(c->isVisible()) << name.toStdString();
         QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2));
     }
-    static void guardar(QWidget* w) { click(w, "CmdGen_0"); }
-    static void salir(QWidget* w) { click(w, "Command1"); }
+    static void saveRow(QWidget* w) { click(w, "CmdGen_0"); }
+    static void unloadAndShowTree(QWidget* w) { click(w, "Command1"); }
     static QStringList shownOf(QWidget* w, const QStringList& names)
     {
         QStringList shown;
@@ -294,7 +294,7 @@ TEST_F(FrmVazarilogicosTest, EmptyHistoryShowsTheInitialStateAndIsSavedWhole)
     EXPECT_FALSE(box(w, "ChkM")->isHidden());
     EXPECT_FALSE(control<QWidget>(w, "TxtAG_3")->isHidden());
 
-    guardar(w);
+    saveRow(w);
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('|').toStdString();
     EXPECT_EQ(windows::find<FrmVazarilogicos>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
@@ -357,7 +357,7 @@ TEST_F(FrmVazarilogicosTest, StoredHistoryIsShownAndEveryColumnWrittenBack)
     menarquia->selectAll();
     QTest::keyClicks(menarquia, "12 anos");
     picker(w, 1)->setDate(QDate(2018, 2, 1));
-    guardar(w);
+    saveRow(w);
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('|').toStdString();
     EXPECT_EQ(windows::find<FrmVazarilogicos>(), nullptr);
 
@@ -391,10 +391,10 @@ TEST_F(FrmVazarilogicosTest, TwoWritersOnThePatientsRow)
     store({{"Nombre", "Ana María"}});  // the host, meanwhile
     control<QLineEdit>(a, "TxtMen")->setText("12");
     control<QLineEdit>(b, "TxtMen")->setText("13");
-    guardar(a);
+    saveRow(a);
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('|').toStdString();
     EXPECT_EQ(windows::find<FrmVazarilogicos>(), nullptr);
-    guardar(b);
+    saveRow(b);
     EXPECT_EQ(boxes.texts(),
               QStringList{"¡No se pudo guardar el registro!\notro usuario modificó el registro"});
     EXPECT_EQ(second.windows().find<FrmVazarilogicos>(), b);
@@ -402,7 +402,7 @@ TEST_F(FrmVazarilogicosTest, TwoWritersOnThePatientsRow)
     EXPECT_EQ(stored().value("menarquia"), "12");
     EXPECT_EQ(stored().value("Nombre"), "Ana María");
     EXPECT_EQ(patients().size(), patientRows);  // no row added
-    salir(b);
+    unloadAndShowTree(b);
 }
 
 TEST_F(FrmVazarilogicosTest, FlowOption)
@@ -421,7 +421,7 @@ TEST_F(FrmVazarilogicosTest, FlowOption)
             click(w, c.click);
         EXPECT_EQ(chosenFlow(w), c.shown);
         EXPECT_TRUE(option(w, "OptVacio")->isHidden());
-        guardar(w);
+        saveRow(w);
         EXPECT_EQ(stored().value("Flujo"), c.saved);
     }
     EXPECT_TRUE(boxes.shown().empty());
@@ -440,7 +440,7 @@ TEST_F(FrmVazarilogicosTest, CascadesAfterTheLoad)
         EXPECT_EQ(shownOf(w, kPartosBlock), g && p ? kPartosBlock : QStringList());
         EXPECT_EQ(box(w, "ChkA")->value(), a ? 1 : 0);
         EXPECT_EQ(box(w, "ChkP")->value(), p ? 1 : 0);
-        salir(w);
+        unloadAndShowTree(w);
     }
 }
 
@@ -467,7 +467,7 @@ TEST_F(FrmVazarilogicosTest, HiddenBlocksKeepTheirValuesAndAreSaved)
     EXPECT_EQ(shownOf(w, kGestasBlock + kAbortosBlock + kPartosBlock), QStringList());
     EXPECT_EQ(box(w, "ChkA")->value(), 1);
     EXPECT_EQ(box(w, "ChkP")->value(), 1);
-    guardar(w);
+    saveRow(w);
     const Row row = stored();
     EXPECT_EQ(row.value("Gestas"), QVariant(false));
     EXPECT_EQ(row.value("Abortos"), QVariant(true));
@@ -487,13 +487,13 @@ TEST_F(FrmVazarilogicosTest, CauterizationFollowsTheOptionShown)
     click(w, "Optcau_0");
     EXPECT_EQ(menu->context().opcaut, 0);
     EXPECT_FALSE(option(w, "Optcau_1")->value());
-    guardar(w);
+    saveRow(w);
     EXPECT_EQ(stored().value("Caut"), QVariant(0));
 
     // The variable outlives the window...
     w = open();
     click(w, "Optcau_1");
-    salir(w);
+    unloadAndShowTree(w);
     EXPECT_EQ(menu->context().opcaut, 1);
     EXPECT_EQ(stored().value("Caut"), QVariant(0));
 
@@ -505,7 +505,7 @@ TEST_F(FrmVazarilogicosTest, CauterizationFollowsTheOptionShown)
         w = open();
         EXPECT_TRUE(option(w, "Optcau_0")->value());
         EXPECT_EQ(menu->context().opcaut, 0);
-        guardar(w);
+        saveRow(w);
         EXPECT_EQ(stored().value("Caut"), QVariant(0));
     }
     EXPECT_TRUE(boxes.shown().empty());
@@ -525,7 +525,7 @@ TEST_F(FrmVazarilogicosTest, PatientWithoutARowIsNeverAdded)
     QTest::keyClicks(control<QLineEdit>(w, "TxtMen"), "13");
     click(w, "OptSi");
 
-    guardar(w);
+    saveRow(w);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text,
               "¡No se pudo guardar el registro!\nLa paciente no tiene registro en la tabla Pacientes.");
@@ -537,7 +537,7 @@ TEST_F(FrmVazarilogicosTest, PatientWithoutARowIsNeverAdded)
     EXPECT_EQ(textOf(w, "TxtMen"), "13");
     EXPECT_TRUE(option(w, "OptSi")->value());
 
-    salir(w);
+    unloadAndShowTree(w);
     EXPECT_EQ(windows::find<FrmVazarilogicos>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
     EXPECT_EQ(patients(), before);
@@ -552,7 +552,7 @@ TEST_F(FrmVazarilogicosTest, SalirWritesNothing)
     click(w, "OptR");
     click(w, "ChkG");
     click(w, "Optcau_1");
-    salir(w);
+    unloadAndShowTree(w);
     EXPECT_EQ(windows::find<FrmVazarilogicos>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
     EXPECT_EQ(patients(), before);
@@ -573,7 +573,7 @@ TEST_F(FrmVazarilogicosTest, RefusedSaveKeepsTheStoredRowAndTheInput)
     const QString tooLong(300, u'x');  // longer than the host's column
     control<QLineEdit>(w, "TxtMen")->setText(tooLong);
     click(w, "Optcau_0");
-    guardar(w);
+    saveRow(w);
 
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(boxes.shown()[0].text.startsWith("¡No se pudo guardar el registro!\n"));
@@ -584,7 +584,7 @@ TEST_F(FrmVazarilogicosTest, RefusedSaveKeepsTheStoredRowAndTheInput)
     EXPECT_EQ(textOf(w, "TxtMen"), tooLong);
 
     control<QLineEdit>(w, "TxtMen")->setText("12");
-    guardar(w);
+    saveRow(w);
     EXPECT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(stored().value("menarquia"), "12");
     EXPECT_EQ(stored().value("Caut"), QVariant(0));
@@ -627,7 +627,7 @@ TEST_F(FrmVazarilogicosTest, LengthLimitsApplyToTypingOnly)
     control<QLineEdit>(w, "TxtAG_3")->setText(longMenop);
     txtcom->setPlainText(longCompli);
     control<QLineEdit>(w, "TxtNoG")->setText("1234");
-    guardar(w);
+    saveRow(w);
     const Row row = stored();
     EXPECT_EQ(row.value("Nogestas"), "1234");
     EXPECT_EQ(row.value("MenopData"), longMenop);
@@ -646,12 +646,12 @@ TEST_F(FrmVazarilogicosTest, DatabaseThatCannotBeOpenedWritesNothing)
     EXPECT_TRUE(option(w, "Optcau_0")->value());
 
     menu->context().rutabase = host.layout().database();
-    guardar(w);
+    saveRow(w);
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_TRUE(boxes.shown()[1].text.startsWith("¡No se pudo guardar el registro!\n"));
     EXPECT_EQ(windows::find<FrmVazarilogicos>(), w);
     EXPECT_EQ(patients(), before);
-    salir(w);
+    unloadAndShowTree(w);
     EXPECT_TRUE(menu->tree()->isEnabled());
 }
 

@@ -100,7 +100,7 @@ inline void walkWindows(const std::function<void(ChildWindow*, const QString&)>&
         tickEveryBox(window);
         check(window, QStringLiteral("every box ticked"));
         if (auto* form = qobject_cast<ListDetailForm*>(window)) {
-            QAbstractButton* agregar = form->agregarButton();
+            QAbstractButton* agregar = form->addButton();
             if (agregar->isVisible() && agregar->isEnabled()) {
                 QTest::mouseClick(agregar, Qt::LeftButton);
                 check(window, QStringLiteral("detail view of \"Agregar\""));

@@ -170,8 +170,8 @@ protected:
     static QLineEdit* box(FrmCalcOvulacion* w, int k) { return control<QLineEdit>(w, win::arrayName("TxtOvu", k)); }
     static QPushButton* guardarButton(FrmCalcOvulacion* w) { return control<QPushButton>(w, "Command1"); }
     static void calcular(FrmCalcOvulacion* w) { QTest::mouseClick(control<QPushButton>(w, "CmdOvu_0"), Qt::LeftButton); }
-    static void guardar(FrmCalcOvulacion* w) { QTest::mouseClick(guardarButton(w), Qt::LeftButton); }
-    static void salir(FrmCalcOvulacion* w) { QTest::mouseClick(control<QPushButton>(w, "CmdOvu_1"), Qt::LeftButton); }
+    static void saveRow(FrmCalcOvulacion* w) { QTest::mouseClick(guardarButton(w), Qt::LeftButton); }
+    static void unloadAndShowTree(FrmCalcOvulacion* w) { QTest::mouseClick(control<QPushButton>(w, "CmdOvu_1"), Qt::LeftButton); }
     static void type(FrmCalcOvulacion* w, const QString& text)
     {
         ciclo(w)->lineEdit()->clear();
@@ -327,7 +327,7 @@ TEST_F(FrmCalcOvulacionTest, FirstSaveAddsTheRowAndTheNextEditsIt)
     for (int k = 0; k < 5; ++k)  // a date with its time still fits its box
         EXPECT_LE(QFontMetrics(box(w, k)->font()).horizontalAdvance(box(w, k)->text()), box(w, k)->width() - 8) << k;
     EXPECT_FALSE(guardarButton(w)->isHidden());
-    guardar(w);
+    saveRow(w);
     EXPECT_EQ(windows::find<FrmCalcOvulacion>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
 
@@ -356,7 +356,7 @@ TEST_F(FrmCalcOvulacionTest, FirstSaveAddsTheRowAndTheNextEditsIt)
     type(w, "31");
     box(w, 1)->clear();
     QTest::keyClicks(box(w, 1), "a mano");
-    guardar(w);
+    saveRow(w);
     EXPECT_TRUE(shown.shown().empty());
     stored = rows();
     ASSERT_EQ(stored.size(), 1u);
@@ -385,7 +385,7 @@ TEST_F(FrmCalcOvulacionTest, SalirAfterCalcularStoresNothing)
     FrmCalcOvulacion* w = open();
     type(w, "30");
     calcular(w);
-    salir(w);
+    unloadAndShowTree(w);
     EXPECT_EQ(windows::find<FrmCalcOvulacion>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
     EXPECT_TRUE(rows().empty());
@@ -397,7 +397,7 @@ TEST_F(FrmCalcOvulacionTest, SalirAfterCalcularStoresNothing)
     EXPECT_EQ(box(w, 1)->text(), "");  // Null leaves the box as it was
     type(w, "35");
     calcular(w);
-    salir(w);
+    unloadAndShowTree(w);
     EXPECT_EQ(rows(), before);
     EXPECT_TRUE(shown.shown().empty());
 }
@@ -411,7 +411,7 @@ TEST_F(FrmCalcOvulacionTest, RefusedSaveKeepsTheStoredRowAndTheInput)
     ASSERT_TRUE(shown.shown().empty());
     const QString tooLong(300, u'x');
     box(w, 2)->setText(tooLong);
-    guardar(w);
+    saveRow(w);
     ASSERT_EQ(shown.shown().size(), 1u);
     EXPECT_TRUE(shown.shown()[0].text.startsWith("¡No se pudo guardar el registro!\n")) << shown.shown()[0].text.toStdString();
     EXPECT_FALSE(shown.shown()[0].text.contains(DemoHost::password()));
@@ -420,7 +420,7 @@ TEST_F(FrmCalcOvulacionTest, RefusedSaveKeepsTheStoredRowAndTheInput)
     EXPECT_EQ(box(w, 2)->text(), tooLong);
 
     box(w, 2)->setText("tres");
-    guardar(w);
+    saveRow(w);
     EXPECT_EQ(shown.shown().size(), 1u);
     const std::vector<Row> stored = rows();
     ASSERT_EQ(stored.size(), 1u);

@@ -118,8 +118,8 @@ protected:
     static QLineEdit* box(FrmCalculaNa* w, int k) { return control<QLineEdit>(w, win::arrayName("TxtCalc", k)); }
     static QPushButton* guardarButton(FrmCalculaNa* w) { return control<QPushButton>(w, "CmdOK"); }
     static void calcular(FrmCalculaNa* w) { QTest::mouseClick(control<QPushButton>(w, "CmdCalc"), Qt::LeftButton); }
-    static void guardar(FrmCalculaNa* w) { QTest::mouseClick(guardarButton(w), Qt::LeftButton); }
-    static void salir(FrmCalculaNa* w) { QTest::mouseClick(control<QPushButton>(w, "Command1"), Qt::LeftButton); }
+    static void saveRow(FrmCalculaNa* w) { QTest::mouseClick(guardarButton(w), Qt::LeftButton); }
+    static void unloadAndShowTree(FrmCalculaNa* w) { QTest::mouseClick(control<QPushButton>(w, "Command1"), Qt::LeftButton); }
     static void type(FrmCalculaNa* w, const QString& text)
     {
         ciclo(w)->lineEdit()->clear();
@@ -276,7 +276,7 @@ TEST_F(FrmCalculaNaTest, FirstSaveAddsTheRowAndTheNextEditsIt)
     type(w, "28");
     calcular(w);
     ASSERT_TRUE(shown.shown().empty()) << shown.texts().join('|').toStdString();
-    guardar(w);
+    saveRow(w);
     EXPECT_EQ(windows::find<FrmCalculaNa>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
 
@@ -302,7 +302,7 @@ TEST_F(FrmCalculaNaTest, FirstSaveAddsTheRowAndTheNextEditsIt)
     type(w, "30");
     calcular(w);
     picker(w)->setDate(QDate(2024, 2, 20));
-    guardar(w);
+    saveRow(w);
     stored = rows();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].value("Ultmens").toDateTime().date(), QDate(2024, 2, 20));
@@ -324,7 +324,7 @@ TEST_F(FrmCalculaNaTest, UnderTheCLocaleDatesReadDayMonthYear)
     ASSERT_TRUE(shown.shown().empty()) << shown.texts().join('|').toStdString();
     EXPECT_EQ(box(w, 0)->text(), "27/05/2023");
     EXPECT_EQ(box(w, 1)->text(), "17/02/2024");
-    guardar(w);
+    saveRow(w);
     const std::vector<Row> stored = rows();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].value("Fecundacion"), "27/05/2023");
@@ -336,7 +336,7 @@ TEST_F(FrmCalculaNaTest, SalirAfterCalcularStoresNothing)
     FrmCalculaNa* w = open();
     type(w, "28");
     calcular(w);
-    salir(w);
+    unloadAndShowTree(w);
     EXPECT_EQ(windows::find<FrmCalculaNa>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
     EXPECT_TRUE(rows().empty());

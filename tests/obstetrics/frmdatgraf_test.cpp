@@ -101,7 +101,7 @@ protected:
         return row;
     }
     QString valueCaption() { return grid()->model()->headerData(1, Qt::Horizontal).toString(); }
-    FrmAgregMed* agregar()
+    FrmAgregMed* addEntry()
     {
         click(chooser(), "Command1");
         FrmAgregMed* e = entry();
@@ -316,7 +316,7 @@ TEST_F(Graficas, EntryWindowOffersTheWeeksOfTheChosenChart)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
         choose(QString::fromUtf8(c.entry));
-        FrmAgregMed* e = agregar();
+        FrmAgregMed* e = addEntry();
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->windowTitle(), "Agregar medición");
         EXPECT_TRUE(e->windowFlags() & Qt::WindowCloseButtonHint);
@@ -341,7 +341,7 @@ TEST_F(Graficas, AfterTheEntryClosesTheTreeOpensAWindowBesideTheChooser)
 {
     windows::registerWindow<FrmAlgorit>();
     ASSERT_NE(open(), nullptr);
-    FrmAgregMed* e = agregar();
+    FrmAgregMed* e = addEntry();
     ASSERT_NE(e, nullptr);
     e->close();  // its close box
     ASSERT_TRUE(menu->tree()->isEnabled());
@@ -384,7 +384,7 @@ TEST_F(Graficas, AceptarChecksTheValueThenAddsTheRowAndCloses)
 {
     seed("AltUtero", 1, "13-14", "12");
     ASSERT_NE(open(), nullptr);
-    FrmAgregMed* e = agregar();
+    FrmAgregMed* e = addEntry();
     ASSERT_NE(e, nullptr);
     for (const char* bad : {"", "doce"}) {
         control<QLineEdit>(e, "Text1")->setText(bad);
@@ -406,7 +406,7 @@ TEST_F(Graficas, AceptarChecksTheValueThenAddsTheRowAndCloses)
     EXPECT_EQ(gridRows(), (std::vector<Row>{{"13-14", "12"}, {"17-18", "16.5"}}));
 
     // No week picked: stored with an empty week.
-    e = agregar();
+    e = addEntry();
     control<QLineEdit>(e, "Text1")->setText("20");
     click(e, "Command1");
     EXPECT_EQ(stored("AltUtero").back(), (Row{"", "20"}));
@@ -417,7 +417,7 @@ TEST_F(Graficas, AceptarChecksTheValueThenAddsTheRowAndCloses)
 TEST_F(Graficas, AceptarThatTheDatabaseRefusesKeepsTheWindowAndTheInput)
 {
     ASSERT_NE(open(), nullptr);
-    FrmAgregMed* e = agregar();
+    FrmAgregMed* e = addEntry();
     ASSERT_NE(e, nullptr);
     const QString tooLong = "1" + QString(300, u'0');  // a number, but longer than the column
     control<QLineEdit>(e, "Text1")->setText(tooLong);
@@ -438,7 +438,7 @@ TEST_F(Graficas, AceptarThatTheDatabaseRefusesKeepsTheWindowAndTheInput)
 TEST_F(Graficas, EntryWritesIntoTheChartItWasOpenedFor)
 {
     ASSERT_NE(open(), nullptr);
-    FrmAgregMed* e = agregar();
+    FrmAgregMed* e = addEntry();
     ASSERT_NE(e, nullptr);
     control<win::ComboBox>(e, "Combo1")->setText("15-16");
     control<QLineEdit>(e, "Text1")->setText("14");
@@ -454,15 +454,15 @@ TEST_F(Graficas, EntryWritesIntoTheChartItWasOpenedFor)
 TEST_F(Graficas, AgregarMedidaAgainBringsTheEntryForwardOrOpensItForTheNewChart)
 {
     ASSERT_NE(open(), nullptr);
-    FrmAgregMed* e = agregar();
+    FrmAgregMed* e = addEntry();
     ASSERT_NE(e, nullptr);
     control<QLineEdit>(e, "Text1")->setText("3");
     // The same chart: the same window, its input kept.
-    EXPECT_EQ(agregar(), e);
+    EXPECT_EQ(addEntry(), e);
     EXPECT_EQ(control<QLineEdit>(e, "Text1")->text(), "3");
     // Another chart: an entry window for it.
     choose("D.B.P.");
-    FrmAgregMed* other = agregar();
+    FrmAgregMed* other = addEntry();
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->tabla(), "DBP");
     EXPECT_EQ(weeks(other).first(), "26");
@@ -474,7 +474,7 @@ TEST_F(Graficas, AgregarMedidaAgainBringsTheEntryForwardOrOpensItForTheNewChart)
 TEST_F(Graficas, ClosingTheChooserClosesItsEntryAndChart)
 {
     ASSERT_NE(open(), nullptr);
-    ASSERT_NE(agregar(), nullptr);
+    ASSERT_NE(addEntry(), nullptr);
     click(chooser(), "Command2");
     ASSERT_NE(chart(), nullptr);
     chooser()->close();

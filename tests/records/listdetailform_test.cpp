@@ -50,12 +50,12 @@ public:
         p.detailFrame = {120, 0, 7455, 3495};
         p.grid = {"DBGrid1", {600, 360, 2535, 5292}, "Probe", "Fecha Auscult.",
                   jet::RecordsetModel::DateFormat::ShortDate};
-        p.agregar = {"Command1", "Agregar", {1080, 5880, 1575, 375}, C::ListFrame};
-        p.eliminar = {"CmdEliminar", "Eliminar", {1080, 6360, 1575, 375}, C::ListFrame};
-        p.listSalir = {"CmdAusExt_0", "Salir", {1080, 6840, 1575, 375}, C::ListFrame};
-        p.newGuardar = {"CmdAusExt_1", "Guardar", {6120, 2640, 1215, 495}, C::Window};
-        p.editGuardar = {"cmdguardar", "Guardar", {6000, 2640, 1215, 495}, C::DetailFrame};
-        p.detailSalir = {"CmdCancel", "Salir", {4560, 2640, 1215, 495}, C::Window};
+        p.addButton = {"Command1", "Agregar", {1080, 5880, 1575, 375}, C::ListFrame};
+        p.deleteButton = {"CmdEliminar", "Eliminar", {1080, 6360, 1575, 375}, C::ListFrame};
+        p.closeButton = {"CmdAusExt_0", "Salir", {1080, 6840, 1575, 375}, C::ListFrame};
+        p.saveNewButton = {"CmdAusExt_1", "Guardar", {6120, 2640, 1215, 495}, C::Window};
+        p.saveShownButton = {"cmdguardar", "Guardar", {6000, 2640, 1215, 495}, C::DetailFrame};
+        p.leaveDetailButton = {"CmdCancel", "Salir", {4560, 2640, 1215, 495}, C::Window};
         return p;
     }
 
@@ -77,14 +77,14 @@ public:
 
 // What the user can see of the form's state.
 struct Look {
-    bool list, detail, agregar, newGuardar, editGuardar, detailSalir, eliminar, grid, inputs;
+    bool list, detail, addButton, saveNewButton, saveShownButton, leaveDetailButton, deleteButton, grid, inputs;
     int width, height;
     bool operator==(const Look&) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const Look& l)
 {
-    return os << "list " << l.list << " detail " << l.detail << " agregar " << l.agregar << " new " << l.newGuardar
-              << " edit " << l.editGuardar << " salir " << l.detailSalir << " eliminar " << l.eliminar << " grid "
+    return os << "list " << l.list << " detail " << l.detail << " agregar " << l.addButton << " new " << l.saveNewButton
+              << " edit " << l.saveShownButton << " salir " << l.leaveDetailButton << " eliminar " << l.deleteButton << " grid "
               << l.grid << " inputs " << l.inputs << " " << l.width << "x" << l.height;
 }
 
@@ -149,9 +149,9 @@ protected:
     }
     Look look()
     {
-        return {w->listFrame()->isVisible(), w->detailFrame()->isVisible(), w->agregarButton()->isVisible(),
-                w->newGuardarButton()->isVisible(), w->editGuardarButton()->isVisible(),
-                w->detailSalirButton()->isVisible(), w->eliminarButton()->isEnabled(), w->grid()->isEnabled(),
+        return {w->listFrame()->isVisible(), w->detailFrame()->isVisible(), w->addButton()->isVisible(),
+                w->saveNewButton()->isVisible(), w->saveShownButton()->isVisible(),
+                w->leaveDetailButton()->isVisible(), w->deleteButton()->isEnabled(), w->grid()->isEnabled(),
                 w->texts[0]->isEnabled() && w->texts[1]->isEnabled(), w->widthTw(), w->heightTw()};
     }
 
@@ -204,16 +204,16 @@ TEST_F(Form, StateTransitions)
             else if (step == "pick-last")
                 pick(c.rows - 1);
             else if (step == "agregar")
-                click(w->agregarButton());
+                click(w->addButton());
             else if (step == "nuevo")
-                click(w->newGuardarButton());
+                click(w->saveNewButton());
             else if (step == "editar")
-                click(w->editGuardarButton());
+                click(w->saveShownButton());
             else if (step == "salir")
-                click(w->detailSalirButton());
+                click(w->leaveDetailButton());
             else {
                 boxes.queue(step == "eliminar-si" ? win::vbYes : win::vbNo);
-                click(w->eliminarButton());
+                click(w->deleteButton());
             }
         }
         EXPECT_EQ(look(), c.expected);
@@ -256,7 +256,7 @@ TEST_F(Form, DeferredPickShowsTheRowCentredAtTop500)
     EXPECT_NEAR(w->topTw(), 500, 15);  // to the pixel
     EXPECT_NEAR(w->leftTw(), menu->widthTw() / 2.0 - 7770 / 2.0, 15);
     // The two Guardar buttons share one place on the screen.
-    EXPECT_EQ(w->newGuardarButton()->mapTo(w, QPoint()), w->editGuardarButton()->mapTo(w, QPoint()));
+    EXPECT_EQ(w->saveNewButton()->mapTo(w, QPoint()), w->saveShownButton()->mapTo(w, QPoint()));
 }
 
 // A click on a row and, before the timer, "Agregar": the pick is dropped, the new entry stays new
@@ -267,7 +267,7 @@ TEST_F(Form, AgregarRightAfterAPickShowsANewEntry)
     open();
     pick(1, false);
     ASSERT_TRUE(w->pickPending());
-    click(w->agregarButton());
+    click(w->addButton());
     EXPECT_FALSE(w->pickPending());
     EXPECT_FALSE(w->rowPickTimer()->isActive());
     QTest::qWait(250);  // past the pick's interval
@@ -275,7 +275,7 @@ TEST_F(Form, AgregarRightAfterAPickShowsANewEntry)
     EXPECT_EQ(w->texts[0]->text(), "");
     EXPECT_EQ(w->texts[1]->text(), "");
     QTest::keyClicks(w->texts[0], "nueva");
-    click(w->newGuardarButton());
+    click(w->saveNewButton());
     const auto rows = stored();
     ASSERT_EQ(rows.size(), 4u);
     for (int i = 0; i < 3; ++i) {
@@ -305,7 +305,7 @@ TEST_F(Form, EliminarRightAfterAPickDeletesOnlyThePickedRow)
         open();
         pick(1, false);
         boxes.queue(c.answer);
-        click(w->eliminarButton());
+        click(w->deleteButton());
         EXPECT_EQ(boxes.texts(), QStringList{"¿Borrar?"});
         EXPECT_FALSE(w->pickPending());
         QTest::qWait(250);
@@ -321,7 +321,7 @@ TEST_F(Form, EliminarRightAfterAPickDeletesOnlyThePickedRow)
         const QString shown = w->texts[0]->text();
         EXPECT_EQ(shown, c.left[c.current]);
         w->texts[1]->setText("editado");
-        click(w->editGuardarButton());
+        click(w->saveShownButton());
         const auto rows = stored();
         ASSERT_EQ(rows.size(), c.left.size());
         for (size_t i = 0; i < rows.size(); ++i) {
@@ -355,9 +355,9 @@ TEST_F(Form, APendingPickTakesNoOtherInput)
     // Once shown, the window takes input again.
     QTest::keyClicks(w->texts[0], "x");
     EXPECT_EQ(w->texts[0]->text(), "p2x");
-    click(w->detailSalirButton());
+    click(w->leaveDetailButton());
     pick(1, false);
-    click(w->listSalirButton());
+    click(w->closeButton());
     w = nullptr;
     EXPECT_TRUE(menu->tree()->isEnabled());
 }
@@ -397,7 +397,7 @@ TEST_F(Form, KeysMoveTheCurrentRowAndEnterPicksIt)
     EXPECT_EQ(w->texts[0]->text(), "p1");
 
     // The grid takes no edits in place.
-    click(w->detailSalirButton());
+    click(w->leaveDetailButton());
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
     EXPECT_TRUE(view->findChildren<QLineEdit*>().isEmpty());  // no editor opened
     EXPECT_FALSE(view->model()->flags(view->model()->index(0, 0)) & Qt::ItemIsEditable);
@@ -406,21 +406,21 @@ TEST_F(Form, KeysMoveTheCurrentRowAndEnterPicksIt)
 TEST_F(Form, EmptyStateTextsAreSpacesThatAgregarKeeps)
 {
     open();
-    click(w->agregarButton());
+    click(w->addButton());
     EXPECT_EQ(w->texts[0]->text(), "");
     EXPECT_TRUE(w->texts[0]->isEnabled());
-    click(w->detailSalirButton());
+    click(w->leaveDetailButton());
     for (QLineEdit* t : w->texts) {
         EXPECT_EQ(t->text(), " ");
         EXPECT_FALSE(t->isEnabled());
     }
-    click(w->agregarButton());
+    click(w->addButton());
     for (QLineEdit* t : w->texts) {
         EXPECT_EQ(t->text(), " ");
         EXPECT_TRUE(t->isEnabled());
     }
     const QDateTime before = QDateTime::currentDateTime();
-    click(w->newGuardarButton());
+    click(w->saveNewButton());
     const QDateTime after = QDateTime::currentDateTime();
     const auto rows = stored();
     ASSERT_EQ(rows.size(), 1u);
@@ -439,13 +439,13 @@ TEST_F(Form, AgregarWithRowsEmptiesTheInputs)
     seedRows(2);
     open();
     pick(1);
-    click(w->detailSalirButton());
+    click(w->leaveDetailButton());
     EXPECT_EQ(w->texts[0]->text(), "p1");  // the detail Salir keeps what the inputs show
-    click(w->agregarButton());
+    click(w->addButton());
     EXPECT_EQ(w->texts[0]->text(), "");
     EXPECT_EQ(w->texts[1]->text(), "");
-    EXPECT_TRUE(w->newGuardarButton()->isVisible());
-    EXPECT_FALSE(w->editGuardarButton()->isVisible());
+    EXPECT_TRUE(w->saveNewButton()->isVisible());
+    EXPECT_FALSE(w->saveShownButton()->isVisible());
 }
 
 TEST_F(Form, NewRowRequeriesAndTheFirstRowIsCurrent)
@@ -454,19 +454,19 @@ TEST_F(Form, NewRowRequeriesAndTheFirstRowIsCurrent)
     seed("10,03,2024 08:00", "c", "c");
     open();
     pick(1);
-    click(w->detailSalirButton());
+    click(w->leaveDetailButton());
     ASSERT_EQ(currentRow(), 1);
 
-    click(w->agregarButton());
+    click(w->addButton());
     QTest::keyClicks(w->texts[0], "nueva");
-    click(w->newGuardarButton());
+    click(w->saveNewButton());
     EXPECT_EQ(w->grid()->model()->rowCount(), 3);
     EXPECT_EQ(currentRow(), 0);
     EXPECT_EQ(w->topTw(), 0);
     EXPECT_FALSE(w->rowPickTimer()->isActive());
 
     boxes.queue(win::vbYes);
-    click(w->eliminarButton());
+    click(w->deleteButton());
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "¿Borrar?");
     const auto rows = stored();
@@ -483,7 +483,7 @@ TEST_F(Form, EditKeepsTheDateWhenNotRedating)
               win::shortDateText(QDate(2024, 1, 10)));  // the date alone
     pick(0);
     w->texts[1]->setText("cambiado");
-    click(w->editGuardarButton());
+    click(w->saveShownButton());
     const auto rows = stored();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(std::get<0>(rows[0]), QDateTime(QDate(2024, 1, 10), QTime(8, 30)));
@@ -514,7 +514,7 @@ TEST_F(Form, NullColumnsShowBlank)
     seed("11,01,2024 08:00", QVariant(), QVariant());
     open();
     pick(0);
-    click(w->detailSalirButton());
+    click(w->leaveDetailButton());
     pick(1);
     EXPECT_EQ(w->texts[0]->text(), "");
     EXPECT_EQ(w->texts[1]->text(), "");
@@ -527,9 +527,9 @@ TEST_F(Form, RefusedSaveKeepsTheDetailViewAndTheRows)
     p.newRowDateFormat = "'sin fecha'";
     seedRows(1);
     open(p);
-    click(w->agregarButton());
+    click(w->addButton());
     w->texts[0]->setText("hallazgo");
-    click(w->newGuardarButton());
+    click(w->saveNewButton());
     ASSERT_EQ(boxes.shown().size(), 1u);
     // The reason in our words, naming the field.
     EXPECT_EQ(boxes.shown()[0].text, "¡No se pudo guardar el registro!\nEl valor del campo Fecha no es una fecha válida.");
@@ -539,11 +539,11 @@ TEST_F(Form, RefusedSaveKeepsTheDetailViewAndTheRows)
     EXPECT_EQ(w->grid()->model()->rowCount(), 1);
 
     // The window goes on: back to the list, a row can still be opened and saved.
-    click(w->detailSalirButton());
+    click(w->leaveDetailButton());
     pick(0);
     EXPECT_EQ(w->texts[0]->text(), "p0");  // the stored row, not the refused entry
     w->texts[0]->setText("editado");
-    click(w->editGuardarButton());
+    click(w->saveShownButton());
     EXPECT_EQ(std::get<1>(stored()[0]), "editado");
     EXPECT_EQ(boxes.shown().size(), 1u);
 }
@@ -563,18 +563,18 @@ TEST_F(Form, ARowChangedByAnotherUserIsNotOverwritten)
         other->setValue("Labios", "del otro");
         other->update();
     }
-    click(w->editGuardarButton());
+    click(w->saveShownButton());
     EXPECT_EQ(boxes.texts(), QStringList{"¡No se pudo guardar el registro!\notro usuario modificó el registro"});
     EXPECT_EQ(look(), kDetailStored);
     EXPECT_EQ(w->texts[0]->text(), "mío");
     EXPECT_EQ(std::get<1>(stored()[1]), "p1");
     EXPECT_EQ(std::get<2>(stored()[1]), "del otro");
 
-    click(w->detailSalirButton());
+    click(w->leaveDetailButton());
     pick(1);
     EXPECT_EQ(w->texts[1]->text(), "del otro");
     w->texts[0]->setText("mío");
-    click(w->editGuardarButton());
+    click(w->saveShownButton());
     EXPECT_EQ(look(), kListView);
     EXPECT_EQ(std::get<1>(stored()[1]), "mío");
     EXPECT_EQ(std::get<2>(stored()[1]), "del otro");
@@ -603,12 +603,12 @@ public:
         p.detailFrameName = "FraAusInt_0";
         p.detailFrame = {120, 0, 7455, 3495};
         p.grid = {"DBGrid1", {600, 360, 2535, 5292}, "Probe", "Fecha", jet::RecordsetModel::DateFormat::ShortDate};
-        p.agregar = {"CmdNue", "Agregar", {1080, 5880, 1575, 375}, C::ListFrame};
-        p.eliminar = {"cmdEliminar", "Eliminar", {1080, 6360, 1575, 375}, C::ListFrame};
-        p.listSalir = {"cmdsalir_0", "Salir", {1080, 6840, 1575, 375}, C::ListFrame};
-        p.newGuardar = {"cmdsalir_1", "Guardar", {600, 2640, 1215, 495}, C::DetailFrame};
-        p.editGuardar = {"cmdguardar", "Guardar", {600, 2640, 1215, 495}, C::DetailFrame};
-        p.detailSalir = {"cmdCancel", "Salir", {2400, 2640, 1215, 495}, C::DetailFrame};
+        p.addButton = {"CmdNue", "Agregar", {1080, 5880, 1575, 375}, C::ListFrame};
+        p.deleteButton = {"cmdEliminar", "Eliminar", {1080, 6360, 1575, 375}, C::ListFrame};
+        p.closeButton = {"cmdsalir_0", "Salir", {1080, 6840, 1575, 375}, C::ListFrame};
+        p.saveNewButton = {"cmdsalir_1", "Guardar", {600, 2640, 1215, 495}, C::DetailFrame};
+        p.saveShownButton = {"cmdguardar", "Guardar", {600, 2640, 1215, 495}, C::DetailFrame};
+        p.leaveDetailButton = {"cmdCancel", "Salir", {2400, 2640, 1215, 495}, C::DetailFrame};
         return p;
     }
 
@@ -715,10 +715,10 @@ TEST_F(DependentRows, EachGuardarKeepsTheEntryAndItsRowsTogether)
                               view->visualRect(view->model()->index(0, 0)).center());
             ASSERT_TRUE(w->detailFrame()->isVisible());
         } else {
-            click(w->agregarButton());
+            click(w->addButton());
         }
         w->text->setText("después");
-        click(c.edit ? w->editGuardarButton() : w->newGuardarButton());
+        click(c.edit ? w->saveShownButton() : w->saveNewButton());
 
         if (c.marks == Marks::Accepted) {
             EXPECT_TRUE(boxes.shown().empty());
@@ -736,7 +736,7 @@ TEST_F(DependentRows, EachGuardarKeepsTheEntryAndItsRowsTogether)
             EXPECT_TRUE(boxes.shown()[0].text.startsWith("¡No se pudo guardar la prueba!\n"))
                 << boxes.shown()[0].text.toStdString();
             EXPECT_TRUE(w->detailFrame()->isVisible());
-            EXPECT_TRUE((c.edit ? w->editGuardarButton() : w->newGuardarButton())->isVisible());
+            EXPECT_TRUE((c.edit ? w->saveShownButton() : w->saveNewButton())->isVisible());
             EXPECT_EQ(w->text->text(), "después");
             EXPECT_EQ(exams(), QStringList{"antes"});
             EXPECT_TRUE(markNumbers().empty());
@@ -744,7 +744,7 @@ TEST_F(DependentRows, EachGuardarKeepsTheEntryAndItsRowsTogether)
 
             // The same save goes through once the rows are taken.
             w->marks = Marks::Accepted;
-            click(c.edit ? w->editGuardarButton() : w->newGuardarButton());
+            click(c.edit ? w->saveShownButton() : w->saveNewButton());
             EXPECT_EQ(boxes.shown().size(), 1u);
             EXPECT_EQ(exams().size(), c.edit ? 1 : 2);
             EXPECT_EQ(markNumbers().size(), 1u);
@@ -764,11 +764,11 @@ TEST_F(Form, ADatabaseThatCannotBeOpenedLeavesTheEmptyState)
     EXPECT_TRUE(boxes.shown()[0].text.startsWith(u'¡'));
     EXPECT_FALSE(boxes.shown()[0].text.contains(DemoHost::password()));
     EXPECT_EQ(look(), kEmptyState);
-    click(w->agregarButton());
-    click(w->newGuardarButton());
+    click(w->addButton());
+    click(w->saveNewButton());
     EXPECT_EQ(boxes.shown().size(), 2u);
     EXPECT_EQ(look(), kDetailNewEmpty);
-    click(w->detailSalirButton());
+    click(w->leaveDetailButton());
     EXPECT_EQ(look(), kEmptyState);
     EXPECT_FALSE(QFile::exists(host.path("missing.mdb")));
 }

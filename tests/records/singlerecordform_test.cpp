@@ -142,7 +142,7 @@ TEST_F(SingleRecordFormTest, TheFirstOrTheLastRowIsShownAndSaved)
         FrmPrueba* w = open(config);
         EXPECT_EQ(w->texto->text(), last ? "tres" : "uno");
         w->texto->setText("cambio");
-        w->guardar();
+        w->saveRow();
         QStringList texts;
         for (const QVariantMap& row : rows(patient))
             texts << row.value("Texto").toString();
@@ -161,7 +161,7 @@ TEST_F(SingleRecordFormTest, NullLeavesTheControlUnlessTheBindingReadsItAsAValue
     EXPECT_EQ(w->dia->date(), QDate::currentDate());
     EXPECT_TRUE(w->optVacio->value());
     EXPECT_EQ(w->marca->value(), 0);  // read as "no"
-    w->salir();
+    w->unloadAndShowTree();
 
     menu->context().numpaciente = 2;
     w = open();
@@ -180,14 +180,14 @@ TEST_F(SingleRecordFormTest, AnOptionGroupWithNoneChosenLeavesItsColumn)
     EXPECT_TRUE(w->optVacio->value());
     EXPECT_FALSE(w->optA->value() || w->optB->value());
     w->marca->setValue(0);
-    w->guardar();
+    w->saveRow();
     ASSERT_EQ(rows().size(), 1u);
     EXPECT_EQ(rows()[0].value("Opcion").toInt(), 5);
     EXPECT_EQ(rows()[0].value("Marca"), QVariant(false));
 
     w = open();
     QTest::mouseClick(w->optA, Qt::LeftButton);
-    w->guardar();
+    w->saveRow();
     EXPECT_EQ(rows()[0].value("Opcion").toInt(), 3);
 }
 
@@ -230,21 +230,21 @@ TEST_F(SingleRecordFormTest, StepsRunInTheFormsOrder)
     menu->context().numpaciente = 2;
     auto* w = open<FrmOrden>();
     EXPECT_EQ(w->log, QStringList({"read:Opcion=1", "read:Texto=a", "ownLoad row=1"}));
-    w->salir();
+    w->unloadAndShowTree();
 
     menu->context().numpaciente = 1;
     w = open<FrmOrden>();
     w->storedRows = [this] { return static_cast<int>(rows().size()); };
     EXPECT_EQ(w->log, QStringList({"ownLoad row=0"}));
     w->check = "¡Falta un dato!";
-    w->guardar();
+    w->saveRow();
     EXPECT_EQ(w->log.mid(1), QStringList({"check"}));
     EXPECT_EQ(boxes.texts(), QStringList({"¡Falta un dato!"}));
     EXPECT_TRUE(rows().empty());
 
     w->log.clear();
     w->check.clear();
-    w->guardar();
+    w->saveRow();
     EXPECT_EQ(w->log, QStringList({"check", "write:Texto", "write:Opcion", "ownSave stored=1"}));
     ASSERT_EQ(rows().size(), 1u);
     EXPECT_EQ(rows()[0].value("ID").toInt(), 1);
@@ -268,7 +268,7 @@ TEST_F(SingleRecordFormTest, GuardedReadsPassOverFailuresAndEditOnlyNeverAdds)
     EXPECT_TRUE(w->log.isEmpty());
     EXPECT_TRUE(boxes.shown().empty());
     w->texto->setText("y");
-    w->guardar();
+    w->saveRow();
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(rows()[0].value("Texto"), "y");
 
@@ -276,7 +276,7 @@ TEST_F(SingleRecordFormTest, GuardedReadsPassOverFailuresAndEditOnlyNeverAdds)
     w = open(config);
     EXPECT_EQ(w->texto->text(), "inicial");
     EXPECT_TRUE(boxes.shown().empty());
-    w->guardar();
+    w->saveRow();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(boxes.shown()[0].text.startsWith("¡No se pudo guardar el registro!\n"));
     EXPECT_TRUE(rows(5).empty());
@@ -287,7 +287,7 @@ TEST_F(SingleRecordFormTest, ARefusedAddLeavesNoRowAndTheNextSaveAddsOne)
 {
     FrmPrueba* w = open();
     w->texto->setText(QString(30, u'z'));
-    w->guardar();
+    w->saveRow();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(boxes.shown()[0].text.startsWith("¡No se pudo guardar el registro!\n"));
     EXPECT_TRUE(rows().empty());
@@ -295,7 +295,7 @@ TEST_F(SingleRecordFormTest, ARefusedAddLeavesNoRowAndTheNextSaveAddsOne)
     EXPECT_FALSE(menu->tree()->isEnabled());
 
     w->texto->setText("corto");
-    w->guardar();
+    w->saveRow();
     ASSERT_EQ(rows().size(), 1u);
     EXPECT_EQ(rows()[0].value("Texto"), "corto");
     EXPECT_EQ(windows::find<FrmPrueba>(), nullptr);

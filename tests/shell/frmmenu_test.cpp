@@ -35,7 +35,7 @@ public:
     {
         auto* button = new QPushButton("Salir", client());
         button->setObjectName("cmdSalir");
-        connect(button, &QPushButton::clicked, this, [this] { salir(); });
+        connect(button, &QPushButton::clicked, this, [this] { unloadAndShowTree(); });
         ++loads;
     }
     void onUnload() override
