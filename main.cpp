@@ -1,6 +1,6 @@
 // The module: started by the host with the patient's identifier as its whole command line.
-#include "shell/frmmenu.h"
 #include "module/registry.h"
+#include "shell/frmmenu.h"
 
 #include <QApplication>
 

@@ -33,17 +33,20 @@ ListDetailForm::Params reportParams(const QString& caption, const QString& table
     p.detailFrameName = QStringLiteral("Frame1");
     p.detailFrameCaption = caption;
     p.detailFrame = {120, 0, 5895, 7215};
-    p.grid = {QStringLiteral("DBGrid1"), {480, 360, 2535, 5295}, caption, QStringLiteral("Fecha"),
+    p.grid = {QStringLiteral("DBGrid1"),
+              {480, 360, 2535, 5295},
+              caption,
+              QStringLiteral("Fecha"),
               jet::RecordsetModel::DateFormat::Default};
     p.addButton = {QStringLiteral("cmdnue"), QStringLiteral("Agregar"), {960, 5880, 1815, 375}, C::ListFrame};
     p.deleteButton = {QStringLiteral("cmdeliminar"), QStringLiteral("Eliminar"), {960, 6360, 1815, 375}, C::ListFrame};
     p.closeButton = {QStringLiteral("cmdexit"), QStringLiteral("Salir"), {960, 6840, 1815, 375}, C::ListFrame};
-    p.saveNewButton = {QStringLiteral("cmdaceptar"), QStringLiteral("Guardar"), {3000, 6720, 1215, 375},
-                    C::DetailFrame};
-    p.saveShownButton = {QStringLiteral("cmdguardar"), QStringLiteral("Guardar"), {3000, 6720, 1215, 375},
-                     C::DetailFrame};
-    p.leaveDetailButton = {QStringLiteral("cmdcancel"), QStringLiteral("Cancelar"), {4440, 6720, 1215, 375},
-                     C::DetailFrame};
+    p.saveNewButton = {
+        QStringLiteral("cmdaceptar"), QStringLiteral("Guardar"), {3000, 6720, 1215, 375}, C::DetailFrame};
+    p.saveShownButton = {
+        QStringLiteral("cmdguardar"), QStringLiteral("Guardar"), {3000, 6720, 1215, 375}, C::DetailFrame};
+    p.leaveDetailButton = {
+        QStringLiteral("cmdcancel"), QStringLiteral("Cancelar"), {4440, 6720, 1215, 375}, C::DetailFrame};
     return p;
 }
 

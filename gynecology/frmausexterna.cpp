@@ -45,16 +45,19 @@ ListDetailForm::Params ausExternaParams()
     p.detailFrameName = QStringLiteral("FraAusExt");
     p.detailFrameCaption = QStringLiteral("Auscultación Externa ");
     p.detailFrame = {120, 0, 7455, 3495};
-    p.grid = {QStringLiteral("DBGrid1"), {600, 360, 2535, 5292}, QStringLiteral("Auscultaciones Externa"),
-              QStringLiteral("Fecha Auscult."), jet::RecordsetModel::DateFormat::ShortDate};
+    p.grid = {QStringLiteral("DBGrid1"),
+              {600, 360, 2535, 5292},
+              QStringLiteral("Auscultaciones Externa"),
+              QStringLiteral("Fecha Auscult."),
+              jet::RecordsetModel::DateFormat::ShortDate};
     p.addButton = {QStringLiteral("Command1"), QStringLiteral("Agregar"), {1080, 5880, 1575, 375}, C::ListFrame};
     p.deleteButton = {QStringLiteral("CmdEliminar"), QStringLiteral("Eliminar"), {1080, 6360, 1575, 375}, C::ListFrame};
-    p.closeButton = {win::arrayName(QStringLiteral("CmdAusExt"), 0), QStringLiteral("Salir"),
-                   {1080, 6840, 1575, 375}, C::ListFrame};
-    p.saveNewButton = {win::arrayName(QStringLiteral("CmdAusExt"), 1), QStringLiteral("Guardar"),
-                    {6120, 2640, 1215, 495}, C::Window};
-    p.saveShownButton = {QStringLiteral("cmdguardar"), QStringLiteral("Guardar"), {6000, 2640, 1215, 495},
-                     C::DetailFrame};
+    p.closeButton = {
+        win::arrayName(QStringLiteral("CmdAusExt"), 0), QStringLiteral("Salir"), {1080, 6840, 1575, 375}, C::ListFrame};
+    p.saveNewButton = {
+        win::arrayName(QStringLiteral("CmdAusExt"), 1), QStringLiteral("Guardar"), {6120, 2640, 1215, 495}, C::Window};
+    p.saveShownButton = {
+        QStringLiteral("cmdguardar"), QStringLiteral("Guardar"), {6000, 2640, 1215, 495}, C::DetailFrame};
     p.leaveDetailButton = {QStringLiteral("CmdCancel"), QStringLiteral("Salir"), {4560, 2640, 1215, 495}, C::Window};
     return p;
 }
@@ -62,16 +65,15 @@ ListDetailForm::Params ausExternaParams()
 }  // namespace
 
 FrmAusExterna::FrmAusExterna()
-    : ListDetailForm(QString::fromUtf8(kName), QStringLiteral("Auscultación Externa"), 7680, 7005,
-                     ausExternaParams())
+    : ListDetailForm(QString::fromUtf8(kName), QStringLiteral("Auscultación Externa"), 7680, 7005, ausExternaParams())
 {
     for (int i = 0; i < kFindings; ++i) {
         const Finding& f = kFindingDefs[i];
         // Up to the box, wider than drawn: the captions were measured in a narrower face.
         const bool twoLines = i == kTwoLineLabel;
-        auto* label = win::make<QLabel>(detailFrame(), win::arrayName(QStringLiteral("LblAusExt"), i),
-                                        QString::fromUtf8(f.label),
-                                        {f.labelLeft, f.labelTop, 1305, twoLines ? 435.0 : 285.0});
+        auto* label =
+            win::make<QLabel>(detailFrame(), win::arrayName(QStringLiteral("LblAusExt"), i), QString::fromUtf8(f.label),
+                              {f.labelLeft, f.labelTop, 1305, twoLines ? 435.0 : 285.0});
         label->setWordWrap(twoLines);
         auto* box = win::make<QLineEdit>(detailFrame(), win::arrayName(QStringLiteral("TxtAusExt"), i), {},
                                          {f.boxLeft, f.boxTop, 2055, 285});

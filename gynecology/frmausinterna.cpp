@@ -21,9 +21,9 @@ struct Finding {
     const char* label;
 };
 const Finding kFindingDefs[FrmAusInterna::kFindings] = {
-    {"Vagina", "Vagina"}, {"Colo", "Colon"}, {"MucoCervical", "Muco cervical"},
-    {"Vagina2", "Vagina"}, {"Colon2", "Colon"}, {"AnexDer", "Anexo Derecho"},
-    {"AnexIzq", "Anexo Izquierdo"}, {"Recto", "Recto"}, {"Parametros", "Parametrios"},
+    {"Vagina", "Vagina"},           {"Colo", "Colon"},   {"MucoCervical", "Muco cervical"},
+    {"Vagina2", "Vagina"},          {"Colon2", "Colon"}, {"AnexDer", "Anexo Derecho"},
+    {"AnexIzq", "Anexo Izquierdo"}, {"Recto", "Recto"},  {"Parametros", "Parametrios"},
 };
 
 struct PaletteEntry {
@@ -31,18 +31,39 @@ struct PaletteEntry {
     int column, row;    // 1-based column, row 0..9
 };
 const PaletteEntry kPaletteDefs[FrmAusInterna::kSymbols] = {
-    {"Angioma", 1, 0}, {"Colpitis", 1, 1}, {"Ectopía", 1, 2}, {"Ectropión", 1, 3},
-    {"Epitelio blanco", 1, 4}, {"Erosión", 1, 5}, {"Granuloma", 1, 6},
-    {"Hiper vascularización", 1, 7}, {"Imagen en anillo", 1, 8}, {"Petequia", 1, 9},
-    {"Pólipo", 2, 0}, {"Imagen en gota", 2, 1}, {"Leucoplaquia", 2, 2}, {"Mosaico", 2, 3},
-    {"Mucosa artrófica", 2, 4}, {"Puntilleo", 2, 5}, {"SECG", 2, 6}, {"Carcinoma", 2, 7},
-    {"Toma de biopsia", 2, 8}, {"Ulceración", 2, 9}, {"Vasos anómalos", 3, 0}, {nullptr, 3, 4},
-    {"Quistes Naboth", 3, 2}, {"Zona iodonegativa", 3, 1}, {"Condiloma", 3, 3},
+    {"Angioma", 1, 0},
+    {"Colpitis", 1, 1},
+    {"Ectopía", 1, 2},
+    {"Ectropión", 1, 3},
+    {"Epitelio blanco", 1, 4},
+    {"Erosión", 1, 5},
+    {"Granuloma", 1, 6},
+    {"Hiper vascularización", 1, 7},
+    {"Imagen en anillo", 1, 8},
+    {"Petequia", 1, 9},
+    {"Pólipo", 2, 0},
+    {"Imagen en gota", 2, 1},
+    {"Leucoplaquia", 2, 2},
+    {"Mosaico", 2, 3},
+    {"Mucosa artrófica", 2, 4},
+    {"Puntilleo", 2, 5},
+    {"SECG", 2, 6},
+    {"Carcinoma", 2, 7},
+    {"Toma de biopsia", 2, 8},
+    {"Ulceración", 2, 9},
+    {"Vasos anómalos", 3, 0},
+    {nullptr, 3, 4},
+    {"Quistes Naboth", 3, 2},
+    {"Zona iodonegativa", 3, 1},
+    {"Condiloma", 3, 3},
 };
 constexpr double kSymbolLeft[] = {360, 2760, 4920};
 constexpr double kLabelLeft[] = {840, 3240, 5400};
 constexpr double kLabelWidth[] = {1860, 1620, 1380};
-double paletteTop(int row) { return 3360 + 360 * row; }
+double paletteTop(int row)
+{
+    return 3360 + 360 * row;
+}
 
 ListDetailForm::Params ausInternaParams()
 {
@@ -57,23 +78,28 @@ ListDetailForm::Params ausInternaParams()
     p.dependentQueryHead = QStringLiteral("Select * from IconoAscultacion WHERE ID = ");
     p.detailFrameName = win::arrayName(QStringLiteral("FraAusInt"), 0);
     p.detailFrame = {120, 0, 11055, 7455};
-    p.grid = {QStringLiteral("DBGrid1"), {600, 360, 2535, 5295}, QStringLiteral("Auscultaciones Internas"),
-              QStringLiteral("Fecha Auscult."), jet::RecordsetModel::DateFormat::Default};
+    p.grid = {QStringLiteral("DBGrid1"),
+              {600, 360, 2535, 5295},
+              QStringLiteral("Auscultaciones Internas"),
+              QStringLiteral("Fecha Auscult."),
+              jet::RecordsetModel::DateFormat::Default};
     p.addButton = {QStringLiteral("CmdNue"), QStringLiteral("Agregar"), {1080, 5880, 1575, 375}, C::ListFrame};
     p.deleteButton = {QStringLiteral("cmdEliminar"), QStringLiteral("Eliminar"), {1080, 6360, 1575, 375}, C::ListFrame};
-    p.closeButton = {win::arrayName(QStringLiteral("cmdsalir"), 0), QStringLiteral("Salir"),
-                   {1080, 6840, 1575, 375}, C::ListFrame};
-    p.saveNewButton = {win::arrayName(QStringLiteral("cmdsalir"), 1), QStringLiteral("Guardar"),
-                    {600, 6120, 1335, 495}, C::DetailFrame};
-    p.saveShownButton = {QStringLiteral("cmdguardar"), QStringLiteral("Guardar"), {600, 6120, 1335, 495},
-                     C::DetailFrame};
-    p.leaveDetailButton = {QStringLiteral("cmdCancel"), QStringLiteral("Salir"), {2400, 6120, 1335, 495},
-                     C::DetailFrame};
+    p.closeButton = {
+        win::arrayName(QStringLiteral("cmdsalir"), 0), QStringLiteral("Salir"), {1080, 6840, 1575, 375}, C::ListFrame};
+    p.saveNewButton = {win::arrayName(QStringLiteral("cmdsalir"), 1),
+                       QStringLiteral("Guardar"),
+                       {600, 6120, 1335, 495},
+                       C::DetailFrame};
+    p.saveShownButton = {
+        QStringLiteral("cmdguardar"), QStringLiteral("Guardar"), {600, 6120, 1335, 495}, C::DetailFrame};
+    p.leaveDetailButton = {
+        QStringLiteral("cmdCancel"), QStringLiteral("Salir"), {2400, 6120, 1335, 495}, C::DetailFrame};
     return p;
 }
 
-QGroupBox* frame(const QString& name, const QString& caption, QWidget* parent, double left, double top,
-                 double width, double height)
+QGroupBox* frame(const QString& name, const QString& caption, QWidget* parent, double left, double top, double width,
+                 double height)
 {
     auto* box = new QGroupBox(caption, parent);
     box->setObjectName(name);
@@ -84,16 +110,15 @@ QGroupBox* frame(const QString& name, const QString& caption, QWidget* parent, d
 }  // namespace
 
 FrmAusInterna::FrmAusInterna()
-    : ListDetailForm(QString::fromUtf8(kName), QStringLiteral("Auscultación Internas"), 11370, 8040,
-                     ausInternaParams())
+    : ListDetailForm(QString::fromUtf8(kName), QStringLiteral("Auscultación Internas"), 11370, 8040, ausInternaParams())
 {
     QGroupBox* detail = detailFrame();
     QGroupBox* especular = frame(win::arrayName(QStringLiteral("FraAusInt"), 1), QStringLiteral("Examen Especular"),
                                  detail, 120, 240, 3855, 1935);
     QGroupBox* tacto = frame(QStringLiteral("Frame2"), QStringLiteral("Toco/Tacto"), detail, 120, 2640, 3855, 3015);
-    QGroupBox* esquema = frame(win::arrayName(QStringLiteral("FraAusInt"), 3),
-                               QStringLiteral("Esquema de patología vazarilógica en útero y cuello"), detail,
-                               4080, 120, 6855, 7095);
+    QGroupBox* esquema =
+        frame(win::arrayName(QStringLiteral("FraAusInt"), 3),
+              QStringLiteral("Esquema de patología vazarilógica en útero y cuello"), detail, 4080, 120, 6855, 7095);
     QList<QWidget*> findings;
     for (int i = 0; i < kFindings; ++i) {
         const bool speculum = i < 3;

@@ -16,36 +16,45 @@ struct Group {
 const Group kGroupDefs[FrmDiagnostico::kGroups] = {
     {"Amenorrea", "Amenorrea", {"Primaria", "Secundaria", "Normoestrogénica", "Hipoestrogénica"}},
     {"Endocrinología", "Endocrinologia", {"Poliquistosis ovárica", "Hiperandrogenismo", "Hirsutismo"}},
-    {"Infección", "Infeccion",
-     {"HPV", "Infección por Mitoplasma", "Infección por Ureaplasma", "Herpes genital", "Flujo genital",
-      "EPI", "Infección por Trichmonas", "Infección por Gardnerella-vaginosis", "Infección por Cándida",
+    {"Infección",
+     "Infeccion",
+     {"HPV", "Infección por Mitoplasma", "Infección por Ureaplasma", "Herpes genital", "Flujo genital", "EPI",
+      "Infección por Trichmonas", "Infección por Gardnerella-vaginosis", "Infección por Cándida",
       "Infección por Chlamydia", "ETS", "Bartholitis"}},
-    {"Metrorragias", "Metrorragias",
-     {"Pólipo", "Hiperplasia del endometrio", "Cervicitis", "Vulvovaginitis", "Amenaza de aborto",
-      "Coagulopatípia", "Patología endocrina", "Metrorragia emocional", "Enf. Trofoblástica gestacional",
-      "HMR", "Embarazo ectópico", "Miomas múltiples", "Miomas submucosos"}},
-    {"Transtornos del Ciclo", "Transtornos",
+    {"Metrorragias",
+     "Metrorragias",
+     {"Pólipo", "Hiperplasia del endometrio", "Cervicitis", "Vulvovaginitis", "Amenaza de aborto", "Coagulopatípia",
+      "Patología endocrina", "Metrorragia emocional", "Enf. Trofoblástica gestacional", "HMR", "Embarazo ectópico",
+      "Miomas múltiples", "Miomas submucosos"}},
+    {"Transtornos del Ciclo",
+     "Transtornos",
      {"Oligomenorrea", "Polimenorrea", "Hipomenorrea", "Hipermenorrea", "Menometrorragia"}},
-    {"Anticoncepción", "Anticoncep",
+    {"Anticoncepción",
+     "Anticoncep",
      {"Coito interrumpido", "Píldora", "Inyectactable", "Preservativo", "Óvulo vaginal", "Crema vaginal",
       "Ligadura de trompas", "Dispositivo Intrauterino", "Diafragma"}},
-    {"Esterilidad", "Esterilidad",
-     {"ESCA", "Factor masculino", "Factor coital", "F. Cervical", "F. Uterino", "F. Tubo peritoneal",
-      "F. Ovárico", "Abortadura habitual", "F. Inmunológico "}},
+    {"Esterilidad",
+     "Esterilidad",
+     {"ESCA", "Factor masculino", "Factor coital", "F. Cervical", "F. Uterino", "F. Tubo peritoneal", "F. Ovárico",
+      "Abortadura habitual", "F. Inmunológico "}},
     {"Malformaciones", "Malformacion", {"Uterinas", "Genitales externos", "Intersexos", "Disgenesias gonodales"}},
-    {"Oncología", "Oncologia",
+    {"Oncología",
+     "Oncologia",
      {"Cáncer de cuello", "Cáncer de vulva", "Cáncer de vagina", "Cáncer de endometrio", "Cáncer de trompa",
       "Cáncer de útero", "Cáncer de ovario", "Cáncer de mama"}},
-    {"Distropias", "Distropias",
+    {"Distropias",
+     "Distropias",
      {"Cistocele", "Rectocele", "Histerocele", "Eritrocele", "Elongación hipertrófica del cuello",
       "Desgarro perineal"}},
-    {"Gestacional", "Gestacional",
-     {"Amenaza de aborto", "Aborto incompleto", "Enf. Trofoblástica gestacional", "HMR", "Embarazo ectópico",
-      "FM"}},
-    {"Mamaria", "Mamaria",
+    {"Gestacional",
+     "Gestacional",
+     {"Amenaza de aborto", "Aborto incompleto", "Enf. Trofoblástica gestacional", "HMR", "Embarazo ectópico", "FM"}},
+    {"Mamaria",
+     "Mamaria",
      {"Mastitis", "Mastitis puerperal", "Absceso mamario", "Nódulo palpable", "Nódulo radiológico no palpable",
       "Quiste mamario", "Fibroadenoma", "Derrame por pezón", "Galactoforitis"}},
-    {"Tracto Genital Inferior", "TratoGenital",
+    {"Tracto Genital Inferior",
+     "TratoGenital",
      {"Pólipo", "Lie de bajo grado", "Lie de alto grado", "Papiloma", "Candilomatosis", "Ectopía",
       "Bartholitis recidivada", "Distrofia vulvar", "Zona de transformación", "Mucosa atrófica", "Ulceración",
       "Condiloma", "Puntillado", "Mosaico", "Vasos anómalos", "Sospecha de cáncer", "Cáncer in Situ",
@@ -65,16 +74,19 @@ ListDetailForm::Params diagnosticoParams()
     p.deleteQuestion = QStringLiteral("¿Realmente desea eliminar esta auscultación?");
     p.detailFrameName = win::arrayName(QStringLiteral("FraDiag"), 0);
     p.detailFrame = {120, 0, 9855, 4455};
-    p.grid = {QStringLiteral("DBGrid1"), {600, 360, 2535, 5295}, QStringLiteral("Diagnósticos Previos"),
-              QStringLiteral("Fecha Diagnóstico"), jet::RecordsetModel::DateFormat::Default};
+    p.grid = {QStringLiteral("DBGrid1"),
+              {600, 360, 2535, 5295},
+              QStringLiteral("Diagnósticos Previos"),
+              QStringLiteral("Fecha Diagnóstico"),
+              jet::RecordsetModel::DateFormat::Default};
     p.addButton = {QStringLiteral("cmdNue"), QStringLiteral("Agregar"), {1080, 5880, 1575, 375}, C::ListFrame};
     p.deleteButton = {QStringLiteral("cmdEliminar"), QStringLiteral("Eliminar"), {1080, 6360, 1575, 375}, C::ListFrame};
-    p.closeButton = {win::arrayName(QStringLiteral("cmdsalir"), 0), QStringLiteral("Salir"),
-                   {1080, 6840, 1575, 375}, C::ListFrame};
-    p.saveNewButton = {win::arrayName(QStringLiteral("cmdsalir"), 1), QStringLiteral("Guardar"),
-                    {6840, 3720, 1215, 375}, C::Window};
-    p.saveShownButton = {QStringLiteral("cmdguardar"), QStringLiteral("Guardar"), {6720, 3720, 1215, 375},
-                     C::DetailFrame};
+    p.closeButton = {
+        win::arrayName(QStringLiteral("cmdsalir"), 0), QStringLiteral("Salir"), {1080, 6840, 1575, 375}, C::ListFrame};
+    p.saveNewButton = {
+        win::arrayName(QStringLiteral("cmdsalir"), 1), QStringLiteral("Guardar"), {6840, 3720, 1215, 375}, C::Window};
+    p.saveShownButton = {
+        QStringLiteral("cmdguardar"), QStringLiteral("Guardar"), {6720, 3720, 1215, 375}, C::DetailFrame};
     p.leaveDetailButton = {QStringLiteral("cmdCancel"), QStringLiteral("Salir"), {8400, 3720, 1215, 375}, C::Window};
     return p;
 }

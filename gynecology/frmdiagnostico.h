@@ -10,7 +10,7 @@
 namespace win {
 class CheckBox;
 class ComboBox;
-}
+}  // namespace win
 
 class FrmDiagnostico : public ListDetailForm {
     Q_OBJECT

@@ -23,10 +23,14 @@ QStringList days()
 }
 
 const QStringList kMetodos = {
-    QStringLiteral("Coito interrumpido"),   QStringLiteral("Píldora"),
-    QStringLiteral("Inyectactable"),        QStringLiteral("Preservativo"),
-    QStringLiteral("Óvulo vaginal"),        QStringLiteral("Crema vaginal"),
-    QStringLiteral("Ligadura de trompas"),  QStringLiteral("Dispositivo Intrauterino"),
+    QStringLiteral("Coito interrumpido"),
+    QStringLiteral("Píldora"),
+    QStringLiteral("Inyectactable"),
+    QStringLiteral("Preservativo"),
+    QStringLiteral("Óvulo vaginal"),
+    QStringLiteral("Crema vaginal"),
+    QStringLiteral("Ligadura de trompas"),
+    QStringLiteral("Dispositivo Intrauterino"),
     kDiafragma,
 };
 
@@ -58,8 +62,7 @@ constexpr win::ControlDef kControls[] = {
 }  // namespace
 
 FrmGeneral::FrmGeneral()
-    : SingleRecordForm(QString::fromUtf8(kName), QStringLiteral("Antecedentes Generales"), 4995,
-                       6930, kParams)
+    : SingleRecordForm(QString::fromUtf8(kName), QStringLiteral("Antecedentes Generales"), 4995, 6930, kParams)
 {
     const win::Layout layout(client(), kControls);
     for (int i = 0; i < 8; ++i)
@@ -82,8 +85,8 @@ FrmGeneral::FrmGeneral()
     connect(Command1, &QPushButton::clicked, this, &ChildWindow::unloadAndShowTree);
 
     // Tab from top to bottom, as the controls stand.
-    win::setTabOrder({DTPickerGen[0], CmbGen[0], DTPickerGen[1], DTPickerGen[2], DTPickerGen[3], Text1,
-                      CmbGen[1], DTPickerGen[4], CmdGen0, Command1});
+    win::setTabOrder({DTPickerGen[0], CmbGen[0], DTPickerGen[1], DTPickerGen[2], DTPickerGen[3], Text1, CmbGen[1],
+                      DTPickerGen[4], CmdGen0, Command1});
 
     // Every column on every save, the hidden diaphragm date included.
     setBindings({

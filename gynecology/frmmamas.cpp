@@ -40,18 +40,23 @@ ListDetailForm::Params mamasParams()
     p.detailFrameName = win::arrayName(QStringLiteral("FraMam"), 0);
     p.detailFrameCaption = QStringLiteral("Mamas ");
     p.detailFrame = {120, 0, 10695, 7095};
-    p.grid = {QStringLiteral("DBGrid1"), {600, 360, 2535, 5295}, QStringLiteral("Exámenes Previos"),
-              QStringLiteral("Fecha Examen"), jet::RecordsetModel::DateFormat::Default};
+    p.grid = {QStringLiteral("DBGrid1"),
+              {600, 360, 2535, 5295},
+              QStringLiteral("Exámenes Previos"),
+              QStringLiteral("Fecha Examen"),
+              jet::RecordsetModel::DateFormat::Default};
     p.addButton = {QStringLiteral("cmdnue"), QStringLiteral("Agregar"), {1080, 5880, 1715, 375}, C::ListFrame};
     p.deleteButton = {QStringLiteral("cmdEliminar"), QStringLiteral("Eliminar"), {1080, 6360, 1695, 375}, C::ListFrame};
-    p.closeButton = {win::arrayName(QStringLiteral("cmdsalir"), 0), QStringLiteral("Salir"),
-                   {1080, 6840, 1695, 375}, C::ListFrame};
-    p.saveNewButton = {win::arrayName(QStringLiteral("cmdsalir"), 1), QStringLiteral("Guardar"),
-                    {6960, 6000, 1455, 375}, C::DetailFrame};
-    p.saveShownButton = {QStringLiteral("cmdGuardar"), QStringLiteral("Guardar"), {6960, 6000, 1455, 375},
-                     C::DetailFrame};
-    p.leaveDetailButton = {QStringLiteral("cmdcancel"), QStringLiteral("Salir"), {9000, 6000, 1455, 375},
-                     C::DetailFrame};
+    p.closeButton = {
+        win::arrayName(QStringLiteral("cmdsalir"), 0), QStringLiteral("Salir"), {1080, 6840, 1695, 375}, C::ListFrame};
+    p.saveNewButton = {win::arrayName(QStringLiteral("cmdsalir"), 1),
+                       QStringLiteral("Guardar"),
+                       {6960, 6000, 1455, 375},
+                       C::DetailFrame};
+    p.saveShownButton = {
+        QStringLiteral("cmdGuardar"), QStringLiteral("Guardar"), {6960, 6000, 1455, 375}, C::DetailFrame};
+    p.leaveDetailButton = {
+        QStringLiteral("cmdcancel"), QStringLiteral("Salir"), {9000, 6000, 1455, 375}, C::DetailFrame};
     return p;
 }
 
@@ -144,12 +149,12 @@ constexpr win::ControlDef kBreasts[] = {
 // The inputs in the order of the row display: the tumour boxes first, whose Click empties their
 // texts.
 constexpr std::pair<const char*, const char*> kInputs[] = {
-    {"ChktD", "TumorD"},       {"ChktI", "TumorI"},        {"TxtMam_0", "NumLact"},   {"TxtMam_1", "TrauMama"},
+    {"ChktD", "TumorD"},       {"ChktI", "TumorI"},         {"TxtMam_0", "NumLact"},    {"TxtMam_1", "TrauMama"},
     {"TxtMam_2", "OtroProbl"}, {"TxtMam_3", "InspecEstat"}, {"TxtMam_4", "InspecDina"}, {"TxtMam_5", "Palpado"},
-    {"TxtMam_6", "PapilaAlv"}, {"TxtMam_7", "Axilas"},      {"TxtMam_8", "Observ"},    {"txtmati_0", "TamañoI"},
-    {"txtmati_1", "EstadioI"}, {"txtmati_2", "GangloiAxI"}, {"txtmatd_0", "TamañoD"},  {"txtmatd_1", "EstadioD"},
-    {"txtmatd_2", "GangAxD"},  {"CmbMam_0", "Duracion"},    {"CmbMam_1", "TipoI"},     {"CmbMam_2", "TipoD"},
-    {"ChkMam_0", "RuborI"},    {"ChkMam_1", "CalorI"},      {"ChkMam_2", "NaranjaI"},  {"ChkMam_3", "RuborD"},
+    {"TxtMam_6", "PapilaAlv"}, {"TxtMam_7", "Axilas"},      {"TxtMam_8", "Observ"},     {"txtmati_0", "TamañoI"},
+    {"txtmati_1", "EstadioI"}, {"txtmati_2", "GangloiAxI"}, {"txtmatd_0", "TamañoD"},   {"txtmatd_1", "EstadioD"},
+    {"txtmatd_2", "GangAxD"},  {"CmbMam_0", "Duracion"},    {"CmbMam_1", "TipoI"},      {"CmbMam_2", "TipoD"},
+    {"ChkMam_0", "RuborI"},    {"ChkMam_1", "CalorI"},      {"ChkMam_2", "NaranjaI"},   {"ChkMam_3", "RuborD"},
     {"ChkMam_4", "CalorD"},    {"ChkMam_5", "NaranjaD"},
 };
 
@@ -320,8 +325,8 @@ void FrmMamas::showInputs(jet::Recordset& rs)
         win::OptionGroup* options;
         const char* column;
     };
-    const Group groups[3] = {{options.inlac, m_inLac, "InibiLact"}, {options.dpi, m_dpi, "DpI"},
-                             {options.dpd, m_dpd, "DpD"}};
+    const Group groups[3] = {
+        {options.inlac, m_inLac, "InibiLact"}, {options.dpi, m_dpi, "DpI"}, {options.dpd, m_dpd, "DpD"}};
     for (const Group& g : groups) {
         g.var = optionIndex(rs.value(QString::fromUtf8(g.column)));
         g.options->clear();

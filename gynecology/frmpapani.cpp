@@ -5,7 +5,6 @@ frmpapani::frmpapani()
 {
 }
 
-frmecosg::frmecosg()
-    : FreeTextReport(QString::fromUtf8(kName), QStringLiteral("Ecografía"), QStringLiteral("ecosg"))
+frmecosg::frmecosg() : FreeTextReport(QString::fromUtf8(kName), QStringLiteral("Ecografía"), QStringLiteral("ecosg"))
 {
 }

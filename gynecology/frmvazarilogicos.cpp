@@ -100,19 +100,19 @@ constexpr win::ControlDef kControls[] = {
 
 // What each box's cascade shows and hides.
 constexpr const char* kGestas[] = {"TxtNoG", "LblAG_9", "LblAG_10", "DTPickAG_0", "DTPickAG_1",
-                                   "Line1", "Line2", "ChkP", "ChkA"};
+                                   "Line1",  "Line2",   "ChkP",     "ChkA"};
 constexpr const char* kAbortos[] = {"TxtNoA", "Line5", "Line6", "Label5", "Label6", "txt1trim", "txt2trim"};
 constexpr const char* kPartos[] = {"Label9", "Label10", "TxtNoP", "txtPrem", "txtPos", "Line3", "Line4",
-                                   "Label3", "Label4", "TxtNoE", "TxtNoD", "Line7", "Line8", "Label7",
-                                   "Label8", "txtDV", "txtDA", "LblAG_5", "Txtcom"};
+                                   "Label3", "Label4",  "TxtNoE", "TxtNoD",  "Line7",  "Line8", "Label7",
+                                   "Label8", "txtDV",   "txtDA",  "LblAG_5", "Txtcom"};
 
 // The text columns and their boxes, in the order "Guardar" writes them.
 constexpr std::pair<const char*, const char*> kTextsBeforeFlow[] = {
     {"menarquia", "TxtMen"}, {"duracion", "TxtAG_0"}, {"Fecha1Rel", "TxtAG_1"}};
 constexpr std::pair<const char*, const char*> kTextsAfterSexAct[] = {
-    {"NoAbortos", "TxtNoA"}, {"NoPartos", "TxtNoP"},   {"NoComp", "TxtAG_2"}, {"MenopData", "TxtAG_3"},
-    {"NoDis", "TxtNoD"},     {"NoEu", "TxtNoE"},       {"No1tri", "txt1trim"}, {"No2tri", "txt2trim"},
-    {"Noprem", "txtPrem"},   {"Posterm", "txtPos"},    {"NoAbdom", "txtDA"},  {"Novag", "txtDV"},
+    {"NoAbortos", "TxtNoA"}, {"NoPartos", "TxtNoP"}, {"NoComp", "TxtAG_2"},  {"MenopData", "TxtAG_3"},
+    {"NoDis", "TxtNoD"},     {"NoEu", "TxtNoE"},     {"No1tri", "txt1trim"}, {"No2tri", "txt2trim"},
+    {"Noprem", "txtPrem"},   {"Posterm", "txtPos"},  {"NoAbdom", "txtDA"},   {"Novag", "txtDV"},
 };
 
 // Options placed near the top of a captioned frame stay below its border, which this style draws
@@ -129,8 +129,7 @@ void keepBelowBorder(QGroupBox* frame, const std::vector<QAbstractButton*>& opti
 }  // namespace
 
 FrmVazarilogicos::FrmVazarilogicos()
-    : SingleRecordForm(QString::fromUtf8(kName), QStringLiteral("Antecedentes Vazarilógicos"),
-                       9855, 7560, kParams),
+    : SingleRecordForm(QString::fromUtf8(kName), QStringLiteral("Antecedentes Vazarilógicos"), 9855, 7560, kParams),
       m_layout(client(), kControls)
 {
     auto option = [this](const char* name) { return m_layout.get<win::OptionButton>(QString::fromUtf8(name)); };
@@ -197,19 +196,18 @@ FrmVazarilogicos::FrmVazarilogicos()
     bindings.push_back(text({"Nogestas", "TxtNoG"}));
     bindings.push_back(date("FechaPartoI", "DTPickAG_0"));
     bindings.push_back(date("FechaPartoU", "DTPickAG_1"));
-    bindings.push_back(bind::options(QStringLiteral("SexAct"), {{option("OptSi"), 1}}, option("OptNo"), 0)
-                           .readingNullAs(0));
+    bindings.push_back(
+        bind::options(QStringLiteral("SexAct"), {{option("OptSi"), 1}}, option("OptNo"), 0).readingNullAs(0));
     for (const auto& t : kTextsAfterSexAct)
         bindings.push_back(text(t));
     bindings.push_back(bind::text(QStringLiteral("Compli"), m_layout.get<QPlainTextEdit>(QStringLiteral("Txtcom"))));
     bindings.push_back(std::move(caut));
-    setBindings(
-        std::move(bindings),
-        // The load: texts, flow, dates, sexual activity, counts, cauterizations, then the boxes.
-        QStringList{"menarquia", "duracion", "Fecha1Rel", "Flujo", "Nogestas", "FechaPartoI",
-                    "FechaPartoU", "SexAct", "NoAbortos", "NoPartos", "NoComp", "MenopData", "NoDis",
-                    "NoEu", "No1tri", "No2tri", "Noprem", "Posterm", "NoAbdom", "Novag", "Compli",
-                    "Caut", "Gestas", "Partos", "Abortos", "Menop"});
+    setBindings(std::move(bindings),
+                // The load: texts, flow, dates, sexual activity, counts, cauterizations, then the boxes.
+                QStringList{"menarquia", "duracion",  "Fecha1Rel", "Flujo",   "Nogestas",  "FechaPartoI", "FechaPartoU",
+                            "SexAct",    "NoAbortos", "NoPartos",  "NoComp",  "MenopData", "NoDis",       "NoEu",
+                            "No1tri",    "No2tri",    "Noprem",    "Posterm", "NoAbdom",   "Novag",       "Compli",
+                            "Caut",      "Gestas",    "Partos",    "Abortos", "Menop"});
 }
 
 QString FrmVazarilogicos::saveCheck()
@@ -228,8 +226,7 @@ void FrmVazarilogicos::ownLoadSteps()
     ChkG_Click();
 }
 
-template <std::size_t N>
-void FrmVazarilogicos::setShown(const char* const (&names)[N], bool shown)
+template <std::size_t N> void FrmVazarilogicos::setShown(const char* const (&names)[N], bool shown)
 {
     for (const char* name : names)
         m_layout[QString::fromUtf8(name)]->setVisible(shown);

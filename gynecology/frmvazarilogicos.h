@@ -22,8 +22,7 @@ protected:
     void ownLoadSteps() override;
 
 private:
-    template <std::size_t N>
-    void setShown(const char* const (&names)[N], bool shown);
+    template <std::size_t N> void setShown(const char* const (&names)[N], bool shown);
     void ChkG_Click();
     void ChkA_Click();
     void ChkP_Click();

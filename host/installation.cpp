@@ -98,8 +98,7 @@ Layout install(const QString& root, const InstallOptions& options)
     } else if (!QFileInfo::exists(layout.hostFolder() + "/velmora.exe")) {
         writeText(layout.hostFolder() + "/velmora.exe", {});
     }
-    const QString database =
-        options.defaultDatabase ? layout.hostFolder() + "/DEFAULT.mdb" : layout.database();
+    const QString database = options.defaultDatabase ? layout.hostFolder() + "/DEFAULT.mdb" : layout.database();
     if (!QFileInfo::exists(database))
         createDatabase(database, options.password, options.patients);
     writeText(layout.configFile(), {options.defaultDatabase ? QStringLiteral("DEFAULT") : database});

@@ -35,9 +35,9 @@ struct Layout {
 void createDatabase(const QString& path, const QString& password, const std::vector<Patient>& patients);
 
 struct InstallOptions {
-    QString password;            // the database password
-    QString binaryFolder;        // where the built module, its template and the host program lie
-    bool copyPrograms = true;    // copy the module and the host program (tests need only the data)
+    QString password;              // the database password
+    QString binaryFolder;          // where the built module, its template and the host program lie
+    bool copyPrograms = true;      // copy the module and the host program (tests need only the data)
     bool defaultDatabase = false;  // write "DEFAULT" into pconf.vmf, with DEFAULT.mdb as database
     std::vector<Patient> patients = demoPatients();
 };

@@ -17,10 +17,8 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Demo host installation for the module"));
     parser.addHelpOption();
     const QCommandLineOption installOption(QStringLiteral("install"),
-                                           QStringLiteral("Lay out the installation in <dir>."),
-                                           QStringLiteral("dir"));
-    const QCommandLineOption startOption(QStringLiteral("start"),
-                                         QStringLiteral("Start the module for patient <id>."),
+                                           QStringLiteral("Lay out the installation in <dir>."), QStringLiteral("dir"));
+    const QCommandLineOption startOption(QStringLiteral("start"), QStringLiteral("Start the module for patient <id>."),
                                          QStringLiteral("id"));
     parser.addOption(installOption);
     parser.addOption(startOption);

@@ -13,6 +13,6 @@ public:
 
 // The program ends here; whatever message belongs to the end has been shown already. Not a
 // std::exception, so no trap for failures catches it.
-struct EndProgram {};
+struct EndProgram { };
 
 }  // namespace setup

@@ -39,8 +39,7 @@ void copyTree(const QString& source, const QString& target, QSet<QString>& visit
     if (!isFolder(into))
         makeFolder(into);
     const QFileInfoList entries = QDir(source).entryInfoList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System | QDir::NoSymLinks,
-        QDir::Name);
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::Name);
     for (const QFileInfo& entry : entries) {
         const QString to = join(into, entry.fileName());
         if (entry.isDir())

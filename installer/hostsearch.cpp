@@ -79,7 +79,7 @@ int HostSearch::recorredir(const QString& folder)
 {
     try {
         // A folder is known by its device and inode, so no path leads into it twice.
-        struct stat st {};
+        struct stat st { };
         if (::stat(QFile::encodeName(folder).constData(), &st) == 0) {
             const auto key = std::make_pair(static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino));
             if (m_entered.contains(key))
@@ -116,7 +116,7 @@ std::optional<HostSearch::Listing> HostSearch::list(const QString& folder, const
                                        QRegularExpression::CaseInsensitiveOption);
     }
     const QByteArray path = QFile::encodeName(folder);
-    struct stat self {};
+    struct stat self { };
     if (::lstat(path.constData(), &self) != 0 || !S_ISDIR(self.st_mode))
         return std::nullopt;  // missing, not a folder, or a link
     DIR* dir = ::opendir(path.constData());
@@ -133,7 +133,7 @@ std::optional<HostSearch::Listing> HostSearch::list(const QString& folder, const
             continue;  // hidden, as the file list shows none
         unsigned char type = entry->d_type;
         if (type == DT_UNKNOWN) {
-            struct stat st {};
+            struct stat st { };
             if (::lstat((path + '/' + name).constData(), &st) != 0)
                 continue;
             type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;

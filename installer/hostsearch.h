@@ -19,8 +19,7 @@ public:
     // The found list takes this many entries; one more abandons the search.
     static constexpr int kListCapacity = 32767;
 
-    explicit HostSearch(FileSystemFactory fileSystem = createFileSystemObject,
-                        int listCapacity = kListCapacity);
+    explicit HostSearch(FileSystemFactory fileSystem = createFileSystemObject, int listCapacity = kListCapacity);
     virtual ~HostSearch() = default;
 
     // The host's executable: the first "velmora.exe" found, or "none"; clears the found list.

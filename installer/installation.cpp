@@ -17,8 +17,8 @@ namespace setup {
 
 QString text::notFoundQuestion()
 {
-    return QString(33, u' ') + QStringLiteral("¡Error su Velmora no fue encontrado!") + QStringLiteral("\r\n") +
-           QStringLiteral(" ¿Desea buscar el ejecutable 'Velmora.exe' de la carpeta de instalación de Velmora?");
+    return QString(33, u' ') + QStringLiteral("¡Error su Velmora no fue encontrado!") + QStringLiteral("\r\n")
+        + QStringLiteral(" ¿Desea buscar el ejecutable 'Velmora.exe' de la carpeta de instalación de Velmora?");
 }
 
 QString StripTerminator(const QString& text)
@@ -128,9 +128,8 @@ bool Installation::findHost()
 {
     // Without a program-files folder there is no standard place to look at.
     const QString standard = archivosprograma.isEmpty()
-                                 ? QString()
-                                 : files::join(files::join(archivosprograma, QStringLiteral("Velmora")),
-                                               names::kHostProgram);
+        ? QString()
+        : files::join(files::join(archivosprograma, QStringLiteral("Velmora")), names::kHostProgram);
     if (files::exists(standard)) {  // a folder of that name counts as well
         progress(30);
         rutaejecutable = files::existing(standard);
@@ -147,8 +146,8 @@ bool Installation::findHost()
             throw EndProgram{};
         }
         const QFileInfo chosen(m_ui.browse());
-        if (chosen.fileName().isEmpty() || !chosen.isFile() ||
-            chosen.fileName().compare(names::kHostProgram, Qt::CaseInsensitive) != 0)
+        if (chosen.fileName().isEmpty() || !chosen.isFile()
+            || chosen.fileName().compare(names::kHostProgram, Qt::CaseInsensitive) != 0)
             return false;
         rutaejecutable = chosen.absoluteFilePath();
     }

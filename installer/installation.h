@@ -51,9 +51,9 @@ public:
 
 // What follows a click.
 enum class Outcome {
-    Finished,       // installed; the next click ends the program
-    End,            // the program ends
-    WaitForClose,   // no valid host chosen: the window waits, unchanged, to be closed
+    Finished,      // installed; the next click ends the program
+    End,           // the program ends
+    WaitForClose,  // no valid host chosen: the window waits, unchanged, to be closed
 };
 
 // Cuts the text at its first NUL.

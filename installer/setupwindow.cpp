@@ -120,10 +120,10 @@ protected:
 }  // namespace
 
 SetupWindow::SetupWindow(int pauseMs, setup::FileSystemFactory fileSystem)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_timer2(pauseMs, this),
-      m_browser([](QWidget* parent) {
+    : QWidget(nullptr,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_timer2(pauseMs, this), m_browser([](QWidget* parent) {
           return QFileDialog::getOpenFileName(parent, QStringLiteral("Abrir"), QString(),
                                               QStringLiteral("velmora.exe (velmora.exe)"));
       }),

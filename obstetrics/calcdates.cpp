@@ -31,14 +31,10 @@ Cycle judgeCycle(const QString& text, const QLocale& locale)
 QString cycleRefusal(CycleCheck check, const QString& notNumeric)
 {
     switch (check) {
-    case CycleCheck::Empty:
-        return QStringLiteral("¡Elija un ciclo menstrual!");
-    case CycleCheck::NotNumeric:
-        return notNumeric;
-    case CycleCheck::TooLong:
-        return QString::fromUtf8("¡Cantidad no válida para ciclo menstrual!");
-    case CycleCheck::Ok:
-        break;
+    case CycleCheck::Empty: return QStringLiteral("¡Elija un ciclo menstrual!");
+    case CycleCheck::NotNumeric: return notNumeric;
+    case CycleCheck::TooLong: return QString::fromUtf8("¡Cantidad no válida para ciclo menstrual!");
+    case CycleCheck::Ok: break;
     }
     return {};
 }

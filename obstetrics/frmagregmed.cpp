@@ -61,7 +61,8 @@ FrmAgregMed::FrmAgregMed()
     auto* frame = win::make<QGroupBox>(client(), QStringLiteral("Frame1"), QStringLiteral("Datos"),
                                        {240, 1680, 2775, 1815 + kCaptionRoom});
     label(frame, "Label1", "Semana", 360, 240 + kCaptionRoom);
-    m_combo = win::make<win::ComboBox>(frame, QStringLiteral("Combo1"), {}, {360, 480 + kCaptionRoom, 1935, 315}, false);
+    m_combo =
+        win::make<win::ComboBox>(frame, QStringLiteral("Combo1"), {}, {360, 480 + kCaptionRoom, 1935, 315}, false);
     m_label2 = label(frame, "Label2", "Valor", 360, 1080 + kCaptionRoom);
     twips::resize(m_label2, 2175, 255);
     m_value = win::make<QLineEdit>(frame, QStringLiteral("Text1"), {}, {360, 1320 + kCaptionRoom, 1935, 285});

@@ -16,7 +16,10 @@ namespace cephalic {
 
 namespace {
 
-Outcome message(const char* text) { return {QString::fromUtf8(text), {}, {}}; }
+Outcome message(const char* text)
+{
+    return {QString::fromUtf8(text), {}, {}};
+}
 
 const char* const kCannotCompute = "¡No se puede calcular el índice con estos valores!";
 
@@ -83,8 +86,7 @@ constexpr win::ControlDef kControls[] = {
 
 }  // namespace
 
-FrmCalcIndice::FrmCalcIndice()
-    : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Índice Cefálico"), 4680, 2640)
+FrmCalcIndice::FrmCalcIndice() : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Índice Cefálico"), 4680, 2640)
 {
     const win::Layout layout(client(), kControls);
     for (int i = 0; i < 2; ++i) {
@@ -100,8 +102,7 @@ FrmCalcIndice::FrmCalcIndice()
     connect(layout.get<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
             &FrmCalcIndice::Command1_Click);
     // "Salir" only unloads: the tree is enabled again but not brought forward.
-    connect(layout.get<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked, this,
-            &FrmCalcIndice::unload);
+    connect(layout.get<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked, this, &FrmCalcIndice::unload);
 }
 
 void FrmCalcIndice::Command1_Click()

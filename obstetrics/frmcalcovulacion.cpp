@@ -55,8 +55,7 @@ void fitText(QLineEdit* box)
 }  // namespace
 
 FrmCalcOvulacion::FrmCalcOvulacion()
-    : SingleRecordForm(QString::fromUtf8(kName), QString::fromUtf8("Fechas Ovulación"),
-                       4350, 4950, kParams)
+    : SingleRecordForm(QString::fromUtf8(kName), QString::fromUtf8("Fechas Ovulación"), 4350, 4950, kParams)
 {
     const win::Layout layout(client(), kControls);
     DTPickUlmens = layout.get<QDateEdit>(QStringLiteral("DTPickUlmens"));
@@ -108,13 +107,12 @@ void FrmCalcOvulacion::CmdOvu_Click(int index)
 void FrmCalcOvulacion::calcular()
 {
     const calcdates::Cycle cycle = calcdates::judgeCycle(Cmbciclo->text());
-    QString message = calcdates::cycleRefusal(
-        cycle.check, QString::fromUtf8("¡Ingrese sólo valores numéricos en ciclo menstrual!"));
+    QString message =
+        calcdates::cycleRefusal(cycle.check, QString::fromUtf8("¡Ingrese sólo valores numéricos en ciclo menstrual!"));
     std::optional<calcdates::OvulationDates> dates;
     if (cycle.check == calcdates::CycleCheck::Ok) {
         // A cycle so negative that a date leaves the calendar is refused like a too long one.
-        dates = calcdates::ovulationDates(calcdates::dateValue(DTPickUlmens->date(), DTPickUlmens->time()),
-                                          cycle.days);
+        dates = calcdates::ovulationDates(calcdates::dateValue(DTPickUlmens->date(), DTPickUlmens->time()), cycle.days);
         if (!dates)
             message = calcdates::cycleRefusal(calcdates::CycleCheck::TooLong, {});
     }

@@ -67,11 +67,12 @@ FrmDatGraf::FrmDatGraf()
     : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Gráficas"), 9585, 7545,
                   ChildWindow::Style{.closeBox = true})
 {
-    auto* frame = win::make<QGroupBox>(client(), QStringLiteral("Frame1"), QStringLiteral("Gráficas"),
-                                       {120, 120, 9375, 7335});
+    auto* frame =
+        win::make<QGroupBox>(client(), QStringLiteral("Frame1"), QStringLiteral("Gráficas"), {120, 120, 9375, 7335});
 
     m_model = new jet::RecordsetModel(
-        m_datagraf, {{QStringLiteral("Semana"), QStringLiteral("Semana")}, {QStringLiteral("Valor"), QStringLiteral("Valor")}},
+        m_datagraf,
+        {{QStringLiteral("Semana"), QStringLiteral("Semana")}, {QStringLiteral("Valor"), QStringLiteral("Valor")}},
         this);
     m_model->setEditable(true);
     m_grid = new MeasurementGrid(frame);
@@ -105,9 +106,8 @@ FrmDatGraf::FrmDatGraf()
         markCurrentRow();
     });
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &FrmDatGraf::markCurrentRow);
-    connect(m_model, &jet::RecordsetModel::editRefused, this, [](const QString& reason) {
-        reportFailure(QStringLiteral("No se pudo guardar la medida"), reason);
-    });
+    connect(m_model, &jet::RecordsetModel::editRefused, this,
+            [](const QString& reason) { reportFailure(QStringLiteral("No se pudo guardar la medida"), reason); });
 
     m_combo = win::make<win::ComboBox>(frame, QStringLiteral("Combo1"), {}, {6840, 480, 2295, 315}, false);
     connect(m_combo, &win::ComboBox::Click, this, &FrmDatGraf::choose);
@@ -188,8 +188,8 @@ void FrmDatGraf::choose()
         context().semanafin = c->last;
         context().semanadoble = c->pairs;
     }
-    m_model->setColumns({{QStringLiteral("Semana"), QStringLiteral("Semana")},
-                         {QStringLiteral("Valor"), selecttext(text)}});
+    m_model->setColumns(
+        {{QStringLiteral("Semana"), QStringLiteral("Semana")}, {QStringLiteral("Valor"), selecttext(text)}});
     bindTable(QStringLiteral("SELECT * from ") + context().tablagraf + QStringLiteral(" Where Id=")
                   + QString::number(context().numpaciente),
               context().tablagraf);
@@ -212,8 +212,8 @@ void FrmDatGraf::deleteEntry()
     try {
         if (!m_datagraf.isOpen() || m_datagraf.recordset().recordCount() <= 0)
             return;
-        const int answer = win::MsgBox(QStringLiteral("¿Realmente desea eliminar esta medida?"),
-                                       win::vbYesNo | win::vbQuestion);
+        const int answer =
+            win::MsgBox(QStringLiteral("¿Realmente desea eliminar esta medida?"), win::vbYesNo | win::vbQuestion);
         context().respuesta = QString::number(answer);
         if (answer != win::vbYes)
             return;
@@ -223,8 +223,8 @@ void FrmDatGraf::deleteEntry()
         if (rs.eof() && rs.recordCount() > 0)
             rs.moveLast();
     } catch (const std::exception&) {
-        context().respuesta = QString::number(
-            win::MsgBox(QStringLiteral("¡Seleccione la medida que desea eliminar!"), win::vbOKOnly));
+        context().respuesta =
+            QString::number(win::MsgBox(QStringLiteral("¡Seleccione la medida que desea eliminar!"), win::vbOKOnly));
     }
 }
 

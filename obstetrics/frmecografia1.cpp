@@ -12,8 +12,7 @@
 #include <algorithm>
 #include <vector>
 
-QLabel* ecografia::labelLeftOf(QWidget* box, const QString& text, double roomTw, int lines,
-                               Qt::Alignment align)
+QLabel* ecografia::labelLeftOf(QWidget* box, const QString& text, double roomTw, int lines, Qt::Alignment align)
 {
     constexpr int kGap = 4;  // pixels between the text and its box
     auto* label = new QLabel(text, box->parentWidget());
@@ -23,8 +22,7 @@ QLabel* ecografia::labelLeftOf(QWidget* box, const QString& text, double roomTw,
 
     const int room = twips::toPixels(roomTw) - kGap;
     const auto used = [&](const QFont& font) {
-        return QFontMetrics(font).boundingRect(QRect(0, 0, room, 10000),
-                                               lines > 1 ? Qt::TextWordWrap : 0, text);
+        return QFontMetrics(font).boundingRect(QRect(0, 0, room, 10000), lines > 1 ? Qt::TextWordWrap : 0, text);
     };
     const auto fits = [&](const QFont& font) {
         const QFontMetrics metrics(font);
@@ -68,24 +66,23 @@ ListDetailForm::Params ecografia1Params()
     p.detailFrame = {120, 0, 8295, 5415};
     p.grid.place = {720, 360, 2415, 5292};
     p.addButton = {QStringLiteral("CmdNue"), QStringLiteral("Agregar"), {1200, 5880, 1575, 375}, C::ListFrame};
-    p.deleteButton = {QStringLiteral("cmdEliminar"), QStringLiteral("Eliminar"), {1200, 6360, 1575, 375},
-                  C::ListFrame};
-    p.closeButton = {win::arrayName(QStringLiteral("CmdSalir"), 0), QStringLiteral("Salir"),
-                   {1200, 6840, 1575, 375}, C::ListFrame};
-    p.saveNewButton = {win::arrayName(QStringLiteral("CmdSalir"), 1), QStringLiteral("Guardar"),
-                    {5400, 4560, 1215, 375}, C::Window};
-    p.saveShownButton = {QStringLiteral("cmdguardar"), QStringLiteral("Guardar"), {5280, 4560, 1215, 375},
-                     C::DetailFrame};
-    p.leaveDetailButton = {QStringLiteral("cmdCancel"), QStringLiteral("Salir"), {6720, 4560, 1215, 375},
-                     C::DetailFrame};
+    p.deleteButton = {QStringLiteral("cmdEliminar"), QStringLiteral("Eliminar"), {1200, 6360, 1575, 375}, C::ListFrame};
+    p.closeButton = {
+        win::arrayName(QStringLiteral("CmdSalir"), 0), QStringLiteral("Salir"), {1200, 6840, 1575, 375}, C::ListFrame};
+    p.saveNewButton = {
+        win::arrayName(QStringLiteral("CmdSalir"), 1), QStringLiteral("Guardar"), {5400, 4560, 1215, 375}, C::Window};
+    p.saveShownButton = {
+        QStringLiteral("cmdguardar"), QStringLiteral("Guardar"), {5280, 4560, 1215, 375}, C::DetailFrame};
+    p.leaveDetailButton = {
+        QStringLiteral("cmdCancel"), QStringLiteral("Salir"), {6720, 4560, 1215, 375}, C::DetailFrame};
     return p;
 }
 
 struct BoxDef {
-    int frame;          // 1 biometry, 2 multiple pregnancy
+    int frame;  // 1 biometry, 2 multiple pregnancy
     const char* label;
     double left, top, width;
-    double labelFrom;   // where the room for the label begins, in the frame
+    double labelFrom;  // where the room for the label begins, in the frame
     int lines;
     const char* column;
 };
@@ -105,8 +102,8 @@ const BoxDef kBoxDefs[FrmEcografia1::kBoxes] = {
 }  // namespace
 
 FrmEcografia1::FrmEcografia1()
-    : ListDetailForm(QString::fromUtf8(kName), QStringLiteral("1ra Ecografía fetal ó ultrasonido"),
-                     4155, 8040, ecografia1Params())
+    : ListDetailForm(QString::fromUtf8(kName), QStringLiteral("1ra Ecografía fetal ó ultrasonido"), 4155, 8040,
+                     ecografia1Params())
 {
     m_fra[0] = detailFrame();
     m_fra[1] = new QGroupBox(QStringLiteral("Biometría y vitalidad "), detailFrame());
@@ -143,4 +140,3 @@ void FrmEcografia1::setDetailShown(bool shown)
     ListDetailForm::setDetailShown(shown);
     m_fra[2]->setVisible(shown);
 }
-

@@ -8,14 +8,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QPainter>
 #include <QStyleOptionTab>
 #include <QStyleOptionTabWidgetFrame>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QWheelEvent>
-#include <QStylePainter>
 
 #include <algorithm>
 
@@ -64,8 +64,8 @@ protected:
                 continue;
             const QRect room = tabRect(i).adjusted(3, 0, -3, 0);
             const QString shown = fontMetrics().elidedText(tabText(i), Qt::ElideRight, room.width());
-            style()->drawItemText(&painter, room, Qt::AlignCenter, palette(), isEnabled() && isTabEnabled(i),
-                                  shown, QPalette::WindowText);
+            style()->drawItemText(&painter, room, Qt::AlignCenter, palette(), isEnabled() && isTabEnabled(i), shown,
+                                  QPalette::WindowText);
         }
     }
     void keyPressEvent(QKeyEvent* event) override
@@ -209,21 +209,22 @@ ListDetailForm::Params ecografia2Params()
     p.detailFrame = {120, 0, 7335, 5295};
     p.grid.place = {720, 480, 2415, 5295};
     p.addButton = {QStringLiteral("cmdnue"), QStringLiteral("Agregar"), {1080, 6000, 1695, 375}, C::ListFrame};
-    p.deleteButton = {QStringLiteral("cmdEliminar"), QStringLiteral("Eliminar"), {1080, 6480, 1695, 375},
-                  C::ListFrame};
-    p.closeButton = {win::arrayName(QStringLiteral("cmdSalir"), 0), QStringLiteral("Salir"),
-                   {1080, 6960, 1695, 375}, C::ListFrame};
-    p.saveNewButton = {win::arrayName(QStringLiteral("cmdSalir"), 1), QStringLiteral("Guardar"),
-                    {4440, 4560, 1215, 375}, C::DetailFrame};
-    p.saveShownButton = {QStringLiteral("cmdguardar"), QStringLiteral("Guardar"), {4440, 4560, 1215, 375},
-                     C::DetailFrame};
-    p.leaveDetailButton = {QStringLiteral("cmdcancel"), QStringLiteral("Salir"), {5880, 4560, 1215, 375},
-                     C::DetailFrame};
+    p.deleteButton = {QStringLiteral("cmdEliminar"), QStringLiteral("Eliminar"), {1080, 6480, 1695, 375}, C::ListFrame};
+    p.closeButton = {
+        win::arrayName(QStringLiteral("cmdSalir"), 0), QStringLiteral("Salir"), {1080, 6960, 1695, 375}, C::ListFrame};
+    p.saveNewButton = {win::arrayName(QStringLiteral("cmdSalir"), 1),
+                       QStringLiteral("Guardar"),
+                       {4440, 4560, 1215, 375},
+                       C::DetailFrame};
+    p.saveShownButton = {
+        QStringLiteral("cmdguardar"), QStringLiteral("Guardar"), {4440, 4560, 1215, 375}, C::DetailFrame};
+    p.leaveDetailButton = {
+        QStringLiteral("cmdcancel"), QStringLiteral("Salir"), {5880, 4560, 1215, 375}, C::DetailFrame};
     return p;
 }
 
-const char* const kTabs[] = {"Biometría ",      "Cabeza/ Genitales", "Cara y Cuello", "Tórax y Columna",
-                             "Corazón ",        "Abdomen",           " Extremidades", "Placenta y anexos "};
+const char* const kTabs[] = {"Biometría ", "Cabeza/ Genitales", "Cara y Cuello", "Tórax y Columna",
+                             "Corazón ",   "Abdomen",           " Extremidades", "Placenta y anexos "};
 constexpr int kFirstTab = 5;  // "Abdomen"
 
 // The page 0 boxes lie in the frame "Biometría "; the sex combo in a frame of its own on page 1.
@@ -237,7 +238,7 @@ struct BoxDef {
     double left, top, width;  // on the page, in the tab control's twips
     double labelFrom;         // where the room for the label begins
     int lines;
-    const char* column;       // the stored column, or the one a copy repeats
+    const char* column;  // the stored column, or the one a copy repeats
 };
 
 // Page by page, top to bottom: the order in which the boxes take the focus.
@@ -289,8 +290,8 @@ constexpr double kCaracteri[] = {2640, 2400, 3615, 1215};
 }  // namespace
 
 FrmEcografia2::FrmEcografia2()
-    : ListDetailForm(QString::fromUtf8(kName), QStringLiteral("2da Ecografía fetal ó ultrasonido"),
-                     4155, 8040, ecografia2Params())
+    : ListDetailForm(QString::fromUtf8(kName), QStringLiteral("2da Ecografía fetal ó ultrasonido"), 4155, 8040,
+                     ecografia2Params())
 {
     QStringList captions;
     for (const char* caption : kTabs)

@@ -72,7 +72,7 @@ class FrmEcografia2 : public ListDetailForm {
 public:
     static constexpr char kName[] = "FrmEcografia2";
 
-    static constexpr int kBoxes = 41;   // 0..36 stored, 37..40 the biometry copies
+    static constexpr int kBoxes = 41;  // 0..36 stored, 37..40 the biometry copies
     static constexpr int kStored = 37;
 
     FrmEcografia2();

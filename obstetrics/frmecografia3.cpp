@@ -23,16 +23,17 @@ ListDetailForm::Params ecografia3Params()
     p.detailFrame = {120, 0, 7215, 4815};
     p.grid.place = {600, 360, 2415, 5295};
     p.addButton = {QStringLiteral("CmdNue"), QStringLiteral("Agregar"), {1080, 5880, 1575, 375}, C::ListFrame};
-    p.deleteButton = {QStringLiteral("cmdEliminar"), QStringLiteral("Eliminar"), {1080, 6360, 1575, 375},
-                  C::ListFrame};
-    p.closeButton = {win::arrayName(QStringLiteral("CmdSalir"), 0), QStringLiteral("Salir"),
-                   {1080, 6840, 1575, 375}, C::ListFrame};
-    p.saveNewButton = {win::arrayName(QStringLiteral("CmdSalir"), 1), QStringLiteral("Guardar"),
-                    {4320, 3480, 1215, 375}, C::DetailFrame};
-    p.saveShownButton = {QStringLiteral("cmdguardar"), QStringLiteral("Guardar"), {4320, 3480, 1215, 375},
-                     C::DetailFrame};
-    p.leaveDetailButton = {QStringLiteral("cmdCancel"), QStringLiteral("Salir"), {5760, 3480, 1215, 375},
-                     C::DetailFrame};
+    p.deleteButton = {QStringLiteral("cmdEliminar"), QStringLiteral("Eliminar"), {1080, 6360, 1575, 375}, C::ListFrame};
+    p.closeButton = {
+        win::arrayName(QStringLiteral("CmdSalir"), 0), QStringLiteral("Salir"), {1080, 6840, 1575, 375}, C::ListFrame};
+    p.saveNewButton = {win::arrayName(QStringLiteral("CmdSalir"), 1),
+                       QStringLiteral("Guardar"),
+                       {4320, 3480, 1215, 375},
+                       C::DetailFrame};
+    p.saveShownButton = {
+        QStringLiteral("cmdguardar"), QStringLiteral("Guardar"), {4320, 3480, 1215, 375}, C::DetailFrame};
+    p.leaveDetailButton = {
+        QStringLiteral("cmdCancel"), QStringLiteral("Salir"), {5760, 3480, 1215, 375}, C::DetailFrame};
     return p;
 }
 
@@ -65,15 +66,14 @@ struct ComboDef {
 const ComboDef kComboDefs[FrmEcografia3::kCombos] = {
     {3, "Ubicación placentaria", 240, 3360, 975, 360, 2175, "UbicacionPlac", {"Normo inserta", "Previa"}},
     {4, "Líquido amniótico", 4320, 360, 975, 360, 2175, "LiquAmiot", {"PHA", "OHA"}},
-    {2, "Prescentación fetal ", 4320, 1560, 1095, 480, 2055, "PresentFetal",
-     {"Cefálica", "Podálica", "Transversa"}},
+    {2, "Prescentación fetal ", 4320, 1560, 1095, 480, 2055, "PresentFetal", {"Cefálica", "Podálica", "Transversa"}},
 };
 
 }  // namespace
 
 FrmEcografia3::FrmEcografia3()
-    : ListDetailForm(QString::fromUtf8(kName), QStringLiteral("3ra Ecografía fetal ó ultrasonido"),
-                     4155, 8040, ecografia3Params())
+    : ListDetailForm(QString::fromUtf8(kName), QStringLiteral("3ra Ecografía fetal ó ultrasonido"), 4155, 8040,
+                     ecografia3Params())
 {
     auto* biometry = new QGroupBox(QStringLiteral("Biometría"), detailFrame());
     biometry->setObjectName(win::arrayName(QStringLiteral("FraEco3"), 1));

@@ -41,10 +41,10 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override
     {
-        const int button = event->button() == Qt::LeftButton    ? 1
-                           : event->button() == Qt::RightButton ? 2
-                           : event->button() == Qt::MiddleButton ? 4
-                                                                 : 0;
+        const int button = event->button() == Qt::LeftButton ? 1
+            : event->button() == Qt::RightButton             ? 2
+            : event->button() == Qt::MiddleButton            ? 4
+                                                             : 0;
         QChartView::mousePressEvent(event);
         if (button)
             m_onButton(button, event->globalPosition().toPoint());
@@ -216,9 +216,18 @@ void FrmGraficos::failed(const QString& reason)
     unload();
 }
 
-void FrmGraficos::setValueAxisTitle(const QString& title) { m_valueAxis->setTitleText(title); }
-void FrmGraficos::setWeekAxisTitle(const QString& title) { m_weekAxis->setTitleText(title); }
-void FrmGraficos::setChartTitle(const QString& title) { m_chart->setTitle(title); }
+void FrmGraficos::setValueAxisTitle(const QString& title)
+{
+    m_valueAxis->setTitleText(title);
+}
+void FrmGraficos::setWeekAxisTitle(const QString& title)
+{
+    m_weekAxis->setTitleText(title);
+}
+void FrmGraficos::setChartTitle(const QString& title)
+{
+    m_chart->setTitle(title);
+}
 
 QString FrmGraficos::columnLabel(int column) const
 {
@@ -393,9 +402,10 @@ void FrmGraficos::draw()
             const QList<QPointF> points = series->points();
             if (points.isEmpty())
                 return;
-            const auto nearest = std::min_element(points.begin(), points.end(), [&](const QPointF& a, const QPointF& b) {
-                return std::abs(a.x() - at.x()) < std::abs(b.x() - at.x());
-            });
+            const auto nearest =
+                std::min_element(points.begin(), points.end(), [&](const QPointF& a, const QPointF& b) {
+                    return std::abs(a.x() - at.x()) < std::abs(b.x() - at.x());
+                });
             PointPick(c, static_cast<int>(std::lround(nearest->x())) + 1);
         });
     }
@@ -412,9 +422,8 @@ void FrmGraficos::draw()
         m_outOfRange->attachAxis(m_weekAxis);
         m_outOfRange->attachAxis(m_valueAxis);
         connect(m_outOfRange, &QXYSeries::hovered, this, &FrmGraficos::showValue);
-        connect(m_outOfRange, &QXYSeries::clicked, this, [this](const QPointF& at) {
-            PointPick(1, static_cast<int>(std::lround(at.x())) + 1);
-        });
+        connect(m_outOfRange, &QXYSeries::clicked, this,
+                [this](const QPointF& at) { PointPick(1, static_cast<int>(std::lround(at.x())) + 1); });
     }
 
     if (fixed) {

@@ -105,7 +105,7 @@ private:
     bool m_built = false;
     std::optional<double> m_baseline;
     std::vector<QString> m_outOfRangeTexts;  // the values of m_outOfRange's points
-    std::vector<bool> m_beyondTop;            // each above the axis, or below it
+    std::vector<bool> m_beyondTop;           // each above the axis, or below it
     int m_weekStep = 0;
 
     QFrame* m_frame = nullptr;

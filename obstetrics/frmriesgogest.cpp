@@ -35,31 +35,68 @@ struct Factor {
 };
 
 constexpr Factor kGroupA[] = {
-    {0, "Primípara menor de 15 años"}, {4, "Altura menor a 1.50 mts."}, {6, "Deficiencia renal crónica"},
-    {16, "Cardiopatía asintomática"}, {48, "Diabetes controlado c/dieta"}, {28, "Antecedente macrosomal"},
-    {2, "Peso mayor a 90 kg."}, {1, "Primípara mayor de 35 años"}, {7, "Gran multiparidad (>5partos)"},
-    {17, "Cardiopatía sintomática"}, {47, "Diabetes controlado c/macrob."}, {44, "Infertilidad"},
-    {8, "Muerte neonatal"}, {10, "Aborto provocado"}, {11, "Aborto habitual"},
-    {21, "Bajo peso de nacimiento"}, {46, "Insulina"}, {19, "RH Inmunizado"},
-    {9, "Muerte natal"}, {14, "Cesárea previa"}, {12, "PMT 33-36 s"},
-    {45, "Ant. CIR"}, {15, "Retinopatía"}, {18, "Otras Enfermedades herediatrias"},
-    {5, "Presión > 140-90 mm Hg"}, {3, "Bajo peso materno"}, {20, "Anomalía congénita"},
+    {0, "Primípara menor de 15 años"},
+    {4, "Altura menor a 1.50 mts."},
+    {6, "Deficiencia renal crónica"},
+    {16, "Cardiopatía asintomática"},
+    {48, "Diabetes controlado c/dieta"},
+    {28, "Antecedente macrosomal"},
+    {2, "Peso mayor a 90 kg."},
+    {1, "Primípara mayor de 35 años"},
+    {7, "Gran multiparidad (>5partos)"},
+    {17, "Cardiopatía sintomática"},
+    {47, "Diabetes controlado c/macrob."},
+    {44, "Infertilidad"},
+    {8, "Muerte neonatal"},
+    {10, "Aborto provocado"},
+    {11, "Aborto habitual"},
+    {21, "Bajo peso de nacimiento"},
+    {46, "Insulina"},
+    {19, "RH Inmunizado"},
+    {9, "Muerte natal"},
+    {14, "Cesárea previa"},
+    {12, "PMT 33-36 s"},
+    {45, "Ant. CIR"},
+    {15, "Retinopatía"},
+    {18, "Otras Enfermedades herediatrias"},
+    {5, "Presión > 140-90 mm Hg"},
+    {3, "Bajo peso materno"},
+    {20, "Anomalía congénita"},
     {13, "PMT 20-32 s"},
 };
 constexpr Factor kGroupB[] = {
-    {25, "Activ. laboral inadecuada"}, {23, "Extrema pobreza"}, {26, "Ruralidad"},
-    {27, "Fuma durante el embarazo"}, {22, "Consume drogas"}, {24, "Alcoholismo"},
+    {25, "Activ. laboral inadecuada"},  {23, "Extrema pobreza"}, {26, "Ruralidad"},
+    {27, "Fuma durante el embarazo"},   {22, "Consume drogas"},  {24, "Alcoholismo"},
     {49, "Enfermedades psiquiátricas"},
 };
 constexpr Factor kGroupC[] = {
-    {29, "GIG"}, {32, "Embarazo Gemelar"}, {35, "Hemorragia <20 s."}, {39, "Diabetes gestacional"},
-    {41, "Anemia"}, {51, "Pelvis estrecha"}, {30, "CIR"}, {33, "HA Presente"},
-    {36, "Hemorragia >20 s."}, {38, "Proteína >1+"}, {42, "IG >42 s."}, {50, "Patología cervical"},
-    {31, "Polidramnio"}, {34, "Prom <37s"}, {37, "Toxemia"}, {40, "Coombs indirecto +"},
-    {43, "< G Ponderal"}, {59, "Enf. Hemolítica perinatal"}, {52, "Cicatriz uterina previa"},
-    {53, "Amenaza de parto prematuro"}, {55, "Metrorragia primeras 20 sem."},
-    {56, "Metrorragia segundas 20 sem."}, {57, "Embarazo prolongado"}, {58, "SHE"}, {54, "CIE"},
-    {61, "EGD"}, {60, "RPM"},
+    {29, "GIG"},
+    {32, "Embarazo Gemelar"},
+    {35, "Hemorragia <20 s."},
+    {39, "Diabetes gestacional"},
+    {41, "Anemia"},
+    {51, "Pelvis estrecha"},
+    {30, "CIR"},
+    {33, "HA Presente"},
+    {36, "Hemorragia >20 s."},
+    {38, "Proteína >1+"},
+    {42, "IG >42 s."},
+    {50, "Patología cervical"},
+    {31, "Polidramnio"},
+    {34, "Prom <37s"},
+    {37, "Toxemia"},
+    {40, "Coombs indirecto +"},
+    {43, "< G Ponderal"},
+    {59, "Enf. Hemolítica perinatal"},
+    {52, "Cicatriz uterina previa"},
+    {53, "Amenaza de parto prematuro"},
+    {55, "Metrorragia primeras 20 sem."},
+    {56, "Metrorragia segundas 20 sem."},
+    {57, "Embarazo prolongado"},
+    {58, "SHE"},
+    {54, "CIE"},
+    {61, "EGD"},
+    {60, "RPM"},
 };
 
 struct Group {
@@ -153,9 +190,9 @@ void frmriesgogest::buildChecklist()
             const double left = kColumns[column];
             const double right = column < 5 ? kColumns[column + 1] - 60 : kColumnRight;
             const double top = group.headingTop + kRowStep * (1 + k / 6) - 60;
-            auto* box = win::make<win::WrappedCheckBox>(
-                area, win::arrayName(QStringLiteral("chkriesgest"), factor.index), QString::fromUtf8(factor.caption),
-                {left, top, right - left, kRowStep});
+            auto* box =
+                win::make<win::WrappedCheckBox>(area, win::arrayName(QStringLiteral("chkriesgest"), factor.index),
+                                                QString::fromUtf8(factor.caption), {left, top, right - left, kRowStep});
             box->setFont(checklistFont);
             m_chk[factor.index] = box;
             const int index = factor.index;

@@ -62,7 +62,10 @@ struct CaptionDef {
 };
 
 // The ultrasound rows stand out in pale lilac.
-bool ultrasoundRow(int row) { return row == 10 || row == 11 || row == 13; }
+bool ultrasoundRow(int row)
+{
+    return row == 10 || row == 11 || row == 13;
+}
 
 const QColor kLilac(254, 233, 250);
 const QColor kHeaderBand(194, 216, 248);
@@ -72,7 +75,10 @@ constexpr double kRowTop = 720;
 constexpr double kRowStep = 360;
 constexpr double kRowHeight = 375;
 
-double rowTop(int row) { return kRowTop + kRowStep * row; }
+double rowTop(int row)
+{
+    return kRowTop + kRowStep * row;
+}
 
 QFrame* filledShape(QWidget* parent, const QString& name, const QColor& colour)
 {
@@ -112,8 +118,7 @@ void ResultCell::mouseReleaseEvent(QMouseEvent* event)
 }
 
 FrmRutinaEmb::FrmRutinaEmb()
-    : SingleRecordForm(QString::fromUtf8(kName), QStringLiteral("Rutina de Embarazo"), 9660, 7560,
-                       kParams),
+    : SingleRecordForm(QString::fromUtf8(kName), QStringLiteral("Rutina de Embarazo"), 9660, 7560, kParams),
       FraRutina(new QFrame(client()))
 {
 
@@ -163,8 +168,7 @@ FrmRutinaEmb::FrmRutinaEmb()
 void FrmRutinaEmb::buildSheet()
 {
     // Shapes first, the ruling over them, then the labels and the cells.
-    twips::setGeometry(filledShape(FraRutina, QStringLiteral("ShpEncabezado"), kHeaderBand), 120, 360,
-                       9375, 375);
+    twips::setGeometry(filledShape(FraRutina, QStringLiteral("ShpEncabezado"), kHeaderBand), 120, 360, 9375, 375);
     for (int i = 0; i < kRows; ++i) {
         QFrame* band = filledShape(FraRutina, win::arrayName(QStringLiteral("ShpRut"), i),
                                    ultrasoundRow(i) ? kLilac : QColor(Qt::white));
@@ -172,11 +176,11 @@ void FrmRutinaEmb::buildSheet()
     }
     int line = 0;
     for (double y = 360; y <= 6840; y += kRowStep)
-        twips::setGeometry(filledShape(FraRutina, win::arrayName(QStringLiteral("LnRut"), line++), Qt::black),
-                           120, y, 9360, twips::kPerPixel);
+        twips::setGeometry(filledShape(FraRutina, win::arrayName(QStringLiteral("LnRut"), line++), Qt::black), 120, y,
+                           9360, twips::kPerPixel);
     for (double x : {120, 3000, 3840, 4920, 9480})
-        twips::setGeometry(filledShape(FraRutina, win::arrayName(QStringLiteral("LnRut"), line++), Qt::black),
-                           x, 360, twips::kPerPixel, 6480);
+        twips::setGeometry(filledShape(FraRutina, win::arrayName(QStringLiteral("LnRut"), line++), Qt::black), x, 360,
+                           twips::kPerPixel, 6480);
 
     auto label = [&](int index, const QString& caption, double left, double top, double right) {
         auto* l = new QLabel(caption, FraRutina);
@@ -232,17 +236,10 @@ void FrmRutinaEmb::ownLoadSteps()
 void FrmRutinaEmb::Command1_Click(int index)
 {
     switch (index) {
-    case 0:
-        unloadAndShowTree();
-        break;
-    case 1:
-        saveRow();
-        break;
-    case 3:
-        nuevoEmbarazo();
-        break;
-    default:
-        break;
+    case 0: unloadAndShowTree(); break;
+    case 1: saveRow(); break;
+    case 3: nuevoEmbarazo(); break;
+    default: break;
     }
 }
 

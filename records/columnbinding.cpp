@@ -33,20 +33,23 @@ namespace bind {
 
 ColumnBinding text(const QString& column, QLineEdit* box)
 {
-    return make(box, column, [box](const QVariant& v) { textbinding::show(box, v.toString()); },
-                [box]() -> std::optional<QVariant> { return textbinding::value(box); });
+    return make(
+        box, column, [box](const QVariant& v) { textbinding::show(box, v.toString()); },
+        [box]() -> std::optional<QVariant> { return textbinding::value(box); });
 }
 
 ColumnBinding text(const QString& column, QPlainTextEdit* box)
 {
-    return make(box, column, [box](const QVariant& v) { textbinding::show(box, v.toString()); },
-                [box]() -> std::optional<QVariant> { return textbinding::value(box); });
+    return make(
+        box, column, [box](const QVariant& v) { textbinding::show(box, v.toString()); },
+        [box]() -> std::optional<QVariant> { return textbinding::value(box); });
 }
 
 ColumnBinding comboText(const QString& column, win::ComboBox* combo)
 {
-    return make(combo, column, [combo](const QVariant& v) { textbinding::show(combo, v.toString()); },
-                [combo]() -> std::optional<QVariant> { return textbinding::value(combo); });
+    return make(
+        combo, column, [combo](const QVariant& v) { textbinding::show(combo, v.toString()); },
+        [combo]() -> std::optional<QVariant> { return textbinding::value(combo); });
 }
 
 ColumnBinding date(const QString& column, QDateEdit* picker)
@@ -94,12 +97,13 @@ ColumnBinding options(const QString& column, std::vector<Option> group, win::Opt
 
 ColumnBinding checkBox(const QString& column, win::CheckBox* box, bool asBoolean)
 {
-    return make(box, column, [box](const QVariant& v) { box->setValue(v.toBool() ? 1 : 0); },
-                [box, asBoolean]() -> std::optional<QVariant> {
-                    if (asBoolean)
-                        return box->value() != 0;
-                    return box->value();
-                });
+    return make(
+        box, column, [box](const QVariant& v) { box->setValue(v.toBool() ? 1 : 0); },
+        [box, asBoolean]() -> std::optional<QVariant> {
+            if (asBoolean)
+                return box->value() != 0;
+            return box->value();
+        });
 }
 
 ColumnBinding value(const QString& column, std::function<void(const QVariant&)> show,

@@ -22,10 +22,10 @@ class OptionButton;
 }  // namespace win
 
 struct ColumnBinding {
-    QWidget* control = nullptr;  // the control that shows it; none for a window variable
-    QString column;              // empty: neither read nor stored
-    bool stored = true;          // false: shown from its column but never written
-    QString clearedText;         // list/detail: what "Agregar" with rows puts in a text input
+    QWidget* control = nullptr;               // the control that shows it; none for a window variable
+    QString column;                           // empty: neither read nor stored
+    bool stored = true;                       // false: shown from its column but never written
+    QString clearedText;                      // list/detail: what "Agregar" with rows puts in a text input
     QString blankText = QStringLiteral(" ");  // list/detail: what the empty state puts in a text input
     // Puts a stored value into the control.
     std::function<void(const QVariant&)> show;

@@ -15,8 +15,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-            && currentIndex().isValid()) {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
             if (onPick)
                 onPick();
             event->accept();
@@ -28,8 +27,7 @@ protected:
 
 }  // namespace
 
-DateGrid::DateGrid(jet::DataControl& data, std::vector<jet::RecordsetModel::Column> columns,
-                   QWidget* parent)
+DateGrid::DateGrid(jet::DataControl& data, std::vector<jet::RecordsetModel::Column> columns, QWidget* parent)
     : QFrame(parent), m_caption(new QLabel(this))
 {
     setFrameShape(QFrame::Box);
@@ -98,8 +96,7 @@ void DateGrid::resizeEvent(QResizeEvent* event)
     const QRect inner = contentsRect();
     const int captionHeight = fontMetrics().height() + 8;
     m_caption->setGeometry(inner.left(), inner.top(), inner.width(), captionHeight);
-    m_view->setGeometry(inner.left(), inner.top() + captionHeight, inner.width(),
-                        inner.height() - captionHeight);
+    m_view->setGeometry(inner.left(), inner.top() + captionHeight, inner.width(), inner.height() - captionHeight);
 }
 
 // The user moved the grid's current row: the data control follows.
@@ -117,8 +114,8 @@ void DateGrid::markCurrentRow()
     m_marking = true;
     if (row >= 0 && row < m_model->rowCount()) {
         const QModelIndex index = m_model->index(row, 0);
-        m_view->selectionModel()->setCurrentIndex(
-            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_view->selectionModel()->setCurrentIndex(index,
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         m_view->scrollTo(index);
     } else {
         m_view->selectionModel()->clear();

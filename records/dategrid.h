@@ -13,8 +13,7 @@ class QLabel;
 class DateGrid : public QFrame {
     Q_OBJECT
 public:
-    DateGrid(jet::DataControl& data, std::vector<jet::RecordsetModel::Column> columns,
-             QWidget* parent = nullptr);
+    DateGrid(jet::DataControl& data, std::vector<jet::RecordsetModel::Column> columns, QWidget* parent = nullptr);
 
     void setCaption(const QString& caption);
     QString caption() const;

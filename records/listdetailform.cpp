@@ -26,8 +26,8 @@ constexpr double kListHeight = 8040;
 
 }  // namespace
 
-ListDetailForm::ListDetailForm(const QString& name, const QString& caption, double widthTw,
-                               double heightTw, Params params, Style style)
+ListDetailForm::ListDetailForm(const QString& name, const QString& caption, double widthTw, double heightTw,
+                               Params params, Style style)
     : ChildWindow(name, caption, widthTw, heightTw, style), m_params(std::move(params))
 {
     const Params& p = m_params;
@@ -40,8 +40,7 @@ ListDetailForm::ListDetailForm(const QString& name, const QString& caption, doub
     twips::setGeometry(m_detailFrame, p.detailFrame);
     m_detailFrame->hide();
 
-    m_grid = new DateGrid(m_data, {{QStringLiteral("Fecha"), p.grid.columnCaption, p.grid.dateFormat}},
-                          m_listFrame);
+    m_grid = new DateGrid(m_data, {{QStringLiteral("Fecha"), p.grid.columnCaption, p.grid.dateFormat}}, m_listFrame);
     m_grid->setObjectName(p.grid.name);
     m_grid->setCaption(p.grid.caption);
     twips::setGeometry(m_grid, p.grid.place);
@@ -126,15 +125,11 @@ QString ListDetailForm::columnText(const QVariant& value)
         return {};
     const QLocale locale;
     switch (value.typeId()) {
-    case QMetaType::QDateTime:
-        return win::dateText(value.toDateTime(), locale);
-    case QMetaType::QDate:
-        return win::shortDateText(value.toDate(), locale);
+    case QMetaType::QDateTime: return win::dateText(value.toDateTime(), locale);
+    case QMetaType::QDate: return win::shortDateText(value.toDate(), locale);
     case QMetaType::Double:
-    case QMetaType::Float:
-        return locale.toString(value.toDouble(), 'g', 15);
-    default:
-        return value.toString();
+    case QMetaType::Float: return locale.toString(value.toDouble(), 'g', 15);
+    default: return value.toString();
     }
 }
 
@@ -287,8 +282,7 @@ void ListDetailForm::showCurrentRow()
 {
     if (!hasCurrentRow())
         return;
-    if (!tryDatabase(QStringLiteral("No se pudo leer el registro"),
-                     [this] { showInputs(m_data.recordset()); }))
+    if (!tryDatabase(QStringLiteral("No se pudo leer el registro"), [this] { showInputs(m_data.recordset()); }))
         return;
     keepShownRow();
     showStoredRowView();
@@ -324,8 +318,7 @@ void ListDetailForm::saveNewEntry()
         rs.addNew();
         rs.setValue(QStringLiteral("ID"), int(context().numpaciente));
         writeInputs(rs);
-        rs.setValue(QStringLiteral("Fecha"),
-                    QDateTime::currentDateTime().toString(m_params.newRowDateFormat));
+        rs.setValue(QStringLiteral("Fecha"), QDateTime::currentDateTime().toString(m_params.newRowDateFormat));
         saveDependentRows(rs);
         rs.update();
         transaction.commit();
@@ -419,8 +412,7 @@ void ListDetailForm::leaveDetail()
 
 void ListDetailForm::deleteEntry()
 {
-    if (recordCount() > 0
-        && win::MsgBox(m_params.deleteQuestion, win::vbYesNo | win::vbQuestion) == win::vbYes) {
+    if (recordCount() > 0 && win::MsgBox(m_params.deleteQuestion, win::vbYesNo | win::vbQuestion) == win::vbYes) {
         tryDatabase(QStringLiteral("No se pudo eliminar el registro"), [this] {
             jet::Recordset& rs = m_data.recordset();
             rs.deleteCurrent();
@@ -486,7 +478,9 @@ void ListDetailForm::writeInputs(jet::Recordset& rs)
     }
 }
 
-void ListDetailForm::saveDependentRows(jet::Recordset&) {}
+void ListDetailForm::saveDependentRows(jet::Recordset&)
+{
+}
 
 void ListDetailForm::disableInputs()
 {

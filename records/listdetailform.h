@@ -22,7 +22,7 @@ class QPushButton;
 namespace win {
 class InputBlocker;
 class OneShotTimer;
-}
+}  // namespace win
 
 class ListDetailForm : public ChildWindow {
     Q_OBJECT
@@ -84,8 +84,8 @@ public:
     // the kind of control: texts (line edit, text box, combo) as text, check boxes as 0 or 1.
     using Input = ColumnBinding;
 
-    ListDetailForm(const QString& name, const QString& caption, double widthTw, double heightTw,
-                   Params params, Style style = {});
+    ListDetailForm(const QString& name, const QString& caption, double widthTw, double heightTw, Params params,
+                   Style style = {});
     ~ListDetailForm() override;
 
     void load() override;
@@ -121,16 +121,16 @@ protected:
     QWidget* container(Container c) const;
 
     // The form's steps, in the order in which the user meets them.
-    virtual void bindData();          // the data sources opened on their queries
-    virtual void rowPick();           // a row picked: shown at once, or the timer switched on
+    virtual void bindData();  // the data sources opened on their queries
+    virtual void rowPick();   // a row picked: shown at once, or the timer switched on
     // "Agregar", "Eliminar", "Salir" and a new pick drop a pick still waiting for its timer.
     void cancelPendingPick();
     virtual void showCurrentRow();    // the current row in the detail view
-    virtual void addEntry();        // "Agregar": an empty detail view for a new entry
-    virtual void saveNewEntry();    // "Guardar" of a new entry: added as a row, then back to the list
-    virtual void saveShownEntry();  // "Guardar" of the shown entry: saved into its row, then back to the list
-    virtual void leaveDetail();     // "Salir" of the detail view: back to the list without saving
-    virtual void deleteEntry();     // "Eliminar": the current row deleted after the question
+    virtual void addEntry();          // "Agregar": an empty detail view for a new entry
+    virtual void saveNewEntry();      // "Guardar" of a new entry: added as a row, then back to the list
+    virtual void saveShownEntry();    // "Guardar" of the shown entry: saved into its row, then back to the list
+    virtual void leaveDetail();       // "Salir" of the detail view: back to the list without saving
+    virtual void deleteEntry();       // "Eliminar": the current row deleted after the question
     virtual void returnToListView();  // the list view after either Guardar
 
     // The parts of the steps that touch the inputs.

@@ -13,12 +13,12 @@
 #include <QDropEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QImage>
 #include <QPainter>
 #include <QStyleOptionGroupBox>
 
@@ -55,8 +55,7 @@ void placeWidget(QWidget* widget, double left, double top, double width, double 
     twips::setGeometry(widget, tame(left), tame(top), width, height);
 }
 
-void paintShapes(QPainter& painter, const std::vector<MarkDiagram::Shape>& shapes, bool front,
-                 const QColor& background)
+void paintShapes(QPainter& painter, const std::vector<MarkDiagram::Shape>& shapes, bool front, const QColor& background)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -90,10 +89,9 @@ QColor insideColour(const QWidget* widget)
 {
     const auto* frame = qobject_cast<const QGroupBox*>(widget);
     const QWidget* parent = widget->parentWidget();
-    const bool ground = widget->isWindow() || widget->autoFillBackground() || qobject_cast<const QMdiSubWindow*>(widget);
-    const QColor behind = parent && !ground
-                              ? insideColour(parent)
-                              : widget->palette().color(widget->backgroundRole());
+    const bool ground =
+        widget->isWindow() || widget->autoFillBackground() || qobject_cast<const QMdiSubWindow*>(widget);
+    const QColor behind = parent && !ground ? insideColour(parent) : widget->palette().color(widget->backgroundRole());
     if (!frame || frame->size().isEmpty())
         return behind;
     QStyleOptionGroupBox option;
@@ -101,7 +99,8 @@ QColor insideColour(const QWidget* widget)
     option.text = frame->title();
     option.lineWidth = 1;
     option.textAlignment = frame->alignment();
-    option.subControls = QStyle::SC_GroupBoxFrame | (frame->title().isEmpty() ? QStyle::SC_None : QStyle::SC_GroupBoxLabel);
+    option.subControls =
+        QStyle::SC_GroupBoxFrame | (frame->title().isEmpty() ? QStyle::SC_None : QStyle::SC_GroupBoxLabel);
     if (frame->isFlat())
         option.features |= QStyleOptionFrame::Flat;
     QImage image(frame->size(), QImage::Format_ARGB32_Premultiplied);
@@ -193,8 +192,7 @@ private:
 // the drawing, so it takes drag events and refuses them.
 class SlotImage : public QLabel {
 public:
-    SlotImage(MarkDiagram* editor, int index, QWidget* parent)
-        : QLabel(parent), m_editor(editor), m_index(index)
+    SlotImage(MarkDiagram* editor, int index, QWidget* parent) : QLabel(parent), m_editor(editor), m_index(index)
     {
         setAcceptDrops(true);
     }
@@ -224,10 +222,7 @@ private:
 // A palette symbol: any mouse button starts dragging it.
 class SymbolImage : public QLabel {
 public:
-    SymbolImage(MarkDiagram* editor, int index, QWidget* parent)
-        : QLabel(parent), m_editor(editor), m_index(index)
-    {
-    }
+    SymbolImage(MarkDiagram* editor, int index, QWidget* parent) : QLabel(parent), m_editor(editor), m_index(index) { }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override
@@ -289,8 +284,7 @@ void MarkDiagram::build(QWidget* container)
         if (sym.label) {
             auto* label = new QLabel(*sym.label, container);
             label->setObjectName(win::arrayName(c.labelName, i));
-            twips::setGeometry(label, sym.labelLeft, sym.labelTop, sym.labelWidth,
-                               twips::fromPixels(picture.height()));
+            twips::setGeometry(label, sym.labelLeft, sym.labelTop, sym.labelWidth, twips::fromPixels(picture.height()));
             label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             fitLabel(label);
         }
@@ -443,8 +437,7 @@ void MarkDiagram::saveStoredMarks(jet::Recordset& rs, const QString& keyColumn, 
 {
     for (int i = 0; i < int(m_slots.size()); ++i) {
         const Slot& s = m_slots[i];
-        rs.findFirst(keyColumn + u'=' + QString::number(number) + QStringLiteral(" AND Icono=")
-                     + QString::number(i));
+        rs.findFirst(keyColumn + u'=' + QString::number(number) + QStringLiteral(" AND Icono=") + QString::number(i));
         const bool shown = !s.image->isHidden();
         if (shown && rs.noMatch()) {
             rs.addNew();

@@ -6,8 +6,8 @@
 
 #include "shell/context.h"
 
-#include <QObject>
 #include <QColor>
+#include <QObject>
 #include <QPixmap>
 #include <QPointF>
 #include <QPointer>
@@ -48,10 +48,10 @@ public:
         QString name;
         Kind kind = Kind::Oval;
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        std::optional<QColor> fill;     // none: not filled
+        std::optional<QColor> fill;       // none: not filled
         bool fillWithBackground = false;  // filled with the frame's own background colour
         bool outline = true;
-        bool inFront = false;           // drawn in front of the marks
+        bool inFront = false;  // drawn in front of the marks
 
         static Shape oval(QString name, double left, double top, double width, double height)
         {
@@ -78,8 +78,8 @@ public:
     };
 
     struct Symbol {
-        double left = 0, top = 0;          // in the palette's container
-        std::optional<QString> label;      // none: the window puts its own control there
+        double left = 0, top = 0;      // in the palette's container
+        std::optional<QString> label;  // none: the window puts its own control there
         double labelLeft = 0, labelTop = 0, labelWidth = 1400;
     };
 
@@ -88,17 +88,17 @@ public:
         QString frameCaption;
         double frameLeft = 0, frameTop = 0, frameWidth = 0, frameHeight = 0;  // in the container
         Zone zone;
-        std::vector<Shape> drawing;        // back to front
-        QString paletteName;               // control array of the symbols ("imgimagen")
-        QString labelName;                 // control array of their labels
+        std::vector<Shape> drawing;  // back to front
+        QString paletteName;         // control array of the symbols ("imgimagen")
+        QString labelName;           // control array of their labels
         std::vector<Symbol> palette;
         std::function<QPixmap(int)> picture;  // the picture of a palette symbol
-        QString noDropName;                // hidden image holding the no-drop picture
+        QString noDropName;                   // hidden image holding the no-drop picture
         QString slotName = QStringLiteral("icono");
         int slotCount = 0;
-        int lastSearched = 0;              // a drop looks for a free slot in 0..lastSearched
-        std::optional<double> markSize;    // twips, picture stretched; none: the picture's own size
-        QString menuName;                  // the pop-up menu, with "Borrar" and "Cancelar"
+        int lastSearched = 0;            // a drop looks for a free slot in 0..lastSearched
+        std::optional<double> markSize;  // twips, picture stretched; none: the picture's own size
+        QString menuName;                // the pop-up menu, with "Borrar" and "Cancelar"
     };
 
     // The editor's variables. They belong to the window and outlive its controls, so the window

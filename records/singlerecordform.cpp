@@ -2,8 +2,8 @@
 
 #include "jet/jet.h"
 #include "records/textbinding.h"
-#include "shell/failurereason.h"
 #include "shell/context.h"
+#include "shell/failurereason.h"
 #include "win/accessible.h"
 #include "win/controls.h"
 #include "win/msgbox.h"
@@ -14,8 +14,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-SingleRecordForm::SingleRecordForm(const QString& name, const QString& caption, double widthTw,
-                                   double heightTw, Params params, Style style)
+SingleRecordForm::SingleRecordForm(const QString& name, const QString& caption, double widthTw, double heightTw,
+                                   Params params, Style style)
     : ChildWindow(name, caption, widthTw, heightTw, style), m_params(std::move(params))
 {
 }
@@ -59,8 +59,7 @@ void SingleRecordForm::load()
 void SingleRecordForm::openRow()
 {
     try {
-        m_database = jet::Database::open(win::nativePath(context().rutabase),
-                                         settings::databasePassword());
+        m_database = jet::Database::open(win::nativePath(context().rutabase), settings::databasePassword());
         m_recordset = m_database->openRecordset(rowSql());
         if (m_params.shownRow == ShownRow::Last && m_recordset->recordCount() >= 1)
             m_recordset->moveLast();

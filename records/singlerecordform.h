@@ -39,8 +39,8 @@ public:
         ShownRow shownRow = ShownRow::First;
     };
 
-    SingleRecordForm(const QString& name, const QString& caption, double widthTw, double heightTw,
-                     Params params, Style style = {});
+    SingleRecordForm(const QString& name, const QString& caption, double widthTw, double heightTw, Params params,
+                     Style style = {});
     ~SingleRecordForm() override;
 
     // Tree disabled, connection and recordset opened, window centred, the row copied into the
@@ -60,8 +60,8 @@ protected:
 
     // The message of the first failing input check, or the empty text when "Guardar" may go on.
     virtual QString saveCheck() { return {}; }
-    virtual void ownLoadSteps() {}
-    virtual void ownSaveSteps() {}
+    virtual void ownLoadSteps() { }
+    virtual void ownSaveSteps() { }
 
     // The row test, on the recordset as it stands now.
     bool rowPresent() const;
@@ -83,6 +83,6 @@ private:
     QStringList m_loadOrder;
     std::shared_ptr<jet::Database> m_database;
     std::unique_ptr<jet::Recordset> m_recordset;  // declared after the database it reads
-    QString m_loadFailure;  // why the row could not be read; "Guardar" then writes nothing
-    std::vector<QVariant> m_loadedRow;  // every field of the row shown, as read; empty: no row
+    QString m_loadFailure;                        // why the row could not be read; "Guardar" then writes nothing
+    std::vector<QVariant> m_loadedRow;            // every field of the row shown, as read; empty: no row
 };

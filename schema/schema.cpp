@@ -39,19 +39,49 @@ FieldDef column(const QString& name, FieldType type, int size = 0, int attribute
     return def;
 }
 
-FieldDef text(const QString& name, int size = 255) { return column(name, FieldType::Text, size); }
-FieldDef memo(const QString& name) { return column(name, FieldType::Memo); }
-FieldDef integer(const QString& name) { return column(name, FieldType::Integer); }
-FieldDef longInt(const QString& name) { return column(name, FieldType::Long); }
-FieldDef autoNumber(const QString& name) { return column(name, FieldType::Long, 0, jet::dbAutoIncrField); }
-FieldDef single(const QString& name) { return column(name, FieldType::Single); }
-FieldDef date(const QString& name) { return column(name, FieldType::Date); }
-FieldDef yesNo(const QString& name) { return column(name, FieldType::Boolean); }
+FieldDef text(const QString& name, int size = 255)
+{
+    return column(name, FieldType::Text, size);
+}
+FieldDef memo(const QString& name)
+{
+    return column(name, FieldType::Memo);
+}
+FieldDef integer(const QString& name)
+{
+    return column(name, FieldType::Integer);
+}
+FieldDef longInt(const QString& name)
+{
+    return column(name, FieldType::Long);
+}
+FieldDef autoNumber(const QString& name)
+{
+    return column(name, FieldType::Long, 0, jet::dbAutoIncrField);
+}
+FieldDef single(const QString& name)
+{
+    return column(name, FieldType::Single);
+}
+FieldDef date(const QString& name)
+{
+    return column(name, FieldType::Date);
+}
+FieldDef yesNo(const QString& name)
+{
+    return column(name, FieldType::Boolean);
+}
 
 // The patient identifier, a 16-bit number in every table.
-FieldDef id() { return integer(QStringLiteral("ID")); }
+FieldDef id()
+{
+    return integer(QStringLiteral("ID"));
+}
 // The entry's date. A date type keeps the dated lists in the order of time.
-FieldDef fecha() { return date(QStringLiteral("Fecha")); }
+FieldDef fecha()
+{
+    return date(QStringLiteral("Fecha"));
+}
 
 void append(std::vector<FieldDef>& columns, std::initializer_list<FieldDef> more)
 {
@@ -72,9 +102,9 @@ const std::vector<UpgradeColumn>& upgradeList()
         for (const char* name : {"cantidadG", "chkg", "1tri", "2tri", "DA", "DV", "Post", "Pre"})
             l.push_back({QStringLiteral("AntVazari"), QString::fromUtf8(name), FieldType::Text});
         l.push_back({QStringLiteral("AscultaIn"), QStringLiteral("Otro"), FieldType::Text});
-        for (const char* name : {"HgbR", "GluceR", "UrineR", "VDRLR", "ToxoR", "GrupoR", "RubeolaR",
-                                 "ChagasR", "SereoloR", "HepatitisR", "Eco1R", "Eco2R", "CursoR",
-                                 "Eco3R", "SegundoR", "TerceroR", "CuartoR"})
+        for (const char* name :
+             {"HgbR", "GluceR", "UrineR", "VDRLR", "ToxoR", "GrupoR", "RubeolaR", "ChagasR", "SereoloR", "HepatitisR",
+              "Eco1R", "Eco2R", "CursoR", "Eco3R", "SegundoR", "TerceroR", "CuartoR"})
             l.push_back({QStringLiteral("Rutina"), QString::fromUtf8(name), FieldType::Memo});
         return l;
     }();
@@ -101,16 +131,13 @@ Table antVazari()
 Table antGeneral()
 {
     Table t{QStringLiteral("AntGeneral"), {id()}};
-    append(t.columns, {
-        text(QStringLiteral("DuracionUmen")),
-        text(QStringLiteral("MetAnti")),
-        date(QStringLiteral("UltMens")),
-        date(QStringLiteral("UltExMama")),
-        date(QStringLiteral("UltMamo")),
-        date(QStringLiteral("UltPapani")),
-        date(QStringLiteral("UltReDiafra")),
-        memo(QStringLiteral("Result")),  // a multi-line box
-    });
+    append(t.columns,
+           {
+               text(QStringLiteral("DuracionUmen")), text(QStringLiteral("MetAnti")), date(QStringLiteral("UltMens")),
+               date(QStringLiteral("UltExMama")), date(QStringLiteral("UltMamo")), date(QStringLiteral("UltPapani")),
+               date(QStringLiteral("UltReDiafra")),
+               memo(QStringLiteral("Result")),  // a multi-line box
+           });
     return t;
 }
 
@@ -118,9 +145,9 @@ Table diagnostico()
 {
     Table t{QStringLiteral("Diagnostico"), {id(), fecha()}};
     // Each group: a 0/1 flag and the chosen or typed text, named as the flag followed by "2".
-    for (const char* group : {"Amenorrea", "Endocrinologia", "Infeccion", "Metrorragias", "Transtornos",
-                              "Anticoncep", "Esterilidad", "Malformacion", "Oncologia", "Distropias",
-                              "Gestacional", "Mamaria", "TratoGenital"}) {
+    for (const char* group :
+         {"Amenorrea", "Endocrinologia", "Infeccion", "Metrorragias", "Transtornos", "Anticoncep", "Esterilidad",
+          "Malformacion", "Oncologia", "Distropias", "Gestacional", "Mamaria", "TratoGenital"}) {
         const QString flag = QString::fromUtf8(group);
         t.columns.push_back(integer(flag));
         t.columns.push_back(text(flag + QLatin1Char('2')));
@@ -132,16 +159,17 @@ Table ascultaEx()
 {
     // Fecha holds the date and the time of the entry.
     Table t{QStringLiteral("AscultaEx"), {id(), fecha()}};
-    appendTexts(t.columns, {"Pilosidad", "Labios", "Clitoris", "Meato Uretral", "GIBartholin", "Himen",
-                            "EstaticaPelvica", "IncontUrinaria", "Abdomen"});
+    appendTexts(t.columns,
+                {"Pilosidad", "Labios", "Clitoris", "Meato Uretral", "GIBartholin", "Himen", "EstaticaPelvica",
+                 "IncontUrinaria", "Abdomen"});
     return t;
 }
 
 Table ascultaIn()
 {
     Table t{QStringLiteral("AscultaIn"), {id(), fecha()}};
-    appendTexts(t.columns, {"Vagina", "Colo", "MucoCervical", "Vagina2", "Colon2", "AnexDer", "AnexIzq",
-                            "Recto", "Parametros"});
+    appendTexts(t.columns,
+                {"Vagina", "Colo", "MucoCervical", "Vagina2", "Colon2", "AnexDer", "AnexIzq", "Recto", "Parametros"});
     t.columns.push_back(autoNumber(QStringLiteral("NumAscult")));
     appendUpgradeColumns(t.columns, t.name);  // Otro
     return t;
@@ -150,51 +178,39 @@ Table ascultaIn()
 // One row per mark of a diagram: the examination's number, the slot, the place in twips, the symbol.
 Table marks(const QString& name, const QString& numberColumn)
 {
-    return Table{name, {
-        id(),
-        longInt(numberColumn),
-        integer(QStringLiteral("Icono")),
-        single(QStringLiteral("Alto")),
-        single(QStringLiteral("Izq")),
-        integer(QStringLiteral("Imagen")),
-    }};
+    return Table{name,
+                 {
+                     id(),
+                     longInt(numberColumn),
+                     integer(QStringLiteral("Icono")),
+                     single(QStringLiteral("Alto")),
+                     single(QStringLiteral("Izq")),
+                     integer(QStringLiteral("Imagen")),
+                 }};
 }
 
 Table exaMamas()
 {
     Table t{QStringLiteral("ExaMamas"), {id(), fecha()}};
-    append(t.columns, {
-        text(QStringLiteral("NumLact")),
-        text(QStringLiteral("Duracion")),
-        integer(QStringLiteral("InibiLact")),
-        text(QStringLiteral("TrauMama")),
-        text(QStringLiteral("OtroProbl")),
-        text(QStringLiteral("InspecEstat")),
-        text(QStringLiteral("InspecDina")),
-        text(QStringLiteral("Palpado")),
-        text(QStringLiteral("PapilaAlv")),
-        text(QStringLiteral("Axilas")),
-        memo(QStringLiteral("Observ")),  // the tall observations box
-        integer(QStringLiteral("RuborI")),
-        integer(QStringLiteral("CalorI")),
-        integer(QStringLiteral("NaranjaI")),
-        integer(QStringLiteral("RuborD")),
-        integer(QStringLiteral("CalorD")),
-        integer(QStringLiteral("NaranjaD")),
-        integer(QStringLiteral("DpI")),
-        integer(QStringLiteral("DpD")),
-        integer(QStringLiteral("TumorI")),
-        text(QStringLiteral("TipoI")),
-        text(QString::fromUtf8("TamañoI")),
-        text(QStringLiteral("EstadioI")),
-        text(QStringLiteral("GangloiAxI")),
-        integer(QStringLiteral("TumorD")),
-        text(QStringLiteral("TipoD")),
-        text(QString::fromUtf8("TamañoD")),
-        text(QStringLiteral("EstadioD")),
-        text(QStringLiteral("GangAxD")),
-        autoNumber(QStringLiteral("NumExa")),
-    });
+    append(t.columns,
+           {
+               text(QStringLiteral("NumLact")),      text(QStringLiteral("Duracion")),
+               integer(QStringLiteral("InibiLact")), text(QStringLiteral("TrauMama")),
+               text(QStringLiteral("OtroProbl")),    text(QStringLiteral("InspecEstat")),
+               text(QStringLiteral("InspecDina")),   text(QStringLiteral("Palpado")),
+               text(QStringLiteral("PapilaAlv")),    text(QStringLiteral("Axilas")),
+               memo(QStringLiteral("Observ")),  // the tall observations box
+               integer(QStringLiteral("RuborI")),    integer(QStringLiteral("CalorI")),
+               integer(QStringLiteral("NaranjaI")),  integer(QStringLiteral("RuborD")),
+               integer(QStringLiteral("CalorD")),    integer(QStringLiteral("NaranjaD")),
+               integer(QStringLiteral("DpI")),       integer(QStringLiteral("DpD")),
+               integer(QStringLiteral("TumorI")),    text(QStringLiteral("TipoI")),
+               text(QString::fromUtf8("TamañoI")),   text(QStringLiteral("EstadioI")),
+               text(QStringLiteral("GangloiAxI")),   integer(QStringLiteral("TumorD")),
+               text(QStringLiteral("TipoD")),        text(QString::fromUtf8("TamañoD")),
+               text(QStringLiteral("EstadioD")),     text(QStringLiteral("GangAxD")),
+               autoNumber(QStringLiteral("NumExa")),
+           });
     return t;
 }
 
@@ -202,9 +218,9 @@ Table rutina()
 {
     // The 17 date cells are free text; their results are the memos of the upgrade.
     Table t{QStringLiteral("Rutina"), {id(), fecha()}};
-    appendTexts(t.columns, {"Hgb", "Gluce", "Urine", "VDRL", "Toxo", "Grupo", "Rubeola", "Chagas",
-                            "Sereolo", "Hepatitis", "Eco1", "Eco2", "Curso", "Eco3", "Segundo",
-                            "Tercero", "Cuarto"});
+    appendTexts(t.columns,
+                {"Hgb", "Gluce", "Urine", "VDRL", "Toxo", "Grupo", "Rubeola", "Chagas", "Sereolo", "Hepatitis", "Eco1",
+                 "Eco2", "Curso", "Eco3", "Segundo", "Tercero", "Cuarto"});
     appendUpgradeColumns(t.columns, t.name);
     return t;
 }
@@ -220,16 +236,16 @@ Table fechasOvulacion()
 Table nacimientoNino()
 {
     Table t{QString::fromUtf8("NacimientoNIño"), {id(), date(QStringLiteral("Ultmens"))}};
-    appendTexts(t.columns, {"Fecundacion", "Probparto", "5embarazo", "10embarazo1", "11embarazo",
-                            "14embarazo", "23embarazo", "27embarazo"});
+    appendTexts(t.columns,
+                {"Fecundacion", "Probparto", "5embarazo", "10embarazo1", "11embarazo", "14embarazo", "23embarazo",
+                 "27embarazo"});
     return t;
 }
 
 Table ecografia1()
 {
     Table t{QStringLiteral("Ecografia1"), {id(), fecha()}};
-    appendTexts(t.columns, {"LCN", "DBP", "FrecCard", "NumFetos", "NumPla", "Corionic", "Aminioc",
-                            "Siglamb", "SigT"});
+    appendTexts(t.columns, {"LCN", "DBP", "FrecCard", "NumFetos", "NumPla", "Corionic", "Aminioc", "Siglamb", "SigT"});
     return t;
 }
 
@@ -237,15 +253,13 @@ Table ecografia2()
 {
     // In the order of the window's pages; the biometry copies are never stored.
     Table t{QStringLiteral("Ecografia2"), {id(), fecha()}};
-    appendTexts(t.columns, {"BPD", "DFO", "CA", "LF",
-                            "AtrAntPost", "CistMagna", "Cerebelo", "Sexo",
-                            "DistInteror", "Labio", "Menton", "Cuello",
-                            "Tamaño", "Simetria", "CampoPulm", "EvPlanoSag", "EvPlanoTrans",
-                            "PosicionCo", "Camaras", "TactoSal",
-                            "ParedInt", "Estomago", "Riñones", "PelvisRen", "Vejiga", "ArteriaUm",
-                            "Insercion",
-                            "Presencia", "Movimiento", "PosiManos", "PosiPies", "EjePiernas",
-                            "Ubicacion", "VasosCordon", "SitioInser", "CantLAmiot", "UbicacionP"});
+    appendTexts(t.columns,
+                {"BPD",        "DFO",         "CA",           "LF",         "AtrAntPost", "CistMagna",   "Cerebelo",
+                 "Sexo",       "DistInteror", "Labio",        "Menton",     "Cuello",     "Tamaño",      "Simetria",
+                 "CampoPulm",  "EvPlanoSag",  "EvPlanoTrans", "PosicionCo", "Camaras",    "TactoSal",    "ParedInt",
+                 "Estomago",   "Riñones",     "PelvisRen",    "Vejiga",     "ArteriaUm",  "Insercion",   "Presencia",
+                 "Movimiento", "PosiManos",   "PosiPies",     "EjePiernas", "Ubicacion",  "VasosCordon", "SitioInser",
+                 "CantLAmiot", "UbicacionP"});
     t.columns.push_back(memo(QStringLiteral("Caracteri")));  // the one multi-line box
     return t;
 }
@@ -253,8 +267,8 @@ Table ecografia2()
 Table ecografia3()
 {
     Table t{QStringLiteral("Ecografia3"), {id(), fecha()}};
-    appendTexts(t.columns, {"DBP", "DFO", "CA", "LF", "PesoFetal", "CurvasPercent", "UbicacionPlac",
-                            "LiquAmiot", "PresentFetal"});
+    appendTexts(t.columns,
+                {"DBP", "DFO", "CA", "LF", "PesoFetal", "CurvasPercent", "UbicacionPlac", "LiquAmiot", "PresentFetal"});
     return t;
 }
 
@@ -293,8 +307,8 @@ const std::vector<Table>& moduleTables()
             report(QStringLiteral("ecosg")),
             report(QStringLiteral("Papani")),
         };
-        for (const char* name : {"AltUtero", "CirAbd", "DBP", "Femur", "Intrauterino", "PesoFetal",
-                                 "PesoMat", "Tallafetal"})
+        for (const char* name :
+             {"AltUtero", "CirAbd", "DBP", "Femur", "Intrauterino", "PesoFetal", "PesoMat", "Tallafetal"})
             t.push_back(growth(QString::fromUtf8(name)));
         return t;
     }();
@@ -307,34 +321,26 @@ const Table& pacientesTable()
         Table t{QStringLiteral("Pacientes"), {id()}};
         appendTexts(t.columns, {"ApellidoPaterno", "ApellidoMaterno", "Nombre"});
         // The history columns, in the order the gynecological history writes them.
-        append(t.columns, {
-            text(QStringLiteral("menarquia")),
-            text(QStringLiteral("duracion")),
-            text(QStringLiteral("Fecha1Rel")),
-            integer(QStringLiteral("Flujo")),  // 1, 2 or 3
-            yesNo(QStringLiteral("Gestas")),   // written as 1/0
-            yesNo(QStringLiteral("Partos")),
-            yesNo(QStringLiteral("Abortos")),
-            yesNo(QStringLiteral("Menop")),    // written as yes/no
-            text(QStringLiteral("Nogestas")),
-            date(QStringLiteral("FechaPartoI")),
-            date(QStringLiteral("FechaPartoU")),
-            integer(QStringLiteral("SexAct")),  // 0 or 1
-            text(QStringLiteral("NoAbortos")),
-            text(QStringLiteral("NoPartos")),
-            text(QStringLiteral("NoComp")),
-            text(QStringLiteral("MenopData")),
-            text(QStringLiteral("NoDis")),
-            text(QStringLiteral("NoEu")),
-            text(QStringLiteral("No1tri")),
-            text(QStringLiteral("No2tri")),
-            text(QStringLiteral("Noprem")),
-            text(QStringLiteral("Posterm")),
-            text(QStringLiteral("NoAbdom")),
-            text(QStringLiteral("Novag")),
-            memo(QStringLiteral("Compli")),     // a multi-line box
-            integer(QStringLiteral("Caut")),    // 0 or 1
-        });
+        append(t.columns,
+               {
+                   text(QStringLiteral("menarquia")),   text(QStringLiteral("duracion")),
+                   text(QStringLiteral("Fecha1Rel")),
+                   integer(QStringLiteral("Flujo")),  // 1, 2 or 3
+                   yesNo(QStringLiteral("Gestas")),   // written as 1/0
+                   yesNo(QStringLiteral("Partos")),     yesNo(QStringLiteral("Abortos")),
+                   yesNo(QStringLiteral("Menop")),  // written as yes/no
+                   text(QStringLiteral("Nogestas")),    date(QStringLiteral("FechaPartoI")),
+                   date(QStringLiteral("FechaPartoU")),
+                   integer(QStringLiteral("SexAct")),  // 0 or 1
+                   text(QStringLiteral("NoAbortos")),   text(QStringLiteral("NoPartos")),
+                   text(QStringLiteral("NoComp")),      text(QStringLiteral("MenopData")),
+                   text(QStringLiteral("NoDis")),       text(QStringLiteral("NoEu")),
+                   text(QStringLiteral("No1tri")),      text(QStringLiteral("No2tri")),
+                   text(QStringLiteral("Noprem")),      text(QStringLiteral("Posterm")),
+                   text(QStringLiteral("NoAbdom")),     text(QStringLiteral("Novag")),
+                   memo(QStringLiteral("Compli")),   // a multi-line box
+                   integer(QStringLiteral("Caut")),  // 0 or 1
+               });
         return t;
     }();
     return table;

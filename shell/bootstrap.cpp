@@ -24,8 +24,7 @@ std::shared_ptr<jet::Database> openTemplate(const Paths& paths)
 }
 
 // Runs one step, passing over whatever it throws.
-template <typename Step>
-void passOver(Step&& step)
+template <typename Step> void passOver(Step&& step)
 {
     try {
         step();
@@ -38,7 +37,7 @@ void passOver(Step&& step)
 // waits one busy timeout at the most; every other failure is passed over.
 class Writes {
 public:
-    explicit Writes(jet::Database& db) : m_db(db) {}
+    explicit Writes(jet::Database& db) : m_db(db) { }
     ~Writes()
     {
         if (m_begun)
@@ -48,8 +47,7 @@ public:
     Writes& operator=(const Writes&) = delete;
 
     // Whether the step ran without failing.
-    template <typename Step>
-    bool write(Step&& step)
+    template <typename Step> bool write(Step&& step)
     {
         if (m_stopped)
             return false;

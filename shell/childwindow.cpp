@@ -17,16 +17,14 @@
 
 #include <algorithm>
 
-ChildWindow::ChildWindow(const QString& name, const QString& caption, double widthTw,
-                         double heightTw)
+ChildWindow::ChildWindow(const QString& name, const QString& caption, double widthTw, double heightTw)
     : ChildWindow(name, caption, widthTw, heightTw, Style{})
 {
 }
 
-ChildWindow::ChildWindow(const QString& name, const QString& caption, double widthTw,
-                         double heightTw, Style style)
-    : m_context(windows::handedContext() ? windows::handedContext() : &ModuleContext::running()),
-      m_style(style), m_client(new QWidget)
+ChildWindow::ChildWindow(const QString& name, const QString& caption, double widthTw, double heightTw, Style style)
+    : m_context(windows::handedContext() ? windows::handedContext() : &ModuleContext::running()), m_style(style),
+      m_client(new QWidget)
 {
     setObjectName(name);
     setWindowTitle(caption);
@@ -176,8 +174,14 @@ void ChildWindow::showEvent(QShowEvent* event)
     QMdiSubWindow::showEvent(event);
 }
 
-int ChildWindow::topTw() const { return twips::top(this); }
-int ChildWindow::leftTw() const { return twips::left(this); }
+int ChildWindow::topTw() const
+{
+    return twips::top(this);
+}
+int ChildWindow::leftTw() const
+{
+    return twips::left(this);
+}
 // The outer size in the layouts' terms: the inside with the layouts' caption and borders.
 int ChildWindow::widthTw() const
 {
@@ -188,8 +192,7 @@ int ChildWindow::widthTw() const
 int ChildWindow::heightTw() const
 {
     const QMargins frame = contentsMargins();
-    return twips::fromPixels(height() - frame.top() - frame.bottom())
-           + int(kLayoutCaptionTw + 2 * kLayoutBorderTw);
+    return twips::fromPixels(height() - frame.top() - frame.bottom()) + int(kLayoutCaptionTw + 2 * kLayoutBorderTw);
 }
 
 void ChildWindow::centre()
@@ -260,8 +263,8 @@ void ChildWindow::mousePressEvent(QMouseEvent* event)
         if (part != QStyle::SC_None && part != QStyle::SC_TitleBarLabel) {
             m_blockingDrag = false;
             // The frame learns which button is under the pointer, as a move onto it tells it.
-            QMouseEvent hover(QEvent::MouseMove, event->position(), event->scenePosition(),
-                              event->globalPosition(), Qt::NoButton, Qt::NoButton, event->modifiers());
+            QMouseEvent hover(QEvent::MouseMove, event->position(), event->scenePosition(), event->globalPosition(),
+                              Qt::NoButton, Qt::NoButton, event->modifiers());
             QMdiSubWindow::mouseMoveEvent(&hover);
             QMdiSubWindow::mousePressEvent(event);
             return;

@@ -21,17 +21,16 @@ class ChildWindow : public QMdiSubWindow {
     Q_OBJECT
 public:
     struct Style {
-        bool closeBox = false;        // a close box (and closing it unloads the window)
-        bool sizable = false;         // the user may change its size
-        bool movable = false;         // the user may move it
-        bool captionButtons = true;   // false: no caption buttons at all
+        bool closeBox = false;       // a close box (and closing it unloads the window)
+        bool sizable = false;        // the user may change its size
+        bool movable = false;        // the user may move it
+        bool captionButtons = true;  // false: no caption buttons at all
         bool disableTreeOnLoad = true;
         bool enableTreeOnUnload = true;
         bool centreOnLoad = true;
     };
 
-    ChildWindow(const QString& name, const QString& caption, double widthTw, double heightTw,
-                Style style);
+    ChildWindow(const QString& name, const QString& caption, double widthTw, double heightTw, Style style);
     ChildWindow(const QString& name, const QString& caption, double widthTw, double heightTw);
     ~ChildWindow() override;
 

@@ -6,7 +6,9 @@ ModuleContext* g_mainWindowContext = nullptr;
 
 }  // namespace
 
-ModuleContext::ModuleContext() : m_windows(*this) {}
+ModuleContext::ModuleContext() : m_windows(*this)
+{
+}
 
 ModuleContext::~ModuleContext()
 {

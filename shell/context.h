@@ -59,14 +59,14 @@ public:
     QString tablagraf;                   // table of the growth chart chosen
     std::int16_t semanaini = 0;          // first and last week offered for the chart chosen
     std::int16_t semanafin = 0;
-    std::int16_t semanadoble = 0;        // 1 when the chart offers its weeks in pairs
-    QString indiceres;                   // routine result being edited, "0".."16"
+    std::int16_t semanadoble = 0;  // 1 when the chart offers its weeks in pairs
+    QString indiceres;             // routine result being edited, "0".."16"
 
     // The window variables: they keep their values while their window is closed.
-    std::int16_t opcaut = 0;             // FrmVazarilogicos: the last cauterization option chosen
-    MamasOptions mamasOptions;           // FrmMamas
-    DiagramVars internaDiagram;          // FrmAusInterna's mark-diagram editor
-    DiagramVars mamasDiagram;            // FrmExaMam's mark-diagram editor
+    std::int16_t opcaut = 0;     // FrmVazarilogicos: the last cauterization option chosen
+    MamasOptions mamasOptions;   // FrmMamas
+    DiagramVars internaDiagram;  // FrmAusInterna's mark-diagram editor
+    DiagramVars mamasDiagram;    // FrmExaMam's mark-diagram editor
     // How a drag of the mark-diagram editor runs once started; empty: the toolkit's own drag.
     // Tests put in their own and deliver the drag events themselves.
     std::function<void(MarkDiagram& editor, QWidget* source, const QPixmap& picture)> dragRunner;

@@ -16,10 +16,8 @@ QString conversionReason(const jet::Error& e)
         return QStringLiteral("Un valor no tiene la forma que admite su campo.");
     const QString field = e.field();
     switch (*e.fieldType()) {
-    case jet::FieldType::Date:
-        return QStringLiteral("El valor del campo %1 no es una fecha válida.").arg(field);
-    case jet::FieldType::Boolean:
-        return QStringLiteral("El valor del campo %1 no es un valor de sí o no.").arg(field);
+    case jet::FieldType::Date: return QStringLiteral("El valor del campo %1 no es una fecha válida.").arg(field);
+    case jet::FieldType::Boolean: return QStringLiteral("El valor del campo %1 no es un valor de sí o no.").arg(field);
     case jet::FieldType::Byte:
     case jet::FieldType::Integer:
     case jet::FieldType::Long:

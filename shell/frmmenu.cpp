@@ -34,8 +34,7 @@ FrmMenu::FrmMenu(QString commandLine, QWidget* parent)
     m_dataPrin.setConnect(QStringLiteral("Access 2000;"));
     m_timerPatch.setInterval(30000);
     connect(&m_timerload, &win::OneShotTimer::fired, this, &FrmMenu::fillHeader);
-    connect(&m_timerPatch, &QTimer::timeout, this,
-            [this] { updaterTick(QDateTime::currentDateTime()); });
+    connect(&m_timerPatch, &QTimer::timeout, this, [this] { updaterTick(QDateTime::currentDateTime()); });
 
     m_tree = new Frmmenuopt(m_context);
     m_area->addSubWindow(m_tree);
@@ -119,8 +118,8 @@ void FrmMenu::fillHeader()
     m_timerload.switchOff();
     try {
         m_dataPrin.setDatabaseName(m_context.rutabase);
-        m_dataPrin.setRecordSource(QStringLiteral("SELECT * FROM Pacientes Where Id=") +
-                                   QString::number(m_context.numpaciente));
+        m_dataPrin.setRecordSource(QStringLiteral("SELECT * FROM Pacientes Where Id=")
+                                   + QString::number(m_context.numpaciente));
         m_dataPrin.setConnect(QStringLiteral(";Pwd="));
         m_dataPrin.setPassword(settings::databasePassword());
         m_dataPrin.refresh();
@@ -128,8 +127,8 @@ void FrmMenu::fillHeader()
         if (row.eof() || row.bof())
             return;
         auto part = [&](const char* column) { return row.value(QString::fromLatin1(column)).toString(); };
-        m_tree->setRootText(QStringLiteral("Paciente: ") + part("ApellidoPaterno") + u' ' +
-                            part("ApellidoMaterno") + u' ' + part("Nombre"));
+        m_tree->setRootText(QStringLiteral("Paciente: ") + part("ApellidoPaterno") + u' ' + part("ApellidoMaterno")
+                            + u' ' + part("Nombre"));
     } catch (const std::exception&) {
         // The header never reports anything; the root keeps its text.
     }

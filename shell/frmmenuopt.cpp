@@ -92,8 +92,8 @@ Frmmenuopt::Frmmenuopt(ModuleContext& context, QWidget* parent)
     twips::move(this, 200, 200);
     QTreeWidgetItem* last = nullptr;
     for (const NodeDef& n : kNodes) {
-        QTreeWidgetItem* item = n.parent ? new QTreeWidgetItem(node(QString::fromUtf8(n.parent)))
-                                         : new QTreeWidgetItem(m_tree);
+        QTreeWidgetItem* item =
+            n.parent ? new QTreeWidgetItem(node(QString::fromUtf8(n.parent))) : new QTreeWidgetItem(m_tree);
         item->setText(0, QString::fromUtf8(n.text));
         item->setData(0, kKeyRole, QString::fromUtf8(n.key));
         last = item;
@@ -102,9 +102,8 @@ Frmmenuopt::Frmmenuopt(ModuleContext& context, QWidget* parent)
     for (QTreeWidgetItem* p = last->parent(); p; p = p->parent())
         p->setExpanded(true);
 
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        nodeClick(item->data(0, kKeyRole).toString());
-    });
+    connect(m_tree, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { nodeClick(item->data(0, kKeyRole).toString()); });
 }
 
 QTreeWidgetItem* Frmmenuopt::node(const QString& key) const

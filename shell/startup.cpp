@@ -37,8 +37,8 @@ QString databasePath(const QString& configLine, const QString& moduleFolder)
     constexpr int kAddOnFolderLength = 23;  // "Complementos\Varoze_Raz"
     if (moduleFolder.size() < kAddOnFolderLength)
         return configLine;
-    return moduleFolder.left(moduleFolder.size() - kAddOnFolderLength) + QStringLiteral("DEFAULT") +
-           QStringLiteral(".mdb");
+    return moduleFolder.left(moduleFolder.size() - kAddOnFolderLength) + QStringLiteral("DEFAULT")
+        + QStringLiteral(".mdb");
 }
 
 }  // namespace startup

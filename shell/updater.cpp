@@ -23,9 +23,9 @@ std::optional<QDateTime> readTime(const QString& text)
 {
     const QLocale locale;
     const QString t = text.trimmed();
-    for (const QString& format : {QStringLiteral("dd/MMM/yyyy hh:mm"), QStringLiteral("dd/MM/yyyy hh:mm"),
-                                  QStringLiteral("d/M/yyyy h:mm"), QStringLiteral("dd/MMM/yyyy"),
-                                  QStringLiteral("dd/MM/yyyy")}) {
+    for (const QString& format :
+         {QStringLiteral("dd/MMM/yyyy hh:mm"), QStringLiteral("dd/MM/yyyy hh:mm"), QStringLiteral("d/M/yyyy h:mm"),
+          QStringLiteral("dd/MMM/yyyy"), QStringLiteral("dd/MM/yyyy")}) {
         QDateTime time = locale.toDateTime(t, format);
         if (time.isValid())
             return time;

@@ -43,7 +43,9 @@ bool isRegistered(const QString& name)
     return factories().contains(name);
 }
 
-Table::Table(ModuleContext& context) : m_context(context) {}
+Table::Table(ModuleContext& context) : m_context(context)
+{
+}
 
 ChildWindow* Table::find(const QString& name) const
 {

@@ -17,8 +17,7 @@ namespace windows {
 
 using Factory = std::function<ChildWindow*()>;
 
-template <typename W>
-QString nameOf()
+template <typename W> QString nameOf()
 {
     return QString::fromUtf8(W::kName);
 }
@@ -28,20 +27,17 @@ void registerFactory(const QString& name, Factory factory);
 }  // namespace detail
 
 // The window classes of the program, one table for the process.
-template <typename W>
-void registerWindow(Factory factory)
+template <typename W> void registerWindow(Factory factory)
 {
     detail::registerFactory(nameOf<W>(), std::move(factory));
 }
-template <typename W>
-void registerWindow()
+template <typename W> void registerWindow()
 {
     registerWindow<W>([] { return new W; });
 }
 // Whether a window of that name (a tree node's) is registered.
 bool isRegistered(const QString& name);
-template <typename W>
-bool isRegistered()
+template <typename W> bool isRegistered()
 {
     return isRegistered(nameOf<W>());
 }
@@ -53,19 +49,11 @@ public:
 
     // The open instance, or nullptr. By name for the tree's node table, else by class.
     ChildWindow* find(const QString& name) const;
-    template <typename W>
-    W* find() const
-    {
-        return dynamic_cast<W*>(find(nameOf<W>()));
-    }
+    template <typename W> W* find() const { return dynamic_cast<W*>(find(nameOf<W>())); }
     // The open instance, or a new one, made with this module's context and loaded now; nullptr
     // when none is registered.
     ChildWindow* load(const QString& name);
-    template <typename W>
-    W* load()
-    {
-        return dynamic_cast<W*>(load(nameOf<W>()));
-    }
+    template <typename W> W* load() { return dynamic_cast<W*>(load(nameOf<W>())); }
 
 private:
     ModuleContext& m_context;
@@ -78,13 +66,11 @@ ModuleContext* handedContext();
 // The windows of the running module (ModuleContext::running()), for the tests that have not been
 // given a context.
 Table& running();
-template <typename W>
-W* find()
+template <typename W> W* find()
 {
     return running().find<W>();
 }
-template <typename W>
-W* load()
+template <typename W> W* load()
 {
     return running().load<W>();
 }

@@ -31,8 +31,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QGroupBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -57,7 +57,7 @@ namespace {
 
 // A step that cannot be taken: the window is left and the walk goes on with the next node.
 struct Unreachable : std::runtime_error {
-    explicit Unreachable(const QString& what) : std::runtime_error(what.toStdString()) {}
+    explicit Unreachable(const QString& what) : std::runtime_error(what.toStdString()) { }
 };
 
 QString slug(const QString& text)
@@ -77,7 +77,7 @@ QString slug(const QString& text)
 // The pictures taken, in order, and what went wrong on the way.
 class Album {
 public:
-    explicit Album(QString folder) : m_folder(std::move(folder)) {}
+    explicit Album(QString folder) : m_folder(std::move(folder)) { }
 
     // name: what the file name says of the step (the step itself when empty).
     void add(const QImage& image, const QString& window, const QString& caption, const QString& step,
@@ -102,11 +102,11 @@ public:
 
     void writeIndex() const
     {
-        QString html = QStringLiteral(
-            "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-            "<title>Vazari: every window</title>\n</head>\n<body>\n<h1>Vazari: every window</h1>\n"
-            "<p>Demo patient 1 on a fresh demo host installation; %1 pictures.</p>\n")
-                           .arg(m_shots.size());
+        QString html =
+            QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+                           "<title>Vazari: every window</title>\n</head>\n<body>\n<h1>Vazari: every window</h1>\n"
+                           "<p>Demo patient 1 on a fresh demo host installation; %1 pictures.</p>\n")
+                .arg(m_shots.size());
         if (!m_problems.isEmpty()) {
             html += QStringLiteral("<h2>Problems met on the way</h2>\n<ul>\n");
             for (const QString& p : m_problems)
@@ -121,11 +121,12 @@ public:
                              s.step.toHtmlEscaped(),
                              s.note.isEmpty() ? QString()
                                               : QStringLiteral(" <strong>(") + s.note.toHtmlEscaped()
-                                                    + QStringLiteral(")</strong>"));
+                                     + QStringLiteral(")</strong>"));
         }
         html += QStringLiteral("</table>\n");
         for (const Shot& s : m_shots) {
-            html += QStringLiteral("<h3 id=\"%1\">%1</h3>\n<p>%2 &laquo;%3&raquo;: %4</p>\n<p><img src=\"%1\" alt=\"%4\"></p>\n")
+            html += QStringLiteral(
+                        "<h3 id=\"%1\">%1</h3>\n<p>%2 &laquo;%3&raquo;: %4</p>\n<p><img src=\"%1\" alt=\"%4\"></p>\n")
                         .arg(s.file.toHtmlEscaped(), s.window.toHtmlEscaped(), s.caption.toHtmlEscaped(),
                              s.step.toHtmlEscaped());
         }
@@ -147,7 +148,7 @@ private:
 // Every message box as production builds it, shown, pictured and closed, with a scripted answer.
 class PictureBoxes : public win::MessageBoxSeam {
 public:
-    explicit PictureBoxes(Album& album) : m_album(album), m_previous(win::setMessageBoxSeam(this)) {}
+    explicit PictureBoxes(Album& album) : m_album(album), m_previous(win::setMessageBoxSeam(this)) { }
     ~PictureBoxes() override { win::setMessageBoxSeam(m_previous); }
     PictureBoxes(const PictureBoxes&) = delete;
     PictureBoxes& operator=(const PictureBoxes&) = delete;
@@ -186,11 +187,10 @@ public:
             m_album.problem(QStringLiteral("%1: unexpected message box \"%2\"").arg(m_context, box.text));
         }
         const QString said = answer == win::vbYes ? QStringLiteral("Sí")
-                             : answer == win::vbNo ? QStringLiteral("No")
-                                                   : QStringLiteral("Aceptar");
+            : answer == win::vbNo                 ? QStringLiteral("No")
+                                                  : QStringLiteral("Aceptar");
         m_album.add(image, m_context + QStringLiteral("-MsgBox"), mb.windowTitle(),
-                    QStringLiteral("%1: \"%2\", answered %3").arg(step, box.text.simplified(), said), note,
-                    step);
+                    QStringLiteral("%1: \"%2\", answered %3").arg(step, box.text.simplified(), said), note, step);
         return answer;
     }
 
@@ -207,7 +207,7 @@ private:
 // charts have points.
 class Seeder {
 public:
-    explicit Seeder(const QString& database) : m_db(jet::Database::open(database, settings::databasePassword())) {}
+    explicit Seeder(const QString& database) : m_db(jet::Database::open(database, settings::databasePassword())) { }
 
     using Values = std::vector<std::pair<QString, QVariant>>;
 
@@ -250,58 +250,117 @@ void seed(const QString& database)
     using V = Seeder::Values;
 
     s.edit(QStringLiteral("Pacientes"),
-           V{{"menarquia", "12"}, {"duracion", "28"}, {"Fecha1Rel", "18"}, {"Flujo", 2}, {"SexAct", 1},
-             {"NoComp", "2"}, {"Caut", 0}, {"Gestas", false}, {"Abortos", false}, {"Partos", false},
-             {"Menop", false}, {"Nogestas", "3"}, {"FechaPartoI", day(2015, 4, 20)},
-             {"FechaPartoU", day(2021, 9, 2)}, {"NoAbortos", "1"}, {"No1tri", "1"}, {"No2tri", "0"},
-             {"NoPartos", "2"}, {"NoEu", "1"}, {"NoDis", "1"}, {"Noprem", "0"}, {"Posterm", "0"},
-             {"Novag", "1"}, {"NoAbdom", "1"},
+           V{{"menarquia", "12"},
+             {"duracion", "28"},
+             {"Fecha1Rel", "18"},
+             {"Flujo", 2},
+             {"SexAct", 1},
+             {"NoComp", "2"},
+             {"Caut", 0},
+             {"Gestas", false},
+             {"Abortos", false},
+             {"Partos", false},
+             {"Menop", false},
+             {"Nogestas", "3"},
+             {"FechaPartoI", day(2015, 4, 20)},
+             {"FechaPartoU", day(2021, 9, 2)},
+             {"NoAbortos", "1"},
+             {"No1tri", "1"},
+             {"No2tri", "0"},
+             {"NoPartos", "2"},
+             {"NoEu", "1"},
+             {"NoDis", "1"},
+             {"Noprem", "0"},
+             {"Posterm", "0"},
+             {"Novag", "1"},
+             {"NoAbdom", "1"},
              {"Compli", QStringLiteral("Preeclampsia leve en el segundo embarazo.")}});
 
     s.add(QStringLiteral("AntGeneral"),
-          V{{"DuracionUmen", "5"}, {"MetAnti", QStringLiteral("Píldora")}, {"UltMens", day(2024, 5, 2)},
-            {"UltExMama", day(2023, 11, 14)}, {"UltMamo", day(2023, 11, 20)}, {"UltPapani", day(2024, 1, 15)},
+          V{{"DuracionUmen", "5"},
+            {"MetAnti", QStringLiteral("Píldora")},
+            {"UltMens", day(2024, 5, 2)},
+            {"UltExMama", day(2023, 11, 14)},
+            {"UltMamo", day(2023, 11, 20)},
+            {"UltPapani", day(2024, 1, 15)},
             {"Result", QStringLiteral("Citología sin alteraciones. Control en un año.")}});
 
     s.add(QStringLiteral("Diagnostico"),
-          V{{"Fecha", day(2024, 1, 15)}, {"Infeccion", 1}, {"Infeccion2", QStringLiteral("Vaginosis bacteriana")},
-            {"Anticoncep", 1}, {"Anticoncep2", QStringLiteral("Control de anticonceptivos orales")}});
+          V{{"Fecha", day(2024, 1, 15)},
+            {"Infeccion", 1},
+            {"Infeccion2", QStringLiteral("Vaginosis bacteriana")},
+            {"Anticoncep", 1},
+            {"Anticoncep2", QStringLiteral("Control de anticonceptivos orales")}});
     s.add(QStringLiteral("Diagnostico"),
-          V{{"Fecha", day(2024, 6, 10)}, {"Amenorrea", 1}, {"Amenorrea2", QStringLiteral("Amenorrea secundaria")},
-            {"Mamaria", 1}, {"Mamaria2", QStringLiteral("Mastalgia cíclica")}});
+          V{{"Fecha", day(2024, 6, 10)},
+            {"Amenorrea", 1},
+            {"Amenorrea2", QStringLiteral("Amenorrea secundaria")},
+            {"Mamaria", 1},
+            {"Mamaria2", QStringLiteral("Mastalgia cíclica")}});
 
     s.add(QStringLiteral("AscultaEx"),
-          V{{"Fecha", day(2024, 1, 15, 9)}, {"Pilosidad", "Normal"}, {"Labios", "Sin lesiones"},
-            {"Clitoris", "Normal"}, {"Meato Uretral", "Normal"}, {"GIBartholin", "No palpables"},
-            {"Himen", "Desflorado"}, {"EstaticaPelvica", "Conservada"}, {"IncontUrinaria", "No"},
+          V{{"Fecha", day(2024, 1, 15, 9)},
+            {"Pilosidad", "Normal"},
+            {"Labios", "Sin lesiones"},
+            {"Clitoris", "Normal"},
+            {"Meato Uretral", "Normal"},
+            {"GIBartholin", "No palpables"},
+            {"Himen", "Desflorado"},
+            {"EstaticaPelvica", "Conservada"},
+            {"IncontUrinaria", "No"},
             {"Abdomen", QStringLiteral("Blando, depresible, sin dolor")}});
     s.add(QStringLiteral("AscultaEx"),
-          V{{"Fecha", day(2024, 6, 10, 11)}, {"Pilosidad", "Normal"}, {"Labios", "Normales"},
+          V{{"Fecha", day(2024, 6, 10, 11)},
+            {"Pilosidad", "Normal"},
+            {"Labios", "Normales"},
             {"Abdomen", "Sin hallazgos"}});
 
-    const QVariant ascult = s.add(
-        QStringLiteral("AscultaIn"),
-        V{{"Fecha", day(2024, 1, 15)}, {"Vagina", "Trofismo normal"}, {"Colo", "Cuello sano"},
-          {"MucoCervical", "Transparente"}, {"Vagina2", "Normal"}, {"Colon2", "Móvil, no doloroso"},
-          {"AnexDer", "No palpable"}, {"AnexIzq", "No palpable"}, {"Recto", "Sin hallazgos"},
-          {"Parametros", "Libres"}, {"Otro", "Quiste"}},
-        QStringLiteral("NumAscult"));
+    const QVariant ascult = s.add(QStringLiteral("AscultaIn"),
+                                  V{{"Fecha", day(2024, 1, 15)},
+                                    {"Vagina", "Trofismo normal"},
+                                    {"Colo", "Cuello sano"},
+                                    {"MucoCervical", "Transparente"},
+                                    {"Vagina2", "Normal"},
+                                    {"Colon2", "Móvil, no doloroso"},
+                                    {"AnexDer", "No palpable"},
+                                    {"AnexIzq", "No palpable"},
+                                    {"Recto", "Sin hallazgos"},
+                                    {"Parametros", "Libres"},
+                                    {"Otro", "Quiste"}},
+                                  QStringLiteral("NumAscult"));
     s.add(QStringLiteral("IconoAscultacion"),
           V{{"NumAscult", ascult}, {"Icono", 0}, {"Alto", 900}, {"Izq", 2000}, {"Imagen", 2}});
     s.add(QStringLiteral("IconoAscultacion"),
           V{{"NumAscult", ascult}, {"Icono", 1}, {"Alto", 1500}, {"Izq", 2900}, {"Imagen", 10}});
 
-    const QVariant exa = s.add(
-        QStringLiteral("ExaMamas"),
-        V{{"Fecha", day(2024, 2, 8)}, {"NumLact", "2"}, {"Duracion", QStringLiteral("Espontánea")},
-          {"InibiLact", 1}, {"TrauMama", "No"}, {"OtroProbl", "Ninguno"}, {"InspecEstat", "Simétricas"},
-          {"InspecDina", "Sin retracciones"}, {"Palpado", QStringLiteral("Nódulo en cuadrante superior")},
-          {"PapilaAlv", "Normales"}, {"Axilas", "Sin adenopatías"},
-          {"Observ", QStringLiteral("Se solicita ultrasonido mamario.")}, {"RuborI", 0}, {"CalorI", 1},
-          {"NaranjaI", 0}, {"RuborD", 0}, {"CalorD", 0}, {"NaranjaD", 0}, {"DpI", 0}, {"DpD", 3},
-          {"TumorI", 1}, {"TipoI", "Fijo a la pared"}, {QStringLiteral("TamañoI"), "1.5 cm"},
-          {"EstadioI", "I"}, {"GangloiAxI", "No"}, {"TumorD", 0}},
-        QStringLiteral("NumExa"));
+    const QVariant exa = s.add(QStringLiteral("ExaMamas"),
+                               V{{"Fecha", day(2024, 2, 8)},
+                                 {"NumLact", "2"},
+                                 {"Duracion", QStringLiteral("Espontánea")},
+                                 {"InibiLact", 1},
+                                 {"TrauMama", "No"},
+                                 {"OtroProbl", "Ninguno"},
+                                 {"InspecEstat", "Simétricas"},
+                                 {"InspecDina", "Sin retracciones"},
+                                 {"Palpado", QStringLiteral("Nódulo en cuadrante superior")},
+                                 {"PapilaAlv", "Normales"},
+                                 {"Axilas", "Sin adenopatías"},
+                                 {"Observ", QStringLiteral("Se solicita ultrasonido mamario.")},
+                                 {"RuborI", 0},
+                                 {"CalorI", 1},
+                                 {"NaranjaI", 0},
+                                 {"RuborD", 0},
+                                 {"CalorD", 0},
+                                 {"NaranjaD", 0},
+                                 {"DpI", 0},
+                                 {"DpD", 3},
+                                 {"TumorI", 1},
+                                 {"TipoI", "Fijo a la pared"},
+                                 {QStringLiteral("TamañoI"), "1.5 cm"},
+                                 {"EstadioI", "I"},
+                                 {"GangloiAxI", "No"},
+                                 {"TumorD", 0}},
+                               QStringLiteral("NumExa"));
     s.add(QStringLiteral("Mamas"), V{{"NumExa", exa}, {"Icono", 0}, {"Alto", 2000}, {"Izq", 1500}, {"Imagen", 1}});
     s.add(QStringLiteral("Mamas"), V{{"NumExa", exa}, {"Icono", 1}, {"Alto", 2200}, {"Izq", 4300}, {"Imagen", 2}});
 
@@ -309,39 +368,92 @@ void seed(const QString& database)
           V{{"Fecha", day(2023, 1, 20)}, {"Diagnos", QStringLiteral("Negativo para lesión intraepitelial.")}});
     s.add(QStringLiteral("Papani"),
           V{{"Fecha", day(2024, 1, 15)},
-            {"Diagnos", QStringLiteral("Negativo para lesión intraepitelial o malignidad.\nCambios "
-                                       "inflamatorios leves.")}});
+            {"Diagnos",
+             QStringLiteral("Negativo para lesión intraepitelial o malignidad.\nCambios "
+                            "inflamatorios leves.")}});
     s.add(QStringLiteral("ecosg"),
           V{{"Fecha", day(2024, 3, 4)},
-            {"Diagnos", QStringLiteral("Útero en anteversión de 72 x 45 x 38 mm. Endometrio de 8 mm.\n"
-                                       "Ovarios de forma y tamaño normales.")}});
+            {"Diagnos",
+             QStringLiteral("Útero en anteversión de 72 x 45 x 38 mm. Endometrio de 8 mm.\n"
+                            "Ovarios de forma y tamaño normales.")}});
 
     s.add(QStringLiteral("Rutina"),
-          V{{"Fecha", day(2024, 3, 1)}, {"Hgb", "01/03/2024"}, {"HgbR", "12.8 g/dl"}, {"Gluce", "01/03/2024"},
-            {"GluceR", "86 mg/dl"}, {"Urine", "01/03/2024"}, {"UrineR", "Normal"}, {"VDRL", "05/03/2024"},
-            {"VDRLR", "No reactivo"}, {"Grupo", "01/03/2024"}, {"GrupoR", "O Rh positivo"},
-            {"Eco1", "12/03/2024"}, {"Eco1R", QStringLiteral("Embarazo de 12 semanas, un feto vivo.")}});
+          V{{"Fecha", day(2024, 3, 1)},
+            {"Hgb", "01/03/2024"},
+            {"HgbR", "12.8 g/dl"},
+            {"Gluce", "01/03/2024"},
+            {"GluceR", "86 mg/dl"},
+            {"Urine", "01/03/2024"},
+            {"UrineR", "Normal"},
+            {"VDRL", "05/03/2024"},
+            {"VDRLR", "No reactivo"},
+            {"Grupo", "01/03/2024"},
+            {"GrupoR", "O Rh positivo"},
+            {"Eco1", "12/03/2024"},
+            {"Eco1R", QStringLiteral("Embarazo de 12 semanas, un feto vivo.")}});
 
     s.add(QStringLiteral("Ecografia1"),
-          V{{"Fecha", day(2024, 3, 12)}, {"LCN", "55 mm"}, {"DBP", "20 mm"}, {"FrecCard", "160 lpm"},
-            {"NumFetos", "1"}, {"NumPla", "1"}, {"Corionic", "1"}, {"Aminioc", "1"}, {"Siglamb", "No"},
+          V{{"Fecha", day(2024, 3, 12)},
+            {"LCN", "55 mm"},
+            {"DBP", "20 mm"},
+            {"FrecCard", "160 lpm"},
+            {"NumFetos", "1"},
+            {"NumPla", "1"},
+            {"Corionic", "1"},
+            {"Aminioc", "1"},
+            {"Siglamb", "No"},
             {"SigT", "No"}});
     s.add(QStringLiteral("Ecografia2"),
-          V{{"Fecha", day(2024, 5, 14)}, {"BPD", "52"}, {"DFO", "66"}, {"CA", "170"}, {"LF", "37"},
-            {"AtrAntPost", "6 mm"}, {"CistMagna", "5 mm"}, {"Cerebelo", "22 mm"}, {"Sexo", "Femenino"},
-            {"DistInteror", "15 mm"}, {"Labio", "Integro"}, {"Menton", "Normal"}, {"Cuello", "Normal"},
-            {QStringLiteral("Tamaño"), "Normal"}, {"Simetria", "Conservada"}, {"CampoPulm", "Normales"},
-            {"EvPlanoSag", "Normal"}, {"EvPlanoTrans", "Normal"}, {"PosicionCo", "Normal"},
-            {"Camaras", "Visibles"}, {"TactoSal", "Normal"}, {"ParedInt", "Integra"}, {"Estomago", "Visible"},
-            {QStringLiteral("Riñones"), "Normales"}, {"PelvisRen", "4 mm"}, {"Vejiga", "Visible"},
-            {"ArteriaUm", "Dos"}, {"Insercion", "Central"}, {"Presencia", "Cuatro"}, {"Movimiento", "Activo"},
-            {"PosiManos", "Normal"}, {"PosiPies", "Normal"}, {"EjePiernas", "Normal"}, {"Ubicacion", "Anterior"},
-            {"VasosCordon", "3"}, {"SitioInser", "Central"}, {"CantLAmiot", "Normal"}, {"UbicacionP", "Fúndica"},
+          V{{"Fecha", day(2024, 5, 14)},
+            {"BPD", "52"},
+            {"DFO", "66"},
+            {"CA", "170"},
+            {"LF", "37"},
+            {"AtrAntPost", "6 mm"},
+            {"CistMagna", "5 mm"},
+            {"Cerebelo", "22 mm"},
+            {"Sexo", "Femenino"},
+            {"DistInteror", "15 mm"},
+            {"Labio", "Integro"},
+            {"Menton", "Normal"},
+            {"Cuello", "Normal"},
+            {QStringLiteral("Tamaño"), "Normal"},
+            {"Simetria", "Conservada"},
+            {"CampoPulm", "Normales"},
+            {"EvPlanoSag", "Normal"},
+            {"EvPlanoTrans", "Normal"},
+            {"PosicionCo", "Normal"},
+            {"Camaras", "Visibles"},
+            {"TactoSal", "Normal"},
+            {"ParedInt", "Integra"},
+            {"Estomago", "Visible"},
+            {QStringLiteral("Riñones"), "Normales"},
+            {"PelvisRen", "4 mm"},
+            {"Vejiga", "Visible"},
+            {"ArteriaUm", "Dos"},
+            {"Insercion", "Central"},
+            {"Presencia", "Cuatro"},
+            {"Movimiento", "Activo"},
+            {"PosiManos", "Normal"},
+            {"PosiPies", "Normal"},
+            {"EjePiernas", "Normal"},
+            {"Ubicacion", "Anterior"},
+            {"VasosCordon", "3"},
+            {"SitioInser", "Central"},
+            {"CantLAmiot", "Normal"},
+            {"UbicacionP", "Fúndica"},
             {"Caracteri", QStringLiteral("Placenta grado I, sin alteraciones.")}});
     s.add(QStringLiteral("Ecografia3"),
-          V{{"Fecha", day(2024, 8, 20)}, {"DBP", "84"}, {"DFO", "104"}, {"CA", "290"}, {"LF", "63"},
-            {"PesoFetal", "2100 g"}, {"CurvasPercent", "P50"}, {"UbicacionPlac", "Anterior"},
-            {"LiquAmiot", "Normal"}, {"PresentFetal", QStringLiteral("Cefálica")}});
+          V{{"Fecha", day(2024, 8, 20)},
+            {"DBP", "84"},
+            {"DFO", "104"},
+            {"CA", "290"},
+            {"LF", "63"},
+            {"PesoFetal", "2100 g"},
+            {"CurvasPercent", "P50"},
+            {"UbicacionPlac", "Anterior"},
+            {"LiquAmiot", "Normal"},
+            {"PresentFetal", QStringLiteral("Cefálica")}});
 
     const std::pair<const char*, std::vector<std::pair<const char*, const char*>>> growth[] = {
         {"AltUtero", {{"19-20", "18.5"}, {"23-24", "23.6"}, {"27-28", "27.9"}, {"31-32", "30.4"}}},
@@ -361,7 +473,7 @@ void seed(const QString& database)
 // The walk through the windows.
 class Walk {
 public:
-    Walk(FrmMenu& menu, Album& album, PictureBoxes& boxes) : m_menu(menu), m_album(album), m_boxes(boxes) {}
+    Walk(FrmMenu& menu, Album& album, PictureBoxes& boxes) : m_menu(menu), m_album(album), m_boxes(boxes) { }
 
     // The module's open windows.
     windows::Table& openWindows() { return m_menu.context().windows(); }
@@ -370,15 +482,12 @@ public:
     {
         start();
         const std::vector<std::pair<const char*, void (Walk::*)()>> nodes = {
-            {"Generales", &Walk::generales},   {"Vazari", &Walk::vazarilogicos},
-            {"Diagnost", &Walk::diagnostico},  {"Examen", &Walk::mamas},
-            {"Interna", &Walk::interna},       {"Externa", &Walk::externa},
-            {"Ovulacion", &Walk::ovulacion},   {"Papani", &Walk::papani},
-            {"Ecografia", &Walk::ecosg},       {"Rutina", &Walk::rutina},
-            {"Primera", &Walk::ecografia1},    {"Segunda", &Walk::ecografia2},
-            {"Tercera", &Walk::ecografia3},    {"RiesgoGest", &Walk::riesgo},
-            {"Nacimiento", &Walk::nacimiento}, {"Indice Cef", &Walk::indice},
-            {"Grafic", &Walk::graficas},       {"Algo", &Walk::algoritmo},
+            {"Generales", &Walk::generales}, {"Vazari", &Walk::vazarilogicos}, {"Diagnost", &Walk::diagnostico},
+            {"Examen", &Walk::mamas},        {"Interna", &Walk::interna},      {"Externa", &Walk::externa},
+            {"Ovulacion", &Walk::ovulacion}, {"Papani", &Walk::papani},        {"Ecografia", &Walk::ecosg},
+            {"Rutina", &Walk::rutina},       {"Primera", &Walk::ecografia1},   {"Segunda", &Walk::ecografia2},
+            {"Tercera", &Walk::ecografia3},  {"RiesgoGest", &Walk::riesgo},    {"Nacimiento", &Walk::nacimiento},
+            {"Indice Cef", &Walk::indice},   {"Grafic", &Walk::graficas},      {"Algo", &Walk::algoritmo},
         };
         for (const auto& [key, walk] : nodes) {
             m_key = QString::fromUtf8(key);
@@ -419,13 +528,12 @@ private:
         settle(200);
         QScreen* screen = m_menu.screen();
         const QRect frame = m_menu.geometry();
-        const QPixmap picture = screen ? screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
-                                       : QPixmap();
+        const QPixmap picture =
+            screen ? screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()) : QPixmap();
         m_album.add(picture.toImage(), w->objectName(), w->windowTitle(), step);
     }
 
-    template <typename T = QWidget>
-    static T* child(const QWidget* w, const QString& name)
+    template <typename T = QWidget> static T* child(const QWidget* w, const QString& name)
     {
         T* found = w->findChild<T*>(name);
         if (!found)
@@ -517,8 +625,7 @@ private:
     }
 
     // Clicks the tree's node as a user would find it: its group opened, the node marked.
-    template <typename T = ChildWindow>
-    T* open(const QString& name)
+    template <typename T = ChildWindow> T* open(const QString& name)
     {
         m_boxes.setContext(name);
         if (!m_menu.tree()->isEnabled())
@@ -531,7 +638,8 @@ private:
         m_menu.tree()->TreeView1()->setCurrentItem(item);
         m_menu.tree()->nodeClick(m_key);
         T* w = nullptr;
-        waitFor([&] { return (w = dynamic_cast<T*>(openWindows().find(name))) && w->isVisible(); }, name + QStringLiteral(" to open"));
+        waitFor([&] { return (w = dynamic_cast<T*>(openWindows().find(name))) && w->isVisible(); },
+                name + QStringLiteral(" to open"));
         return w;
     }
 
@@ -560,7 +668,8 @@ private:
         m_boxes.setContext(QStringLiteral("FrmMenu"));
         waitFor([&] { return m_menu.tree()->rootText().startsWith(QStringLiteral("Paciente: ")); },
                 QStringLiteral("the patient header"));
-        shot(QStringLiteral("FrmMenu"), m_menu.windowTitle(), QStringLiteral("start-up, the patient in the tree's root"));
+        shot(QStringLiteral("FrmMenu"), m_menu.windowTitle(),
+             QStringLiteral("start-up, the patient in the tree's root"));
         m_menu.tree()->TreeView1()->expandAll();
         shot(QStringLiteral("FrmMenu"), m_menu.windowTitle(), QStringLiteral("every group of the tree opened"));
     }
@@ -604,8 +713,9 @@ private:
         if (afterAdd)
             afterAdd(w);
         backToList(w);
-        shot(w, QStringLiteral("list view again, after the detail's \"") + w->leaveDetailButton()->text()
-                     + QStringLiteral("\""));
+        shot(w,
+             QStringLiteral("list view again, after the detail's \"") + w->leaveDetailButton()->text()
+                 + QStringLiteral("\""));
         clickForBox(w->deleteButton(), QStringLiteral("\"Eliminar\""), win::vbNo);
         click(w->closeButton());
         waitClosed(name);
@@ -704,8 +814,7 @@ private:
 
     // A calculator from the last menstruation and the cycle: refused without a cycle, then cycle 28
     // worked out.
-    void cycleCalculator(const QString& name, const QString& calcular, const QString& results,
-                         const QString& salir)
+    void cycleCalculator(const QString& name, const QString& calcular, const QString& results, const QString& salir)
     {
         walkWindow(name, QStringLiteral("as opened"), salir, [&](ChildWindow* w) {
             clickForBox(w, calcular, QStringLiteral("\"Calcular\" with no cycle"));
@@ -753,8 +862,7 @@ private:
     }
 
     // The module's open window of type T, once it shows.
-    template <typename T>
-    T* waitOpened(const QString& what)
+    template <typename T> T* waitOpened(const QString& what)
     {
         T* w = nullptr;
         waitFor([&] { return (w = openWindows().find<T>()) && w->isVisible(); }, what);

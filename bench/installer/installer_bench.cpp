@@ -22,7 +22,8 @@ struct Tree {
         programFiles = dir.filePath(QStringLiteral("C/Archivos de programa"));
         for (int a = 0; a < 200; ++a) {
             for (int b = 0; b < 10; ++b) {
-                const QString folder = QStringLiteral("%1/Programa %2/Parte %3").arg(programFiles).arg(a, 3, 10, QLatin1Char('0')).arg(b);
+                const QString folder =
+                    QStringLiteral("%1/Programa %2/Parte %3").arg(programFiles).arg(a, 3, 10, QLatin1Char('0')).arg(b);
                 QDir().mkpath(folder);
                 for (int f = 0; f < 5; ++f) {
                     QFile file(QStringLiteral("%1/archivo%2.dll").arg(folder).arg(f));
@@ -76,7 +77,6 @@ BENCHMARK(BM_Find)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    return bench::runWithRatios(argc, argv,
-                                {{"host search over 2,000 folders", "BM_HostSearch/min_time:2.000",
-                                  "BM_Find/min_time:2.000"}});
+    return bench::runWithRatios(
+        argc, argv, {{"host search over 2,000 folders", "BM_HostSearch/min_time:2.000", "BM_Find/min_time:2.000"}});
 }

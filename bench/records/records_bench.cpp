@@ -100,9 +100,9 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int result = bench::runWithRatios(argc, argv,
-                                            {{"open a list window on 10,000 rows", "BM_OpenListWindow/min_time:2.000",
-                                              "BM_EngineWalk/min_time:2.000"}});
+    const int result = bench::runWithRatios(
+        argc, argv,
+        {{"open a list window on 10,000 rows", "BM_OpenListWindow/min_time:2.000", "BM_EngineWalk/min_time:2.000"}});
     g_installation.reset();
     return result;
 }

@@ -2,10 +2,10 @@
 // of 24 nodes; the bootstrap of a fresh database against the same tables made with plain SQL, and
 // of a complete database against reading its catalogue through the engine.
 #include "host/installation.h"
+#include "schema/schema.h"
 #include "shell/bootstrap.h"
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
-#include "schema/schema.h"
 #include "win/system.h"
 
 #include "ratios.h"
@@ -185,6 +185,5 @@ int main(int argc, char** argv)
         argc, argv,
         // The main window's figure holds the header's 500 ms timer; it has no floor of its own.
         {{"bootstrap of a fresh database", "BM_BootstrapFresh/iterations:10", "BM_PlainSqlTables/iterations:10"},
-         {"bootstrap of a complete database", "BM_BootstrapComplete/iterations:10",
-          "BM_ReadCatalogue/iterations:10"}});
+         {"bootstrap of a complete database", "BM_BootstrapComplete/iterations:10", "BM_ReadCatalogue/iterations:10"}});
 }

@@ -38,8 +38,8 @@ struct Ratio {
 };
 
 // Runs the benchmarks given on the command line and prints the ratios. Returns main's result.
-inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios,
-                         const char* measuredTitle = "ms", const char* floorTitle = "floor ms")
+inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios, const char* measuredTitle = "ms",
+                         const char* floorTitle = "floor ms")
 {
     benchmark::Initialize(&argc, argv);
     Summary summary;

@@ -26,9 +26,8 @@ const char* typeCode(FieldType type)
 
 std::optional<FieldType> typeFromCode(const std::string& code)
 {
-    for (FieldType t : {FieldType::Boolean, FieldType::Byte, FieldType::Integer, FieldType::Long,
-                        FieldType::Currency, FieldType::Single, FieldType::Double, FieldType::Date,
-                        FieldType::Text, FieldType::Memo})
+    for (FieldType t : {FieldType::Boolean, FieldType::Byte, FieldType::Integer, FieldType::Long, FieldType::Currency,
+                        FieldType::Single, FieldType::Double, FieldType::Date, FieldType::Text, FieldType::Memo})
         if (code == typeCode(t))
             return t;
     return std::nullopt;
@@ -62,9 +61,9 @@ QString text(const SQLite::Column& column)
     return QString::fromUtf8(column.getText(), column.getBytes());
 }
 
-const int kDefaultTypes[] = {QMetaType::Bool,   QMetaType::Int,      QMetaType::UInt,  QMetaType::LongLong,
-                             QMetaType::ULongLong, QMetaType::Double, QMetaType::Float, QMetaType::QString,
-                             QMetaType::QDate,  QMetaType::QDateTime, QMetaType::QTime};
+const int kDefaultTypes[] = {QMetaType::Bool,      QMetaType::Int,       QMetaType::UInt,  QMetaType::LongLong,
+                             QMetaType::ULongLong, QMetaType::Double,    QMetaType::Float, QMetaType::QString,
+                             QMetaType::QDate,     QMetaType::QDateTime, QMetaType::QTime};
 
 void insertFieldRow(Connection& c, const QString& table, int position, const FieldDef& f)
 {
@@ -262,8 +261,8 @@ void createTable(Connection& c, const QString& table, const std::vector<FieldDef
 void addField(Connection& c, const QString& table, const FieldDef& field)
 {
     c.guard([&] {
-        const std::string sql = "ALTER TABLE " + quoted(table) + " ADD COLUMN " + quoted(field.name) + " "
-            + sqlType(field.type);
+        const std::string sql =
+            "ALTER TABLE " + quoted(table) + " ADD COLUMN " + quoted(field.name) + " " + sqlType(field.type);
         c.exec(sql.c_str());
         int position = 0;
         {
@@ -278,13 +277,12 @@ void addField(Connection& c, const QString& table, const FieldDef& field)
             qint64 next = 1;
             std::vector<int64_t> rows;
             {
-                auto st = c.statement("SELECT \"" + std::string(kRowKey) + "\" FROM " + quoted(table)
-                                      + " ORDER BY 1");
+                auto st = c.statement("SELECT \"" + std::string(kRowKey) + "\" FROM " + quoted(table) + " ORDER BY 1");
                 while (st->executeStep())
                     rows.push_back(st->getColumn(0).getInt64());
             }
-            auto up = c.statement("UPDATE " + quoted(table) + " SET " + quoted(field.name) + " = ? WHERE \""
-                                  + kRowKey + "\" = ?");
+            auto up = c.statement("UPDATE " + quoted(table) + " SET " + quoted(field.name) + " = ? WHERE \"" + kRowKey
+                                  + "\" = ?");
             for (int64_t row : rows) {
                 up->bind(1, static_cast<int64_t>(next++));
                 up->bind(2, row);
@@ -325,9 +323,9 @@ qint32 takeAutoNumber(Connection& c, const QString& table, const QString& field)
                 number = st->getColumn(0).getInt64();
         }
         if (number < 1 || number > std::numeric_limits<qint32>::max())
-            throw Error(ErrorKind::Io,
-                        QStringLiteral("Se agotaron los números automáticos del campo %1 de la tabla %2")
-                            .arg(field, table));
+            throw Error(
+                ErrorKind::Io,
+                QStringLiteral("Se agotaron los números automáticos del campo %1 de la tabla %2").arg(field, table));
         insertCounter(c, table, field, number + 1);
         return static_cast<qint32>(number);
     });

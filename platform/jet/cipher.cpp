@@ -220,8 +220,8 @@ void applyKey(sqlite3* db, const QString& path, const CipherKey& key)
     bool ok = cipher > 0 && key.key.size() == kKeySize && key.salt.size() == kSaltSize;
     if (ok) {
         sqlite3mc_config(db, "cipher", cipher);
-        ok = sqlite3mc_config(db, "cipher", -1) == cipher && pin(db, "legacy", 0)
-            && pin(db, "plaintext_header_size", 0);
+        ok =
+            sqlite3mc_config(db, "cipher", -1) == cipher && pin(db, "legacy", 0) && pin(db, "plaintext_header_size", 0);
         sqlite3mc_config(db, "hmac_check", 1);
         ok = ok && sqlite3mc_config(db, "hmac_check", -1) == 1;
     }
@@ -309,7 +309,7 @@ ReplacementWatch::~ReplacementWatch()
 
 std::pair<quint64, quint64> ReplacementWatch::identity(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {0, 0};
     return {static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)};
@@ -318,9 +318,9 @@ std::pair<quint64, quint64> ReplacementWatch::identity(const QString& path)
 int ReplacementWatch::busy(void* self, int count)
 {
     auto* watch = static_cast<ReplacementWatch*>(self);
-    const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::steady_clock::now().time_since_epoch())
-                           .count();
+    const qint64 now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
     if (count == 0)
         watch->m_startMs = now;
     if (identity(watch->m_path) != watch->m_identity || now - watch->m_startMs >= watch->m_timeoutMs)

@@ -183,7 +183,9 @@ std::shared_ptr<Connection> openPlain(const QString& path, const QString& passwo
 
 }  // namespace
 
-Database::Database(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+Database::Database(std::unique_ptr<Impl> impl) : d(std::move(impl))
+{
+}
 
 Database::~Database()
 {
@@ -218,9 +220,7 @@ std::shared_ptr<Database> Database::open(const QString& path, const QString& pas
         switch (detail::fileFormat(file, &salt)) {
         case detail::FileFormat::Unknown: throw notADatabase(path);
         case detail::FileFormat::Encrypted: connection = openEncrypted(file, password, salt, busyTimeoutMs); break;
-        case detail::FileFormat::Plain:
-            try {
-                connection = openPlain(file, password, busyTimeoutMs);
+        case detail::FileFormat::Plain: try { connection = openPlain(file, password, busyTimeoutMs);
             } catch (const Error& e) {
                 // Another process replaced the file by its encrypted copy while this one waited for
                 // the old file: open it again by its name.
@@ -299,7 +299,8 @@ QString tableWithoutField(Connection& c, const QString& table, const QString& fi
     const QString stored = detail::requireTable(c, table);
     for (const FieldDef& f : detail::readFields(c, stored))
         if (detail::sameName(f.name, field))
-            throw Error(ErrorKind::AlreadyExists, QStringLiteral("El campo %1 ya existe en la tabla %2").arg(field, stored));
+            throw Error(ErrorKind::AlreadyExists,
+                        QStringLiteral("El campo %1 ya existe en la tabla %2").arg(field, stored));
     return stored;
 }
 

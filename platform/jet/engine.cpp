@@ -29,7 +29,9 @@ quint64 writeTransactionCount()
     return writesBegun.load();
 }
 
-Error::Error(ErrorKind kind, const QString& message) : Error(kind, message, 0) {}
+Error::Error(ErrorKind kind, const QString& message) : Error(kind, message, 0)
+{
+}
 
 Error::Error(ErrorKind kind, const QString& message, int sqliteCode)
     : std::runtime_error(message.toStdString()), m_kind(kind), m_sqliteCode(sqliteCode)
@@ -154,8 +156,7 @@ Connection::Lease::Lease(SQLite::Statement* stmt, bool* busy, std::unique_ptr<SQ
 }
 
 Connection::Lease::Lease(Lease&& other) noexcept
-    : m_stmt(std::exchange(other.m_stmt, nullptr)),
-      m_busy(std::exchange(other.m_busy, nullptr)),
+    : m_stmt(std::exchange(other.m_stmt, nullptr)), m_busy(std::exchange(other.m_busy, nullptr)),
       m_owned(std::move(other.m_owned))
 {
 }
@@ -206,13 +207,11 @@ void raise(const SQLite::Exception& e, const QString& m_path)
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         throw Error(ErrorKind::Locked,
-                    QStringLiteral("La base de datos está bloqueada por otro usuario o proceso: %1").arg(m_path),
-                    code);
+                    QStringLiteral("La base de datos está bloqueada por otro usuario o proceso: %1").arg(m_path), code);
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
         throw Error(ErrorKind::NotADatabase,
-                    QStringLiteral("El archivo no es una base de datos válida o está dañado: %1").arg(m_path),
-                    code);
+                    QStringLiteral("El archivo no es una base de datos válida o está dañado: %1").arg(m_path), code);
     case SQLITE_READONLY:
         throw Error(ErrorKind::Io, QStringLiteral("La base de datos es de sólo lectura: %1").arg(m_path), code);
     case SQLITE_FULL:

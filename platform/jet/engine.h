@@ -90,8 +90,7 @@ public:
     // Throws the jet::Error that matches SQLite's failure.
     [[noreturn]] void fail(const SQLite::Exception& e) const { raise(e, m_path); }
     // Runs f, turning SQLite's exceptions into jet::Error.
-    template <typename F>
-    decltype(auto) guard(F&& f) const
+    template <typename F> decltype(auto) guard(F&& f) const
     {
         try {
             return f();

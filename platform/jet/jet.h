@@ -16,24 +16,24 @@ namespace jet {
 
 // Why an operation failed; windows show the message, tests look at the kind.
 enum class ErrorKind {
-    FileNotFound,    // the path names no file (a database is never created by opening it)
-    NotADatabase,    // the file is no database of ours, or is damaged
-    WrongPassword,   // missing or wrong password for a protected database
-    Locked,          // the file is busy or locked by another connection or process
+    FileNotFound,   // the path names no file (a database is never created by opening it)
+    NotADatabase,   // the file is no database of ours, or is damaged
+    WrongPassword,  // missing or wrong password for a protected database
+    Locked,         // the file is busy or locked by another connection or process
     NoSuchTable,
     NoSuchField,
-    AlreadyExists,   // a table or field of that name exists
-    Conversion,      // a value that does not convert into the field's type
-    TooLong,         // a text longer than the field's size
-    ZeroLength,      // the empty text into a field that does not allow it
-    Required,        // Null into a required field
-    PropertyRefused, // a property the field's type does not take (zero length on a number)
-    UnsupportedSql,  // a query outside the forms the module uses
-    NoCurrentRow,    // BOF, EOF or a deleted row where a current row is needed
-    InvalidState,    // Update without AddNew/Edit and the like
-    Io,              // anything else the engine reported
-    InvalidName,     // a table or field name the engine does not take (empty, reserved, "[" ...)
-    WriteConflict,   // Update of an Edit whose row another recordset or connection changed meanwhile
+    AlreadyExists,    // a table or field of that name exists
+    Conversion,       // a value that does not convert into the field's type
+    TooLong,          // a text longer than the field's size
+    ZeroLength,       // the empty text into a field that does not allow it
+    Required,         // Null into a required field
+    PropertyRefused,  // a property the field's type does not take (zero length on a number)
+    UnsupportedSql,   // a query outside the forms the module uses
+    NoCurrentRow,     // BOF, EOF or a deleted row where a current row is needed
+    InvalidState,     // Update without AddNew/Edit and the like
+    Io,               // anything else the engine reported
+    InvalidName,      // a table or field name the engine does not take (empty, reserved, "[" ...)
+    WriteConflict,    // Update of an Edit whose row another recordset or connection changed meanwhile
 };
 
 enum class FieldType;
@@ -79,8 +79,8 @@ inline constexpr int dbAutoIncrField = 0x10;
 struct FieldDef {
     QString name;
     FieldType type = FieldType::Text;
-    int size = 0;           // characters for Text (1..255); the engine's fixed size otherwise
-    int attributes = 0;     // dbAutoIncrField for an auto number (a Long)
+    int size = 0;        // characters for Text (1..255); the engine's fixed size otherwise
+    int attributes = 0;  // dbAutoIncrField for an auto number (a Long)
     bool allowZeroLength = false;
     bool required = false;
     QVariant defaultValue;  // null when none
@@ -108,7 +108,7 @@ private:
 
 class TableDef {
 public:
-    explicit TableDef(QString name) : m_name(std::move(name)) {}
+    explicit TableDef(QString name) : m_name(std::move(name)) { }
     const QString& name() const { return m_name; }
     void appendField(const Field& field);  // AlreadyExists for a second field of one name
     const std::vector<FieldDef>& fields() const { return m_fields; }
@@ -177,8 +177,8 @@ public:
     void update();
     void cancelUpdate();
     EditMode editMode() const;
-    void deleteCurrent(); // the row leaves the set at once; no current row until a move
-    void requery();       // re-runs the query; the first row is current
+    void deleteCurrent();  // the row leaves the set at once; no current row until a move
+    void requery();        // re-runs the query; the first row is current
 
     // Criteria such as "NumAscult=12 AND Icono=3" (equalities with integer literals, joined by
     // AND), evaluated on the rows of the open set.
@@ -228,7 +228,7 @@ public:
 
     // Each of these checks before it writes: a refusal (AlreadyExists, NoSuchTable, NoSuchField,
     // PropertyRefused) and a property already as asked begin no write, so they never wait for a lock.
-    void appendTable(const TableDef& table);                   // whole or nothing; AlreadyExists
+    void appendTable(const TableDef& table);                     // whole or nothing; AlreadyExists
     void appendField(const QString& table, const Field& field);  // NoSuchTable, AlreadyExists
     void setAllowZeroLength(const QString& table, const QString& field, bool allow);
     void refresh();

@@ -21,9 +21,10 @@ QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int 
     ++derivations;
     QByteArray key(length, Qt::Uninitialized);
     sqlite3mc_pbkdf2_sha256(reinterpret_cast<const unsigned char*>(password.constData()),
-                            static_cast<size_t>(password.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
-                            static_cast<size_t>(salt.size()), static_cast<unsigned int>(iterations),
-                            reinterpret_cast<unsigned char*>(key.data()), static_cast<size_t>(length));
+                            static_cast<size_t>(password.size()),
+                            reinterpret_cast<const unsigned char*>(salt.constData()), static_cast<size_t>(salt.size()),
+                            static_cast<unsigned int>(iterations), reinterpret_cast<unsigned char*>(key.data()),
+                            static_cast<size_t>(length));
     return key;
 }
 

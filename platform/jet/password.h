@@ -16,8 +16,7 @@ QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int 
 quint64 derivationsRun();
 // The same, remembered for the process: each connection checks the password, and the slow
 // derivation need run only once per salt and password. The cache lives in memory only.
-QByteArray cachedPbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations,
-                              int length = 32);
+QByteArray cachedPbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int length = 32);
 QByteArray randomSalt();
 // Compares in time that does not depend on where the two differ.
 bool equalDigests(const QByteArray& a, const QByteArray& b);

@@ -63,15 +63,16 @@ public:
     int size() const { return static_cast<int>(m_loaded.size()); }
     // Appends a loaded row: value(i, make) calls make with the constructor arguments of value i,
     // which is built in place.
-    template <typename Value>
-    void append(Value&& value)
+    template <typename Value> void append(Value&& value)
     {
         if (m_loaded.size() % kChunkRows == 0) {
             m_chunks.emplace_back();
             m_chunks.back().reserve(kChunkRows * m_width);
         }
         std::vector<QVariant>& chunk = m_chunks.back();
-        const auto make = [&chunk](auto&&... arguments) { chunk.emplace_back(std::forward<decltype(arguments)>(arguments)...); };
+        const auto make = [&chunk](auto&&... arguments) {
+            chunk.emplace_back(std::forward<decltype(arguments)>(arguments)...);
+        };
         for (size_t i = 0; i < m_width; ++i)
             value(i, make);
         m_loaded.push_back(1);
@@ -189,7 +190,8 @@ struct Recordset::Impl final : detail::TransactionObserver {
     {
         const int i = fieldIndex(name);
         if (i < 0)
-            throw Error(ErrorKind::NoSuchField, QStringLiteral("No se encontró el campo %1 en la tabla %2").arg(name, table));
+            throw Error(ErrorKind::NoSuchField,
+                        QStringLiteral("No se encontró el campo %1 en la tabla %2").arg(name, table));
         return i;
     }
 
@@ -229,15 +231,16 @@ struct Recordset::Impl final : detail::TransactionObserver {
     }
 
     // Column i + 1 of the statement's row: the value of field i, a date packed until it is read.
-    template <typename Make>
-    void readValue(const detail::RawStatement& st, size_t i, Make&& make) const
+    template <typename Make> void readValue(const detail::RawStatement& st, size_t i, Make&& make) const
     {
         detail::readStoredLazily(st.get(), static_cast<int>(i) + 1, fields[i].type, make);
     }
     void readValues(const detail::RawStatement& st, QVariant* values) const
     {
         for (size_t i = 0; i < fields.size(); ++i)
-            readValue(st, i, [&](auto&&... arguments) { values[i] = QVariant(std::forward<decltype(arguments)>(arguments)...); });
+            readValue(st, i, [&](auto&&... arguments) {
+                values[i] = QVariant(std::forward<decltype(arguments)>(arguments)...);
+            });
     }
     // Field i of the row at position, as a window reads it: a packed date as its date.
     QVariant rowValue(int position, int i)
@@ -322,7 +325,8 @@ struct Recordset::Impl final : detail::TransactionObserver {
         std::vector<QVariant> values(fields.size());
         for (size_t i = 0; i < fields.size(); ++i)
             values[i] = detail::readStored(st.get(), static_cast<int>(i) + 1, fields[i].type);
-        return std::pair(std::move(values), qint64(sqlite3_column_int64(st.get(), static_cast<int>(fields.size()) + 1)));
+        return std::pair(std::move(values),
+                         qint64(sqlite3_column_int64(st.get(), static_cast<int>(fields.size()) + 1)));
     }
 
     void cancelPending()
@@ -394,8 +398,8 @@ struct Recordset::Impl final : detail::TransactionObserver {
         const int position = at == keys.end() ? -1 : static_cast<int>(at - keys.begin());
         if (!changed.empty()) {
             const std::string version = std::string("\"") + detail::kRowVersion + "\"";
-            sql = "UPDATE " + detail::quoted(table) + " SET " + sql + ", " + version + " = " + version
-                + " + 1 WHERE \"" + detail::kRowKey + "\" = ? AND " + version + " = ?";
+            sql = "UPDATE " + detail::quoted(table) + " SET " + sql + ", " + version + " = " + version + " + 1 WHERE \""
+                + detail::kRowKey + "\" = ? AND " + version + " = ?";
             sync();
             conn().guard([&] {
                 WriteTransaction t(conn());
@@ -455,7 +459,9 @@ struct Recordset::Impl final : detail::TransactionObserver {
     }
 };
 
-Recordset::Recordset(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+Recordset::Recordset(std::unique_ptr<Impl> impl) : d(std::move(impl))
+{
+}
 
 Recordset::~Recordset() = default;
 
@@ -650,8 +656,7 @@ void Recordset::setValue(const QString& field, const QVariant& value)
 void Recordset::update()
 {
     switch (d->mode) {
-    case EditMode::None:
-        throw Error(ErrorKind::InvalidState, QStringLiteral("Update sin AddNew o Edit"));
+    case EditMode::None: throw Error(ErrorKind::InvalidState, QStringLiteral("Update sin AddNew o Edit"));
     case EditMode::AddNew: d->insertPending(); break;
     case EditMode::Edit: d->updateEdited(); break;
     }

@@ -52,7 +52,7 @@ std::vector<Token> tokenize(const QString& text)
 
 class Parser {
 public:
-    Parser(const QString& text) : m_text(text), m_tokens(tokenize(text)) {}
+    Parser(const QString& text) : m_text(text), m_tokens(tokenize(text)) { }
 
     bool atEnd() const { return m_pos >= m_tokens.size(); }
     bool keyword(const char* word)

@@ -16,14 +16,16 @@ namespace {
 
 [[noreturn]] void refuse(const FieldDef& f)
 {
-    throw Error(ErrorKind::Conversion, QStringLiteral("El valor de %1 no es válido para un campo de tipo %2")
-                                           .arg(f.name, fieldTypeName(f.type)));
+    throw Error(
+        ErrorKind::Conversion,
+        QStringLiteral("El valor de %1 no es válido para un campo de tipo %2").arg(f.name, fieldTypeName(f.type)));
 }
 
 [[noreturn]] void outOfRange(const FieldDef& f)
 {
-    throw Error(ErrorKind::Conversion, QStringLiteral("El valor de %1 está fuera del intervalo de un campo de tipo %2")
-                                           .arg(f.name, fieldTypeName(f.type)));
+    throw Error(ErrorKind::Conversion,
+                QStringLiteral("El valor de %1 está fuera del intervalo de un campo de tipo %2")
+                    .arg(f.name, fieldTypeName(f.type)));
 }
 
 bool isIntegral(int type)
@@ -208,9 +210,8 @@ QString toText(const FieldDef& f, const QVariant& v)
     else
         refuse(f);
     if (f.type == FieldType::Text && s.size() > f.size)
-        throw Error(ErrorKind::TooLong, QStringLiteral("El valor de %1 es demasiado largo (máximo %2 caracteres)")
-                                            .arg(f.name)
-                                            .arg(f.size));
+        throw Error(ErrorKind::TooLong,
+                    QStringLiteral("El valor de %1 es demasiado largo (máximo %2 caracteres)").arg(f.name).arg(f.size));
     if (s.isEmpty() && !f.allowZeroLength)
         throw Error(ErrorKind::ZeroLength, QStringLiteral("El campo %1 no admite un texto vacío").arg(f.name));
     return s;
@@ -393,8 +394,7 @@ QDateTime expandPackedDate(const QVariant& value)
 qint64 packedStoredDate(sqlite3_stmt* st, int i)
 {
     const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-    if (sqlite3_column_bytes(st, i) != 19 || p[4] != '-' || p[7] != '-' || p[10] != ' ' || p[13] != ':'
-        || p[16] != ':')
+    if (sqlite3_column_bytes(st, i) != 19 || p[4] != '-' || p[7] != '-' || p[10] != ' ' || p[13] != ':' || p[16] != ':')
         return -1;
     const int y = digits(p, 4);
     const int mo = digits(p + 5, 2);
@@ -404,8 +404,8 @@ qint64 packedStoredDate(sqlite3_stmt* st, int i)
     const int sec = digits(p + 17, 2);
     // Only a date and time that QDate and QTime take is kept packed; anything else is read as before.
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > kDays[mo - 1] + (mo == 2 && isLeapYear(y) ? 1 : 0) || h < 0
-        || h > 23 || mi < 0 || mi > 59 || sec < 0 || sec > 59)
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > kDays[mo - 1] + (mo == 2 && isLeapYear(y) ? 1 : 0) || h < 0 || h > 23
+        || mi < 0 || mi > 59 || sec < 0 || sec > 59)
         return -1;
     return ((((qint64(y) * 100 + mo) * 100 + d) * 100 + h) * 100 + mi) * 100 + sec;
 }

@@ -37,8 +37,7 @@ qint64 packedStoredDate(sqlite3_stmt* statement, int i);
 // a number until someone reads it: a set of many rows converts only the dates that are read, each
 // once. make receives the arguments of the QVariant's constructor, so that a cache builds the value
 // in place.
-template <typename Make>
-void readStoredLazily(sqlite3_stmt* st, int i, FieldType type, Make&& make)
+template <typename Make> void readStoredLazily(sqlite3_stmt* st, int i, FieldType type, Make&& make)
 {
     if (sqlite3_column_type(st, i) == SQLITE_NULL)
         return make();
@@ -50,8 +49,8 @@ void readStoredLazily(sqlite3_stmt* st, int i, FieldType type, Make&& make)
     case FieldType::Double: return make(sqlite3_column_double(st, i));
     case FieldType::Text:
     case FieldType::Memo:
-        return make(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                      sqlite3_column_bytes(st, i)));
+        return make(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
     case FieldType::Date:
         if (const qint64 packed = packedStoredDate(st, i); packed >= 0)
             return make(packed);

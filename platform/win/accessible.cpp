@@ -7,8 +7,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,7 +42,7 @@ bool isNamedInput(const QWidget* control)
     if (qobject_cast<const QLineEdit*>(control))
         return !qobject_cast<const QComboBox*>(parent) && !qobject_cast<const QAbstractSpinBox*>(parent);
     return qobject_cast<const QComboBox*>(control) || qobject_cast<const QAbstractSpinBox*>(control)
-           || qobject_cast<const QPlainTextEdit*>(control) || qobject_cast<const QTextEdit*>(control);
+        || qobject_cast<const QPlainTextEdit*>(control) || qobject_cast<const QTextEdit*>(control);
 }
 
 namespace {
@@ -114,8 +114,7 @@ private:
         const bool rowShared = row && m_rowUses.value(row) > 1;
         const bool columnShared = column && m_columnUses.value(column) > 1;
         const bool rowOwn = row && !inputBetween(row, input) && !(rowShared && columnShared);
-        const bool columnOwn = column && !inputBetween(column, input) && !columnShared && !row
-                               && near(column, input);
+        const bool columnOwn = column && !inputBetween(column, input) && !columnShared && !row && near(column, input);
         if (rowOwn)
             own(row, input);
         else if (row && column)
@@ -167,8 +166,7 @@ private:
     }
 
     // Of the labels on the input's row to its left, the one `before` puts first.
-    template <typename Before>
-    QWidget* rowLabel(const QWidget* input, Before before) const
+    template <typename Before> QWidget* rowLabel(const QWidget* input, Before before) const
     {
         const QRect r = input->geometry();
         QWidget* chosen = nullptr;
@@ -185,7 +183,9 @@ private:
     QWidget* aboveLabel(const QWidget* input) const
     {
         const QRect r = input->geometry();
-        const auto shared = [&r](const QRect& l) { return std::min(l.right(), r.right()) - std::max(l.left(), r.left()); };
+        const auto shared = [&r](const QRect& l) {
+            return std::min(l.right(), r.right()) - std::max(l.left(), r.left());
+        };
         QWidget* best = nullptr;
         for (QWidget* label : m_labels) {
             const QRect l = label->geometry();
@@ -286,10 +286,7 @@ public:
         return QAccessibleWidget::text(t);
     }
 
-    QStringList actionNames() const override
-    {
-        return QStringList{toggleAction()} + QAccessibleWidget::actionNames();
-    }
+    QStringList actionNames() const override { return QStringList{toggleAction()} + QAccessibleWidget::actionNames(); }
 
     void doAction(const QString& action) override
     {

@@ -87,7 +87,9 @@ void OptionButton::unchooseOthers()
             other->setChecked(false);
 }
 
-OptionGroup::OptionGroup(QObject* parent) : QObject(parent) {}
+OptionGroup::OptionGroup(QObject* parent) : QObject(parent)
+{
+}
 
 OptionGroup::~OptionGroup()
 {
@@ -208,11 +210,8 @@ namespace {
 
 class MaxLength : public QValidator {
 public:
-    MaxLength(int length, QObject* parent) : QValidator(parent), m_length(length) {}
-    State validate(QString& input, int&) const override
-    {
-        return input.size() <= m_length ? Acceptable : Invalid;
-    }
+    MaxLength(int length, QObject* parent) : QValidator(parent), m_length(length) { }
+    State validate(QString& input, int&) const override { return input.size() <= m_length ? Acceptable : Invalid; }
 
 private:
     int m_length;
@@ -255,15 +254,13 @@ qsizetype TextArea::room() const
     return m_maxLength - (toPlainText().size() - textCursor().selectedText().size());
 }
 
-Line::Line(QWidget* parent, const QString& name, double x1, double y1, double x2, double y2)
-    : QWidget(parent)
+Line::Line(QWidget* parent, const QString& name, double x1, double y1, double x2, double y2) : QWidget(parent)
 {
     setObjectName(name);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     const double left = std::min(x1, x2);
     const double top = std::min(y1, y2);
-    twips::setGeometry(this, left, top, std::abs(x2 - x1) + twips::kPerPixel,
-                       std::abs(y2 - y1) + twips::kPerPixel);
+    twips::setGeometry(this, left, top, std::abs(x2 - x1) + twips::kPerPixel, std::abs(y2 - y1) + twips::kPerPixel);
     m_from = QPoint(twips::toPixels(x1 - left), twips::toPixels(y1 - top));
     m_to = QPoint(twips::toPixels(x2 - left), twips::toPixels(y2 - top));
     setProperty("X1", x1);

@@ -116,7 +116,9 @@ QString dateText(const QDateTime& value, const QLocale& locale)
 QString fixedDateText(const QDate& date, const QLocale& locale)
 {
     const QString separator = dateSeparator(locale);
-    const auto padded = [](int value, int width) { return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')); };
+    const auto padded = [](int value, int width) {
+        return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+    };
     return padded(date.day(), 2) + separator + padded(date.month(), 2) + separator + padded(date.year(), 4);
 }
 
@@ -126,7 +128,8 @@ QDateTime parseShortDate(const QString& text, const QLocale& locale)
     QStringList formats{shortDateFormat(locale)};
     if (!formats.contains(systemFormat))
         formats << systemFormat;
-    const bool twoDigitYear = !systemFormat.contains(QLatin1String("yyyy")) && systemFormat.contains(QLatin1String("yy"));
+    const bool twoDigitYear =
+        !systemFormat.contains(QLatin1String("yyyy")) && systemFormat.contains(QLatin1String("yy"));
     const QStringList timeFormats{QString(), QStringLiteral("H:mm"), QStringLiteral("H:mm:ss"),
                                   locale.timeFormat(QLocale::ShortFormat), locale.timeFormat(QLocale::LongFormat)};
     const QString trimmed = text.trimmed();

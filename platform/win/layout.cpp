@@ -40,10 +40,10 @@ int captionWidth(const QAbstractButton* button)
 {
     const bool radio = qobject_cast<const QRadioButton*>(button) != nullptr;
     const QStyle* style = button->style();
-    const int indicator = style->pixelMetric(
-        radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, nullptr, button);
-    const int spacing = style->pixelMetric(
-        radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
+    const int indicator =
+        style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, nullptr, button);
+    const int spacing = style->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing,
+                                           nullptr, button);
     return indicator + spacing + button->fontMetrics().horizontalAdvance(button->text()) + 2;
 }
 
@@ -289,9 +289,7 @@ QWidget* Layout::add(const ControlDef& def)
         break;
     }
     case Kind::Combo:
-    case Kind::ListCombo:
-        control = make<ComboBox>(parent, name, caption, r, def.kind == Kind::Combo);
-        break;
+    case Kind::ListCombo: control = make<ComboBox>(parent, name, caption, r, def.kind == Kind::Combo); break;
     case Kind::DatePicker: {
         QDateEdit* picker = datePicker(parent, name);
         prepare(picker, name, QString());
@@ -313,18 +311,14 @@ QWidget* Layout::add(const ControlDef& def)
         control = frame;
         break;
     }
-    case Kind::Panel:
-        control = make<QWidget>(parent, name, caption, r);
-        break;
+    case Kind::Panel: control = make<QWidget>(parent, name, caption, r); break;
     case Kind::PlainFrame: {
         auto* frame = make<QFrame>(parent, name, caption, r);
         frame->setFrameShape(QFrame::NoFrame);
         control = frame;
         break;
     }
-    case Kind::Line:
-        control = new Line(parent, name, r.left, r.top, r.width, r.height);
-        break;
+    case Kind::Line: control = new Line(parent, name, r.left, r.top, r.width, r.height); break;
     case Kind::HLine: {
         auto* line = make<QFrame>(parent, name, caption, r);
         line->setFrameShape(QFrame::HLine);

@@ -106,8 +106,8 @@ struct ControlDef {
         HLine,         // a plain horizontal QFrame line
     };
     Kind kind;
-    const char* name;             // objectName, in UTF-8
-    const char* caption = "";     // in UTF-8
+    const char* name;          // objectName, in UTF-8
+    const char* caption = "";  // in UTF-8
     twips::Rect rect{};
     const char* parent = nullptr;  // a container made before it in the same table; none: the root
     double room = 0;
@@ -118,10 +118,7 @@ struct ControlDef {
 class Layout {
 public:
     Layout() = default;
-    template <std::size_t N>
-    Layout(QWidget* root, const ControlDef (&defs)[N]) : Layout(root, defs, N)
-    {
-    }
+    template <std::size_t N> Layout(QWidget* root, const ControlDef (&defs)[N]) : Layout(root, defs, N) { }
     Layout(QWidget* root, const ControlDef* defs, std::size_t count);
 
     // Makes one more control, as a table entry would.
@@ -132,8 +129,7 @@ public:
 
     // The control of that name; throws std::out_of_range when the table has none.
     QWidget* operator[](const QString& name) const;
-    template <typename T>
-    T* get(const QString& name) const
+    template <typename T> T* get(const QString& name) const
     {
         T* control = qobject_cast<T*>((*this)[name]);
         if (!control)

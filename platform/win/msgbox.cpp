@@ -64,7 +64,9 @@ MessageBoxSeam* setMessageBoxSeam(MessageBoxSeam* seam)
     return previous;
 }
 
-ScriptedMessageBoxes::ScriptedMessageBoxes() : m_previous(setMessageBoxSeam(this)) {}
+ScriptedMessageBoxes::ScriptedMessageBoxes() : m_previous(setMessageBoxSeam(this))
+{
+}
 
 ScriptedMessageBoxes::~ScriptedMessageBoxes()
 {

@@ -57,7 +57,12 @@ public:
     const std::vector<MessageBoxRecord>& shown() const { return m_shown; }
     QStringList texts() const;
     int unexpected() const { return m_unexpected; }
-    void clear() { m_shown.clear(); m_answers.clear(); m_unexpected = 0; }
+    void clear()
+    {
+        m_shown.clear();
+        m_answers.clear();
+        m_unexpected = 0;
+    }
 
 private:
     std::deque<int> m_answers;

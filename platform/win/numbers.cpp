@@ -23,8 +23,8 @@ std::optional<double> radixNumber(const QString& digits, int base)
     if (digits.isEmpty() || digits.size() > (base == 16 ? 8 : 11))
         return std::nullopt;
     for (const QChar c : digits) {
-        const bool valid = base == 16 ? (isAsciiDigit(c) || (c.toUpper() >= u'A' && c.toUpper() <= u'F'))
-                                      : (c >= u'0' && c <= u'7');
+        const bool valid =
+            base == 16 ? (isAsciiDigit(c) || (c.toUpper() >= u'A' && c.toUpper() <= u'F')) : (c >= u'0' && c <= u'7');
         if (!valid)
             return std::nullopt;
     }
@@ -107,8 +107,8 @@ std::optional<Parts> split(const QString& s, const QLocale& locale)
 // The value of the parts; a value too large for a double is none, one too small is 0.
 std::optional<double> valueOf(const Parts& p, bool negative)
 {
-    const std::string c = (negative ? "-" : "") + (p.whole.empty() ? std::string("0") : p.whole) + '.'
-                          + p.fraction + (p.exponent.empty() ? "" : 'e' + p.exponent);
+    const std::string c = (negative ? "-" : "") + (p.whole.empty() ? std::string("0") : p.whole) + '.' + p.fraction
+        + (p.exponent.empty() ? "" : 'e' + p.exponent);
     double value = 0;
     const auto [end, error] = std::from_chars(c.data(), c.data() + c.size(), value);
     if (error == std::errc::result_out_of_range) {
@@ -145,8 +145,7 @@ double roundHalfEven(double value)
     return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
 }
 
-template <typename Int>
-std::optional<Int> roundTo(double value)
+template <typename Int> std::optional<Int> roundTo(double value)
 {
     if (!std::isfinite(value))
         return std::nullopt;
@@ -195,8 +194,14 @@ std::optional<double> toDouble(const QString& text, const QLocale& locale)
     return valueOf(*parts, minus.value_or(false));
 }
 
-std::optional<std::int16_t> toInteger(double value) { return roundTo<std::int16_t>(value); }
-std::optional<std::int32_t> toLong(double value) { return roundTo<std::int32_t>(value); }
+std::optional<std::int16_t> toInteger(double value)
+{
+    return roundTo<std::int16_t>(value);
+}
+std::optional<std::int32_t> toLong(double value)
+{
+    return roundTo<std::int32_t>(value);
+}
 
 bool fitsDecimal(double value)
 {
@@ -229,8 +234,8 @@ QString formatFixed(double value, int decimals, const QLocale& locale)
         return {};
     // The value to 15 significant digits, as a digit string with the place of its point.
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                      std::chars_format::scientific, 14);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14);
     const std::string sci(buffer, result.ptr);
     const size_t e = sci.find('e');
     std::string digits = sci.substr(0, 1) + sci.substr(2, e - 2);

@@ -22,7 +22,7 @@ ShellSeam* setShellSeam(ShellSeam* seam);
 // The test double: records each path and opens nothing.
 class RecordingShell : public ShellSeam {
 public:
-    RecordingShell() : m_previous(setShellSeam(this)) {}
+    RecordingShell() : m_previous(setShellSeam(this)) { }
     ~RecordingShell() override { setShellSeam(m_previous); }
     bool open(const QString& path) override
     {

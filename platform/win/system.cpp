@@ -62,11 +62,10 @@ QString nativePath(const QString& path)
         QString candidate = current.isEmpty() ? part : QDir(current).filePath(part);
         if (!QFileInfo::exists(candidate)) {
             const QDir dir(current.isEmpty() ? QStringLiteral(".") : current);
-            const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                      QDir::NoDotAndDotDot);
-            auto it = std::find_if(entries.begin(), entries.end(), [&](const QString& e) {
-                return e.compare(part, Qt::CaseInsensitive) == 0;
-            });
+            const QStringList entries =
+                dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            auto it = std::find_if(entries.begin(), entries.end(),
+                                   [&](const QString& e) { return e.compare(part, Qt::CaseInsensitive) == 0; });
             if (it == entries.end())
                 return p;  // nothing matches: keep the path as written
             candidate = current.isEmpty() ? *it : dir.filePath(*it);

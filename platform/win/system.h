@@ -35,7 +35,6 @@ bool existearchivo(const QString& path);
 bool SetCurrentDirectoryA(const QString& folder);
 
 // Starts a program by its full path, hidden, without a shell and without waiting.
-bool startHidden(const QString& program, const QStringList& arguments = {},
-                 const QString& workingFolder = {});
+bool startHidden(const QString& program, const QStringList& arguments = {}, const QString& workingFolder = {});
 
 }  // namespace win

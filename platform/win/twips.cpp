@@ -49,10 +49,22 @@ void setTop(QWidget* widget, double top)
     widget->move(widget->pos().x(), toPixels(top));
 }
 
-int left(const QWidget* widget) { return fromPixels(widget->pos().x()); }
-int top(const QWidget* widget) { return fromPixels(widget->pos().y()); }
-int width(const QWidget* widget) { return fromPixels(widget->width()); }
-int height(const QWidget* widget) { return fromPixels(widget->height()); }
+int left(const QWidget* widget)
+{
+    return fromPixels(widget->pos().x());
+}
+int top(const QWidget* widget)
+{
+    return fromPixels(widget->pos().y());
+}
+int width(const QWidget* widget)
+{
+    return fromPixels(widget->width());
+}
+int height(const QWidget* widget)
+{
+    return fromPixels(widget->height());
+}
 
 float centredLeft(float mainWidth, float ownWidth)
 {

@@ -43,7 +43,8 @@ constexpr Chart kCharts[] = {
     {"spm.jpg", "spm.dot", "Síndrome Premenstrual"},
 };
 
-const QString kDisclaimer = QStringLiteral("Este algoritmo apoya la decisión clínica y no sustituye el juicio clínico.");
+const QString kDisclaimer =
+    QStringLiteral("Este algoritmo apoya la decisión clínica y no sustituye el juicio clínico.");
 
 QDir folder()
 {
@@ -210,11 +211,11 @@ TEST(ColposcopyPage, IsWellFormedAndHoldsTheInternationalTerminology)
     EXPECT_EQ(findings(page, QStringLiteral("Grado 1 (menor)")),
               QStringList({"Epitelio acetoblanco delgado.", "Borde irregular, geográfico.", "Mosaico fino.",
                            "Punteado fino."}));
-    EXPECT_EQ(findings(page, QStringLiteral("Grado 2 (mayor)")),
-              QStringList({"Epitelio acetoblanco denso.", "Aparición rápida del acetoblanco.",
-                           "Orificios glandulares con borde engrosado (en anillo).", "Mosaico grueso.",
-                           "Punteado grueso.", "Borde nítido.", "Signo del borde interno.",
-                           "Signo de la cresta (ridge sign)."}));
+    EXPECT_EQ(
+        findings(page, QStringLiteral("Grado 2 (mayor)")),
+        QStringList({"Epitelio acetoblanco denso.", "Aparición rápida del acetoblanco.",
+                     "Orificios glandulares con borde engrosado (en anillo).", "Mosaico grueso.", "Punteado grueso.",
+                     "Borde nítido.", "Signo del borde interno.", "Signo de la cresta (ridge sign)."}));
     for (const char* heading : {"Evaluación general", "Hallazgos colposcópicos normales", "No específicos",
                                 "Sospecha de invasión", "Hallazgos varios"})
         EXPECT_FALSE(findings(page, QString::fromUtf8(heading)).isEmpty()) << heading;
@@ -224,11 +225,11 @@ TEST(ColposcopyPage, IsWellFormedAndHoldsTheInternationalTerminology)
     EXPECT_TRUE(page.text.contains(QStringLiteral("Índice colposcópico de Reid")));
     QStringList scored;
     for (const QStringList& row : page.rows)
-        if (row.size() == 7 && row[1] == "0" && row[3] == "1" && row[5] == "2" && !row[2].isEmpty() &&
-            !row[4].isEmpty() && !row[6].isEmpty())
+        if (row.size() == 7 && row[1] == "0" && row[3] == "1" && row[5] == "2" && !row[2].isEmpty() && !row[4].isEmpty()
+            && !row[6].isEmpty())
             scored << row[0];
-    EXPECT_EQ(scored, QStringList({"Color del acetoblanco", "Borde y superficie de la lesión", "Vasos",
-                                   "Tinción con Lugol"}));
+    EXPECT_EQ(scored,
+              QStringList({"Color del acetoblanco", "Borde y superficie de la lesión", "Vasos", "Tinción con Lugol"}));
     for (const char* total : {"0 a 2", "3 a 4", "5 a 8"})
         EXPECT_FALSE(findings(page, QString::fromUtf8(total)).isEmpty()) << total;
     EXPECT_TRUE(page.text.contains(QStringLiteral("Qué hacer con cada resultado")));

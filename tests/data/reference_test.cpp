@@ -14,12 +14,18 @@ std::shared_ptr<jet::Database> reference()
 TEST(ReferenceDatabase, OneTableOfCurvesPerChart)
 {
     const auto db = reference();
-    EXPECT_EQ(db->tableNames(), QStringList({"AltUtero", "CirAbd", "DBP", "Femur", "Intrauterino",
-                                             "PesoFetal", "PesoMat", "Tallafetal"}));
-    struct Chart { const char* table; int rows; int curves; const char* first; const char* last; } charts[] = {
-        {"AltUtero", 14, 3, "13-14", "39-40"}, {"CirAbd", 31, 3, "12", "42"},
-        {"DBP", 16, 3, "26", "41"},            {"Femur", 12, 3, "17-18", "39-40"},
-        {"Intrauterino", 13, 6, "28", "40"},   {"PesoFetal", 20, 3, "24", "43"},
+    EXPECT_EQ(
+        db->tableNames(),
+        QStringList({"AltUtero", "CirAbd", "DBP", "Femur", "Intrauterino", "PesoFetal", "PesoMat", "Tallafetal"}));
+    struct Chart {
+        const char* table;
+        int rows;
+        int curves;
+        const char* first;
+        const char* last;
+    } charts[] = {
+        {"AltUtero", 14, 3, "13-14", "39-40"}, {"CirAbd", 31, 3, "12", "42"},       {"DBP", 16, 3, "26", "41"},
+        {"Femur", 12, 3, "17-18", "39-40"},    {"Intrauterino", 13, 6, "28", "40"}, {"PesoFetal", 20, 3, "24", "43"},
         {"PesoMat", 14, 3, "13-14", "39-40"},  {"Tallafetal", 20, 6, "24", "43"},
     };
     for (const Chart& c : charts) {

@@ -48,7 +48,10 @@ protected:
         windows::registerWindow<FrmExaMam>();
         WindowTest::SetUp();
     }
-    void beforeStart() override { menu->context().dragRunner = [](MarkDiagram&, QWidget*, const QPixmap&) {}; }
+    void beforeStart() override
+    {
+        menu->context().dragRunner = [](MarkDiagram&, QWidget*, const QPixmap&) {};
+    }
 
     // An examination of patient 1; returns its number.
     int addRow(const QString& table, const QString& key)
@@ -57,8 +60,8 @@ protected:
     }
     void addMark(const QString& table, const QString& key, int number, int slot, float top, float left, int symbol)
     {
-        WindowTest::addRow(table, {{"ID", 1}, {key, number}, {"Icono", slot}, {"Alto", top}, {"Izq", left},
-                                   {"Imagen", symbol}});
+        WindowTest::addRow(
+            table, {{"ID", 1}, {key, number}, {"Icono", slot}, {"Alto", top}, {"Izq", left}, {"Imagen", symbol}});
     }
     std::vector<Stored> stored(const QString& table, const QString& key)
     {
@@ -123,8 +126,7 @@ TEST_F(Diagrams, BothOpenAtOnceEachSavesItsOwnSymbols)
     menu->tree()->nodeClick("Interna");
     ASSERT_NE(interna(), nullptr);
     pick(interna(), 0);
-    EXPECT_EQ(interna()->diagram()->visibleMarks(),
-              (std::vector<Mark>{{0, 1000, 2400, 5}, {1, 1200, 2200, 17}}));
+    EXPECT_EQ(interna()->diagram()->visibleMarks(), (std::vector<Mark>{{0, 1000, 2400, 5}, {1, 1200, 2200, 17}}));
     verEsquema();
     ASSERT_NE(interna(), nullptr);
     EXPECT_TRUE(interna()->isVisible());
@@ -135,15 +137,15 @@ TEST_F(Diagrams, BothOpenAtOnceEachSavesItsOwnSymbols)
     drop(exaMam()->diagram(), 2, QPoint(282, 133));
     click(interna(), "cmdguardar");
     ASSERT_TRUE(interna()->listFrame()->isVisible());
-    EXPECT_EQ(stored("IconoAscultacion", "NumAscult"),
-              (std::vector<Stored>{{asc, 0, 5}, {asc, 1, 17}, {asc, 2, 24}}));
+    EXPECT_EQ(stored("IconoAscultacion", "NumAscult"), (std::vector<Stored>{{asc, 0, 5}, {asc, 1, 17}, {asc, 2, 24}}));
 
     // Showing the internal examination again places its marks while the breast diagram is open.
     pick(interna(), 0);
     EXPECT_EQ(interna()->diagram()->visibleMarks().size(), 3u);
     EXPECT_EQ(exaMam()->diagram()->visibleMarks(),
-              (std::vector<Mark>{{0, 1800, 1200, 1}, {1, exaMam()->diagram()->visibleMarks()[1].top,
-                                                       exaMam()->diagram()->visibleMarks()[1].left, 2}}));
+              (std::vector<Mark>{
+                  {0, 1800, 1200, 1},
+                  {1, exaMam()->diagram()->visibleMarks()[1].top, exaMam()->diagram()->visibleMarks()[1].left, 2}}));
     click(exaMam(), "cmdguardar");
     ASSERT_TRUE(QTest::qWaitFor([&] { return exaMam() == nullptr; }));
     EXPECT_EQ(stored("Mamas", "NumExa"), (std::vector<Stored>{{exa, 0, 1}, {exa, 1, 2}}));

@@ -22,13 +22,16 @@
 #include <array>
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
 constexpr int kN = FrmAusExterna::kFindings;
-const char* const kColumns[kN] = {"Pilosidad", "Labios", "Clitoris", "Meato Uretral", "GIBartholin",
-                                  "Himen", "EstaticaPelvica", "IncontUrinaria", "Abdomen"};
+const char* const kColumns[kN] = {"Pilosidad", "Labios",          "Clitoris",       "Meato Uretral", "GIBartholin",
+                                  "Himen",     "EstaticaPelvica", "IncontUrinaria", "Abdomen"};
 
 using Findings = std::array<QString, kN>;
 
@@ -226,8 +229,9 @@ TEST_F(AusExterna, LabelsAndBoxes)
 {
     FrmAusExterna* w = open();
     ASSERT_NE(w, nullptr);
-    const char* const labels[kN] = {"Pilosidad", "Labios", "Clítoris", "Meato Uretral", "GI. Bartholin",
-                                    "Himen", "Estática Pélvica", "Incontinencia urinaria", "Abdomen"};
+    const char* const labels[kN] = {"Pilosidad",     "Labios", "Clítoris",         "Meato Uretral",
+                                    "GI. Bartholin", "Himen",  "Estática Pélvica", "Incontinencia urinaria",
+                                    "Abdomen"};
     for (int i = 0; i < kN; ++i) {
         EXPECT_EQ(label(i)->text(), QString::fromUtf8(labels[i]));
         EXPECT_NE(w->findChild<QLineEdit*>(QString("TxtAusExt_%1").arg(i)), nullptr);
@@ -345,7 +349,10 @@ TEST_F(AusExterna, NewExaminationStoresTheNineFindingsWithTheTime)
     EXPECT_EQ(rows[1].texts, typed);
     // Stored to the minute.
     const QDateTime fecha = rows[1].fecha;
-    const auto minute = [](QDateTime t) { t.setTime(QTime(t.time().hour(), t.time().minute())); return t; };
+    const auto minute = [](QDateTime t) {
+        t.setTime(QTime(t.time().hour(), t.time().minute()));
+        return t;
+    };
     EXPECT_GE(fecha, minute(before));
     EXPECT_LE(fecha, minute(after));
     EXPECT_EQ(fecha.time().second(), 0);

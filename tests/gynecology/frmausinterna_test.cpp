@@ -25,14 +25,17 @@
 #include <QTimer>
 
 // Readable QStrings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
 using Mark = MarkDiagram::Mark;
 
-const char* const kColumns[FrmAusInterna::kFindings] = {"Vagina", "Colo", "MucoCervical", "Vagina2", "Colon2",
-                                                        "AnexDer", "AnexIzq", "Recto", "Parametros"};
+const char* const kColumns[FrmAusInterna::kFindings] = {"Vagina",  "Colo",    "MucoCervical", "Vagina2",   "Colon2",
+                                                        "AnexDer", "AnexIzq", "Recto",        "Parametros"};
 
 // A stored mark row of IconoAscultacion.
 struct Icon {
@@ -53,7 +56,10 @@ protected:
         windows::registerWindow<FrmAusInterna>();
         WindowTest::SetUp();
     }
-    void beforeStart() override { menu->context().dragRunner = [](MarkDiagram&, QWidget*, const QPixmap&) {}; }
+    void beforeStart() override
+    {
+        menu->context().dragRunner = [](MarkDiagram&, QWidget*, const QPixmap&) {};
+    }
 
     // An examination of patient 1; findings not given hold Null. Returns its number.
     int exam(QDate fecha, std::map<int, QString> findings = {}, std::optional<QString> otro = {}, int patient = 1)
@@ -91,10 +97,7 @@ protected:
                            rs->value("Izq").toFloat(), rs->value("Imagen").toInt()});
         return all;
     }
-    int examCount()
-    {
-        return db->openRecordset("SELECT * FROM AscultaIn WHERE ID = 1")->recordCount();
-    }
+    int examCount() { return db->openRecordset("SELECT * FROM AscultaIn WHERE ID = 1")->recordCount(); }
 
     // The editor's variables last the whole run; each test starts them afresh unless told not to.
     FrmAusInterna* open(bool freshVars = true)
@@ -209,8 +212,9 @@ TEST_F(AusInterna, PickShowsTheFindingsOtroAndTheMarksOfThatExamination)
     EXPECT_EQ(TxtAusInt(8)->text(), "libres");
     EXPECT_EQ(TxtOtro()->text(), "Quemadura");
     EXPECT_EQ(w->numascult(), a);
-    EXPECT_EQ(marks(), (std::vector<Mark>{{0, 1000, 2000, 3}, {3, 1100.5f, 2100.25f, 21}, {7, 900, 2700, 24},
-                                          {11, 1500, 2500, 0}}));
+    EXPECT_EQ(
+        marks(),
+        (std::vector<Mark>{{0, 1000, 2000, 3}, {3, 1100.5f, 2100.25f, 21}, {7, 900, 2700, 24}, {11, 1500, 2500, 0}}));
     EXPECT_EQ(w->diagram()->slot(3)->pixmap().toImage(), symbols::picture(symbols::Palette::Interna, 21).toImage());
 
     // Back, then an examination without marks and without values: all blank.
@@ -265,10 +269,11 @@ TEST_F(AusInterna, NewExaminationWithMarksIsStoredAndShownAgain)
     for (int i = 0; i < FrmAusInterna::kFindings; ++i)
         EXPECT_EQ(rs->value(kColumns[i]).toString(), QString("hallazgo %1").arg(i)) << kColumns[i];
     EXPECT_EQ(rs->value("Otro").toString(), QString(50, u'z'));
-    EXPECT_EQ(icons(), (std::vector<Icon>{{old, 0, 1, 1, 1},
-                                          {number, 0, 80 * 15 - 120, 150 * 15 - 120, 21},
-                                          {number, 1, 80 * 15 - 120, 190 * 15 - 120, 9},
-                                          {number, 2, 110 * 15 - 120, 170 * 15 - 120, 13}}));
+    EXPECT_EQ(icons(),
+              (std::vector<Icon>{{old, 0, 1, 1, 1},
+                                 {number, 0, 80 * 15 - 120, 150 * 15 - 120, 21},
+                                 {number, 1, 80 * 15 - 120, 190 * 15 - 120, 9},
+                                 {number, 2, 110 * 15 - 120, 170 * 15 - 120, 13}}));
     // Back in the list, the diagram empty, the first row current.
     EXPECT_TRUE(w->listFrame()->isVisible());
     EXPECT_TRUE(marks().empty());

@@ -22,20 +22,26 @@
 #include <map>
 
 // Readable QStrings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
 const char* const kFlags[FrmDiagnostico::kGroups] = {
-    "Amenorrea", "Endocrinologia", "Infeccion", "Metrorragias", "Transtornos", "Anticoncep", "Esterilidad",
-    "Malformacion", "Oncologia", "Distropias", "Gestacional", "Mamaria", "TratoGenital"};
+    "Amenorrea",    "Endocrinologia", "Infeccion",  "Metrorragias", "Transtornos", "Anticoncep",  "Esterilidad",
+    "Malformacion", "Oncologia",      "Distropias", "Gestacional",  "Mamaria",     "TratoGenital"};
 
-QString choiceColumn(int i) { return QString::fromUtf8(kFlags[i]) + "2"; }
+QString choiceColumn(int i)
+{
+    return QString::fromUtf8(kFlags[i]) + "2";
+}
 
 // One stored diagnosis as the table holds it.
 struct Stored {
     QDate fecha;
-    std::map<int, int> flags;       // group -> flag
+    std::map<int, int> flags;        // group -> flag
     std::map<int, QString> choices;  // group -> choice text
 };
 
@@ -48,8 +54,7 @@ protected:
     }
 
     // A row for patient 1; groups not given hold 0 and the empty text, or Null when asked.
-    void seed(QDate fecha, std::map<int, QString> ticked, std::map<int, QString> unticked = {},
-              bool nulls = false)
+    void seed(QDate fecha, std::map<int, QString> ticked, std::map<int, QString> unticked = {}, bool nulls = false)
     {
         auto rs = db->openRecordset("SELECT * FROM Diagnostico WHERE ID = 1");
         rs->addNew();
@@ -148,8 +153,7 @@ TEST_F(Diagnostico, OpensFromTheTreeInTheListViewAtTheLastRow)
     EXPECT_EQ(w->grid()->caption(), "Diagnósticos Previos");
     EXPECT_EQ(w->grid()->model()->headerData(0, Qt::Horizontal).toString(), "Fecha Diagnóstico");
     ASSERT_EQ(w->grid()->model()->rowCount(), 3);
-    EXPECT_EQ(w->grid()->model()->index(0, 0).data().toString(),
-              win::shortDateText(QDate(2023, 1, 20)));
+    EXPECT_EQ(w->grid()->model()->index(0, 0).data().toString(), win::shortDateText(QDate(2023, 1, 20)));
     EXPECT_EQ(currentRow(), 2);
 
     // The latest entry is current, so an immediate delete takes it.
@@ -327,7 +331,7 @@ TEST_F(Diagnostico, PickedRowShowsItsGroupsByTheGroupRule)
     }
     EXPECT_EQ(CmbDiag(2)->text(), "EPI");
     EXPECT_EQ(CmbDiag(7)->text(), "Intersexos");
-    EXPECT_EQ(CmbDiag(0)->text(), "");         // emptied when box 2 changed later in the copy
+    EXPECT_EQ(CmbDiag(0)->text(), "");          // emptied when box 2 changed later in the copy
     EXPECT_EQ(CmbDiag(12)->text(), "Mosaico");  // no box changed after it
 
     // Unticking empties the combo; ticking again leaves it empty and enabled.
@@ -377,7 +381,13 @@ TEST_F(Diagnostico, GroupCaptionsAndLists)
 {
     FrmDiagnostico* w = open();
     ASSERT_NE(w, nullptr);
-    struct Expect { int group; const char* caption; int items; const char* first; const char* last; };
+    struct Expect {
+        int group;
+        const char* caption;
+        int items;
+        const char* first;
+        const char* last;
+    };
     const Expect cases[] = {
         {0, "Amenorrea", 4, "Primaria", "Hipoestrogénica"},
         {2, "Infección", 12, "HPV", "Bartholitis"},
@@ -424,15 +434,18 @@ TEST_F(Diagnostico, EditRedatesTheEntryInItsOldPlace)
     EXPECT_EQ(rows[1].flags.at(5), 1);
     EXPECT_EQ(rows[1].choices.at(5), "Píldora");
     // Not re-read: the new date stands at the row's old place.
-    EXPECT_EQ(w->grid()->model()->index(0, 0).data().toString(),
-              win::shortDateText(QDate::currentDate()));
+    EXPECT_EQ(w->grid()->model()->index(0, 0).data().toString(), win::shortDateText(QDate::currentDate()));
     EXPECT_EQ(currentRow(), 0);
 }
 
 // Which row is current after a delete, from the row picked before it.
 TEST_F(Diagnostico, CurrentRowAfterDeletes)
 {
-    struct Case { int rows; int picked; int currentAfter; };  // -1: the only row went
+    struct Case {
+        int rows;
+        int picked;
+        int currentAfter;
+    };  // -1: the only row went
     const Case cases[] = {{3, 0, 0}, {3, 1, 1}, {3, 2, 1}, {1, 0, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rows << " rows, deleting row " << c.picked);

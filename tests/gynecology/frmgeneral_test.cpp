@@ -1,8 +1,8 @@
 #include "gynecology/frmgeneral.h"
 #include "jet/jet.h"
+#include "shell/context.h"
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
-#include "shell/context.h"
 #include "shell/windows.h"
 #include "win/controls.h"
 #include "win/msgbox.h"
@@ -99,7 +99,10 @@ protected:
     static QDate dateOf(const Row& row, const char* column) { return row.value(column).toDateTime().date(); }
 
     static void saveRow(FrmGeneral* w) { QTest::mouseClick(control<QPushButton>(w, "CmdGen_0"), Qt::LeftButton); }
-    static void unloadAndShowTree(FrmGeneral* w) { QTest::mouseClick(control<QPushButton>(w, "Command1"), Qt::LeftButton); }
+    static void unloadAndShowTree(FrmGeneral* w)
+    {
+        QTest::mouseClick(control<QPushButton>(w, "Command1"), Qt::LeftButton);
+    }
     static win::ComboBox* duracion(FrmGeneral* w) { return control<win::ComboBox>(w, "CmbGen_0"); }
     static win::ComboBox* metodo(FrmGeneral* w) { return control<win::ComboBox>(w, "CmbGen_1"); }
     static QDateEdit* picker(FrmGeneral* w, int i) { return control<QDateEdit>(w, win::arrayName("DTPickerGen", i)); }
@@ -130,25 +133,34 @@ TEST_F(FrmGeneralTest, TreeOpensItWithItsControlsInPlace)
     EXPECT_EQ(frame->title(), "Generales ");
     EXPECT_TRUE(frame->font().bold());
     EXPECT_FALSE(duracion(w)->font().bold());
-    struct Place { const char* name; int left, top, width, height; };
+    struct Place {
+        const char* name;
+        int left, top, width, height;
+    };
     const Place places[] = {
-        {"FraGen", 120, 120, 4815, 6735},       {"DTPickerGen_0", 3120, 360, 1335, 330},
-        {"CmbGen_0", 3120, 840, 1335, 315},     {"DTPickerGen_1", 3120, 1320, 1335, 330},
+        {"FraGen", 120, 120, 4815, 6735},         {"DTPickerGen_0", 3120, 360, 1335, 330},
+        {"CmbGen_0", 3120, 840, 1335, 315},       {"DTPickerGen_1", 3120, 1320, 1335, 330},
         {"DTPickerGen_2", 3120, 1800, 1335, 330}, {"DTPickerGen_3", 3120, 2280, 1335, 330},
-        {"Text1", 240, 3000, 4335, 1455},       {"CmbGen_1", 2520, 4560, 2055, 315},
+        {"Text1", 240, 3000, 4335, 1455},         {"CmbGen_1", 2520, 4560, 2055, 315},
         {"DTPickerGen_4", 3120, 5040, 1455, 330}, {"CmdGen_0", 480, 5880, 1575, 375},
         {"Command1", 2880, 5880, 1575, 375},
     };
     for (const Place& p : places) {
         auto* c = control<QWidget>(w, p.name);
         EXPECT_EQ(QRect(twips::left(c), twips::top(c), twips::width(c), twips::height(c)),
-                  QRect(p.left, p.top, p.width, p.height)) << p.name;
+                  QRect(p.left, p.top, p.width, p.height))
+            << p.name;
         EXPECT_EQ(c->parentWidget(), p.name == QString("FraGen") ? w->client() : frame) << p.name;
     }
-    const char* labels[8] = {"Fecha de la última menstruación", "Duración de la última menstruación",
-                             "Último examen de mama", "Última mamografía", "Último papanicolaou",
-                             "Resultado", "Método anticonceptivo", "Última revisión de diafragma"};
-    const QPoint labelAt[8] = {{360, 360}, {240, 840}, {960, 1320}, {1320, 1800},
+    const char* labels[8] = {"Fecha de la última menstruación",
+                             "Duración de la última menstruación",
+                             "Último examen de mama",
+                             "Última mamografía",
+                             "Último papanicolaou",
+                             "Resultado",
+                             "Método anticonceptivo",
+                             "Última revisión de diafragma"};
+    const QPoint labelAt[8] = {{360, 360},   {240, 840},  {960, 1320}, {1320, 1800},
                                {1200, 2280}, {360, 2760}, {240, 4560}, {360, 5160}};
     for (int i = 0; i < 8; ++i) {
         auto* label = control<QLabel>(w, win::arrayName("LblGen", i));
@@ -167,9 +179,9 @@ TEST_F(FrmGeneralTest, TreeOpensItWithItsControlsInPlace)
     QStringList methods;
     for (int i = 0; i < metodo(w)->count(); ++i)
         methods << metodo(w)->itemText(i);
-    EXPECT_EQ(methods, QStringList({"Coito interrumpido", "Píldora", "Inyectactable", "Preservativo",
-                                    "Óvulo vaginal", "Crema vaginal", "Ligadura de trompas",
-                                    "Dispositivo Intrauterino", "Diafragma"}));
+    EXPECT_EQ(methods,
+              QStringList({"Coito interrumpido", "Píldora", "Inyectactable", "Preservativo", "Óvulo vaginal",
+                           "Crema vaginal", "Ligadura de trompas", "Dispositivo Intrauterino", "Diafragma"}));
     EXPECT_TRUE(duracion(w)->isEditable());
     EXPECT_TRUE(metodo(w)->isEditable());
     EXPECT_EQ(duracion(w)->text(), "");
@@ -254,7 +266,9 @@ TEST_F(FrmGeneralTest, FailingSaveCheckWritesNothingAndALaterSaveWorks)
 
 TEST_F(FrmGeneralTest, SalirWritesNothing)
 {
-    addRow({{"DuracionUmen", "4"}, {"MetAnti", "Píldora"}, {"UltMens", QDateTime(QDate(2024, 1, 10), {})},
+    addRow({{"DuracionUmen", "4"},
+            {"MetAnti", "Píldora"},
+            {"UltMens", QDateTime(QDate(2024, 1, 10), {})},
             {"Result", "Sano"}});
     const std::vector<Row> before = rows();
     FrmGeneral* w = open();
@@ -302,32 +316,40 @@ TEST_F(FrmGeneralTest, NullColumnsLeaveTheirControlsAndTheSaveFillsThem)
     saveRow(w);
     const std::vector<Row> stored = rows();
     ASSERT_EQ(stored.size(), 1u);
-    for (const char* column : {"DuracionUmen", "MetAnti", "UltMens", "UltExMama", "UltMamo",
-                               "UltPapani", "UltReDiafra", "Result"})
+    for (const char* column :
+         {"DuracionUmen", "MetAnti", "UltMens", "UltExMama", "UltMamo", "UltPapani", "UltReDiafra", "Result"})
         EXPECT_TRUE(stored[0].value(column).isValid()) << column;
 }
 
 // How the diaphragm row reacts to the user's picks and typing.
 TEST_F(FrmGeneralTest, DiaphragmRow)
 {
-    struct Step { int combo; bool typed; const char* text; };
-    struct Case { const char* name; const char* stored; std::vector<Step> steps; bool shown; };
+    struct Step {
+        int combo;
+        bool typed;
+        const char* text;
+    };
+    struct Case {
+        const char* name;
+        const char* stored;
+        std::vector<Step> steps;
+        bool shown;
+    };
     const Case cases[] = {
         {"picking Diafragma shows it", nullptr, {{1, false, "Diafragma"}}, true},
-        {"another method afterwards leaves it shown", nullptr,
-         {{1, false, "Diafragma"}, {1, false, "Píldora"}}, true},
-        {"another duration afterwards leaves it shown", nullptr,
-         {{1, false, "Diafragma"}, {1, false, "Preservativo"}, {0, false, "3"}}, true},
+        {"another method afterwards leaves it shown", nullptr, {{1, false, "Diafragma"}, {1, false, "Píldora"}}, true},
+        {"another duration afterwards leaves it shown",
+         nullptr,
+         {{1, false, "Diafragma"}, {1, false, "Preservativo"}, {0, false, "3"}},
+         true},
         {"another method alone", nullptr, {{1, false, "Dispositivo Intrauterino"}}, false},
         {"a stored Diafragma stays hidden after the load", "Diafragma", {}, false},
         {"a stored Diafragma and a picked duration", "Diafragma", {{0, false, "12"}}, true},
         {"a stored Diafragma and another method", "Diafragma", {{1, false, "Píldora"}}, false},
         {"a stored Diafragma picked again", "Diafragma", {{1, false, "Diafragma"}}, true},
         {"typing Diafragma shows nothing", nullptr, {{1, true, "Diafragma"}}, false},
-        {"typing Diafragma then picking a duration", nullptr,
-         {{1, true, "Diafragma"}, {0, false, "2"}}, true},
-        {"the text is compared case-sensitively", nullptr,
-         {{1, true, "diafragma"}, {0, false, "2"}}, false},
+        {"typing Diafragma then picking a duration", nullptr, {{1, true, "Diafragma"}, {0, false, "2"}}, true},
+        {"the text is compared case-sensitively", nullptr, {{1, true, "diafragma"}, {0, false, "2"}}, false},
     };
     int patient = 100;  // each case with a patient of its own
     for (const Case& c : cases) {
@@ -476,8 +498,9 @@ TEST_F(FrmGeneralTest, AnotherProcessSavedThePatientMeanwhile)
 
         QProcess writer;
         writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        writer.start(QStringLiteral(ROW_WRITER_PATH), {host.layout().database(), DemoHost::password(), "AntGeneral",
-                                                       QString::number(patient), "DuracionUmen", "3"});
+        writer.start(QStringLiteral(ROW_WRITER_PATH),
+                     {host.layout().database(), DemoHost::password(), "AntGeneral", QString::number(patient),
+                      "DuracionUmen", "3"});
         ASSERT_TRUE(writer.waitForFinished(30000));
         ASSERT_EQ(writer.exitStatus(), QProcess::NormalExit);
         ASSERT_EQ(writer.exitCode(), 0);
@@ -520,8 +543,9 @@ TEST_F(FrmGeneralTest, RefusedSaveKeepsTheStoredRowAndTheInput)
 
     ASSERT_EQ(boxes.shown().size(), 1u);
     const win::MessageBoxRecord& box = boxes.shown()[0];
-    EXPECT_EQ(box.text, "¡No se pudo guardar el registro!\n"
-                        "El texto del campo DuracionUmen es demasiado largo: admite 255 caracteres como máximo.");
+    EXPECT_EQ(box.text,
+              "¡No se pudo guardar el registro!\n"
+              "El texto del campo DuracionUmen es demasiado largo: admite 255 caracteres como máximo.");
     EXPECT_FALSE(box.text.contains(DemoHost::password()));
     EXPECT_EQ(box.title, "");
     EXPECT_EQ(rows(), before);

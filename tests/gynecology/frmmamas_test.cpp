@@ -9,8 +9,8 @@
 #include "win/msgbox.h"
 #include "win/timers.h"
 
-#include "windowtest.h"
 #include "titlebar.h"
+#include "windowtest.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,10 @@
 #include <QPushButton>
 #include <QTest>
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -52,7 +55,10 @@ protected:
         windows::registerWindow<FrmExaMam>();
         WindowTest::SetUp();
     }
-    void beforeStart() override { menu->context().dragRunner = [](MarkDiagram&, QWidget*, const QPixmap&) {}; }
+    void beforeStart() override
+    {
+        menu->context().dragRunner = [](MarkDiagram&, QWidget*, const QPixmap&) {};
+    }
 
     // An examination of patient 1 with the given columns. Returns its number.
     int exam(QDate fecha, std::map<QString, QVariant> values = {})
@@ -226,9 +232,18 @@ TEST_F(Mamas, WithoutExaminationsAgregarSelectsNoAndTheTumourFieldsWaitForTheirB
 
 TEST_F(Mamas, AStoredExaminationIsShownAndAnEditWritesItBackRedated)
 {
-    exam(QDate(2020, 1, 5), {{"TumorI", 1}, {"TipoI", "Fijo a la piel"}, {"TamañoI", "3 cm"}, {"EstadioI", "II"},
-                             {"GangloiAxI", "dos"}, {"DpI", 1}, {"DpD", 3}, {"InibiLact", 0}, {"CalorD", 1},
-                             {"NumLact", "2"}, {"Observ", "sin cambios"}});
+    exam(QDate(2020, 1, 5),
+         {{"TumorI", 1},
+          {"TipoI", "Fijo a la piel"},
+          {"TamañoI", "3 cm"},
+          {"EstadioI", "II"},
+          {"GangloiAxI", "dos"},
+          {"DpI", 1},
+          {"DpD", 3},
+          {"InibiLact", 0},
+          {"CalorD", 1},
+          {"NumLact", "2"},
+          {"Observ", "sin cambios"}});
     FrmMamas* w = open();
     ASSERT_NE(w, nullptr);
     pick(0);
@@ -542,9 +557,8 @@ TEST(MamasDiagram, TheDropZoneIsTheLowerHalvesOfTwoDiscs)
         float x, y;
         bool inside;
     } const cases[] = {
-        {1957.5f, 2595.0f, true},  {1957.5f, 1597.5f, false}, {1957.5f, 1200.0f, false},
-        {3300.0f, 1700.0f, true},  {5300.0f, 1700.0f, false}, {4237.5f, 2595.0f, true},
-        {4237.5f, 2596.0f, false},
+        {1957.5f, 2595.0f, true},  {1957.5f, 1597.5f, false}, {1957.5f, 1200.0f, false}, {3300.0f, 1700.0f, true},
+        {5300.0f, 1700.0f, false}, {4237.5f, 2595.0f, true},  {4237.5f, 2596.0f, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MarkDiagram::inZone(zone, c.x, c.y), c.inside) << c.x << ", " << c.y;

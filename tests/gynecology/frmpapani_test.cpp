@@ -1,16 +1,16 @@
 #include "gynecology/frmpapani.h"
 
+#include "shell/context.h"
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
-#include "shell/context.h"
 #include "shell/windows.h"
-#include "win/dates.h"
 #include "win/controls.h"
+#include "win/dates.h"
 #include "win/msgbox.h"
 #include "win/timers.h"
 
-#include "windowtest.h"
 #include "wait.h"
+#include "windowtest.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,10 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -34,7 +37,10 @@ struct Config {
     const char* caption;
     const char* table;
 };
-void PrintTo(const Config& c, std::ostream* os) { *os << c.window; }
+void PrintTo(const Config& c, std::ostream* os)
+{
+    *os << c.window;
+}
 const Config kConfigs[] = {
     {"frmpapani", "Papani", "Papanicolaou", "Papani"},
     {"frmecosg", "Ecografia", "Ecografía", "ecosg"},
@@ -177,8 +183,7 @@ TEST_P(FreeText, OpensFromItsNodeAtTheLastRow)
     EXPECT_EQ(w->topTw(), 0);
     EXPECT_NEAR(w->leftTw(), menu->widthTw() / 2.0 - 4155 / 2.0, 15);
     ASSERT_EQ(w->grid()->model()->rowCount(), 3);
-    EXPECT_EQ(w->grid()->model()->index(0, 0).data().toString(),
-              win::shortDateText(QDate(2023, 1, 20)));
+    EXPECT_EQ(w->grid()->model()->index(0, 0).data().toString(), win::shortDateText(QDate(2023, 1, 20)));
     EXPECT_EQ(currentRow(), 2);
 
     boxes.queue(win::vbYes);
@@ -262,12 +267,11 @@ TEST_P(FreeText, EditKeepsTheDateAndThePlace)
     type("dos, corregido");
     click("cmdguardar");
     expectListView();
-    EXPECT_EQ(stored(), (std::vector<Report>{{QDate(2021, 5, 5), "uno"},
-                                             {QDate(2022, 5, 5), "dos, corregido"},
-                                             {QDate(2023, 5, 5), "tres"}}));
+    EXPECT_EQ(stored(),
+              (std::vector<Report>{
+                  {QDate(2021, 5, 5), "uno"}, {QDate(2022, 5, 5), "dos, corregido"}, {QDate(2023, 5, 5), "tres"}}));
     EXPECT_EQ(currentRow(), 1);
-    EXPECT_EQ(w->grid()->model()->index(1, 0).data().toString(),
-              win::shortDateText(QDate(2022, 5, 5)));
+    EXPECT_EQ(w->grid()->model()->index(1, 0).data().toString(), win::shortDateText(QDate(2022, 5, 5)));
 }
 
 // Reports as the host writes them, with CR LF: saved unchanged they come back byte for byte (a text
@@ -401,7 +405,11 @@ TEST_P(FreeText, ANewReportIsTheLastRowAndAnImmediateDeleteTakesIt)
 // Which row is current after a delete, from the row picked before it.
 TEST_P(FreeText, CurrentRowAfterDeletes)
 {
-    struct Case { int rows; int picked; int currentAfter; };  // -1: the only row went
+    struct Case {
+        int rows;
+        int picked;
+        int currentAfter;
+    };  // -1: the only row went
     const Case cases[] = {{3, 1, 1}, {3, 2, 1}, {3, 0, 0}, {1, 0, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rows << " rows, deleting row " << c.picked);

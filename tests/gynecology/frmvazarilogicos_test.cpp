@@ -1,8 +1,8 @@
 #include "gynecology/frmvazarilogicos.h"
 #include "jet/jet.h"
+#include "shell/context.h"
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
-#include "shell/context.h"
 #include "shell/windows.h"
 #include "win/controls.h"
 #include "win/msgbox.h"
@@ -30,21 +30,20 @@ using Row = QVariantMap;
 
 // The 21 text columns and their boxes, in the order the window writes them.
 const std::pair<const char*, const char*> kTexts[] = {
-    {"menarquia", "TxtMen"}, {"duracion", "TxtAG_0"}, {"Fecha1Rel", "TxtAG_1"},
-    {"Nogestas", "TxtNoG"},  {"NoAbortos", "TxtNoA"}, {"NoPartos", "TxtNoP"},
-    {"NoComp", "TxtAG_2"},   {"MenopData", "TxtAG_3"}, {"NoDis", "TxtNoD"},
-    {"NoEu", "TxtNoE"},      {"No1tri", "txt1trim"},  {"No2tri", "txt2trim"},
-    {"Noprem", "txtPrem"},   {"Posterm", "txtPos"},   {"NoAbdom", "txtDA"},
-    {"Novag", "txtDV"},      {"Compli", "Txtcom"},
+    {"menarquia", "TxtMen"}, {"duracion", "TxtAG_0"}, {"Fecha1Rel", "TxtAG_1"}, {"Nogestas", "TxtNoG"},
+    {"NoAbortos", "TxtNoA"}, {"NoPartos", "TxtNoP"},  {"NoComp", "TxtAG_2"},    {"MenopData", "TxtAG_3"},
+    {"NoDis", "TxtNoD"},     {"NoEu", "TxtNoE"},      {"No1tri", "txt1trim"},   {"No2tri", "txt2trim"},
+    {"Noprem", "txtPrem"},   {"Posterm", "txtPos"},   {"NoAbdom", "txtDA"},     {"Novag", "txtDV"},
+    {"Compli", "Txtcom"},
 };
 
 // What each box's cascade shows and hides.
 const QStringList kGestasBlock = {"TxtNoG", "LblAG_9", "LblAG_10", "DTPickAG_0", "DTPickAG_1",
-                                  "Line1", "Line2", "ChkP", "ChkA"};
+                                  "Line1",  "Line2",   "ChkP",     "ChkA"};
 const QStringList kAbortosBlock = {"TxtNoA", "Line5", "Line6", "Label5", "Label6", "txt1trim", "txt2trim"};
 const QStringList kPartosBlock = {"Label9", "Label10", "TxtNoP", "txtPrem", "txtPos", "Line3", "Line4",
-                                  "Label3", "Label4", "TxtNoE", "TxtNoD", "Line7", "Line8", "Label7",
-                                  "Label8", "txtDV", "txtDA", "LblAG_5", "Txtcom"};
+                                  "Label3", "Label4",  "TxtNoE", "TxtNoD",  "Line7",  "Line8", "Label7",
+                                  "Label8", "txtDV",   "txtDA",  "LblAG_5", "Txtcom"};
 
 // Twips of a control, which lie on whole pixels: within half a pixel of the given ones.
 void expectAt(QWidget* c, QRect twipsRect, const char* name)
@@ -117,15 +116,9 @@ protected:
             return multi->toPlainText();
         return control<QLineEdit>(w, name)->text();
     }
-    static win::OptionButton* option(QWidget* w, const QString& name)
-    {
-        return control<win::OptionButton>(w, name);
-    }
+    static win::OptionButton* option(QWidget* w, const QString& name) { return control<win::OptionButton>(w, name); }
     static win::CheckBox* box(QWidget* w, const QString& name) { return control<win::CheckBox>(w, name); }
-    static QDateEdit* picker(QWidget* w, int i)
-    {
-        return control<QDateEdit>(w, win::arrayName("DTPickAG", i));
-    }
+    static QDateEdit* picker(QWidget* w, int i) { return control<QDateEdit>(w, win::arrayName("DTPickAG", i)); }
     static QString chosenFlow(QWidget* w)
     {
         QString chosen;
@@ -171,20 +164,24 @@ TEST_F(FrmVazarilogicosTest, TreeOpensItWithItsControlsInPlace)
     EXPECT_EQ(control<QGroupBox>(w, "Frame5")->title(), "Flujo");
     EXPECT_EQ(control<QGroupBox>(w, "Frame4")->title(), "Sexualmente activa");
 
-    struct Place { const char* name; const char* parent; int left, top, width, height; };
+    struct Place {
+        const char* name;
+        const char* parent;
+        int left, top, width, height;
+    };
     const Place places[] = {
-        {"CmdAG_0", nullptr, 120, 360, 9615, 7095},   {"CmdGen_0", nullptr, 4800, 6720, 1575, 375},
-        {"Command1", nullptr, 6480, 6720, 1575, 375}, {"TxtMen", "CmdAG_0", 1320, 480, 1455, 285},
-        {"TxtAG_0", "CmdAG_0", 4440, 480, 615, 285},  {"Frame5", "CmdAG_0", 480, 960, 3735, 1575},
-        {"Frame4", "CmdAG_0", 5040, 960, 3495, 1575}, {"TxtAG_1", "Frame4", 2160, 550, 1095, 285},
-        {"TxtAG_2", "Frame4", 2280, 1080, 975, 285},  {"TxtNoG", "CmdAG_0", 1200, 3480, 495, 285},
+        {"CmdAG_0", nullptr, 120, 360, 9615, 7095},      {"CmdGen_0", nullptr, 4800, 6720, 1575, 375},
+        {"Command1", nullptr, 6480, 6720, 1575, 375},    {"TxtMen", "CmdAG_0", 1320, 480, 1455, 285},
+        {"TxtAG_0", "CmdAG_0", 4440, 480, 615, 285},     {"Frame5", "CmdAG_0", 480, 960, 3735, 1575},
+        {"Frame4", "CmdAG_0", 5040, 960, 3495, 1575},    {"TxtAG_1", "Frame4", 2160, 550, 1095, 285},
+        {"TxtAG_2", "Frame4", 2280, 1080, 975, 285},     {"TxtNoG", "CmdAG_0", 1200, 3480, 495, 285},
         {"DTPickAG_0", "CmdAG_0", 240, 4200, 1455, 330}, {"DTPickAG_1", "CmdAG_0", 240, 4920, 1455, 330},
-        {"TxtNoA", "CmdAG_0", 3240, 3120, 495, 285},  {"txt1trim", "CmdAG_0", 5280, 2880, 615, 285},
-        {"txt2trim", "CmdAG_0", 5280, 3360, 615, 285}, {"TxtNoP", "CmdAG_0", 3240, 3960, 495, 285},
-        {"TxtNoE", "CmdAG_0", 5280, 3800, 615, 285},  {"TxtNoD", "CmdAG_0", 5280, 4320, 615, 285},
-        {"txtDV", "CmdAG_0", 7440, 4000, 615, 285},   {"txtDA", "CmdAG_0", 7440, 4500, 615, 285},
-        {"txtPrem", "CmdAG_0", 3240, 4440, 495, 285}, {"txtPos", "CmdAG_0", 3240, 4800, 495, 285},
-        {"Txtcom", "CmdAG_0", 6360, 5160, 2655, 885}, {"Frame1", "CmdAG_0", 360, 5760, 3615, 255},
+        {"TxtNoA", "CmdAG_0", 3240, 3120, 495, 285},     {"txt1trim", "CmdAG_0", 5280, 2880, 615, 285},
+        {"txt2trim", "CmdAG_0", 5280, 3360, 615, 285},   {"TxtNoP", "CmdAG_0", 3240, 3960, 495, 285},
+        {"TxtNoE", "CmdAG_0", 5280, 3800, 615, 285},     {"TxtNoD", "CmdAG_0", 5280, 4320, 615, 285},
+        {"txtDV", "CmdAG_0", 7440, 4000, 615, 285},      {"txtDA", "CmdAG_0", 7440, 4500, 615, 285},
+        {"txtPrem", "CmdAG_0", 3240, 4440, 495, 285},    {"txtPos", "CmdAG_0", 3240, 4800, 495, 285},
+        {"Txtcom", "CmdAG_0", 6360, 5160, 2655, 885},    {"Frame1", "CmdAG_0", 360, 5760, 3615, 255},
         {"TxtAG_3", "CmdAG_0", 1920, 6480, 2295, 285},
     };
     for (const Place& p : places) {
@@ -194,7 +191,12 @@ TEST_F(FrmVazarilogicosTest, TreeOpensItWithItsControlsInPlace)
     }
 
     // Captions and where they begin.
-    struct Caption { const char* name; const char* parent; const char* text; int left, top; };
+    struct Caption {
+        const char* name;
+        const char* parent;
+        const char* text;
+        int left, top;
+    };
     const Caption captions[] = {
         {"Label1", "CmdAG_0", "Menarquia", 360, 480},
         {"LblAG_0", "CmdAG_0", "Ciclo menstrual", 3120, 480},
@@ -253,18 +255,21 @@ TEST_F(FrmVazarilogicosTest, TreeOpensItWithItsControlsInPlace)
         EXPECT_EQ(control<QWidget>(w, name)->isHidden(), hidden) << c.name;
     }
 
-    struct Segment { const char* name; int x1, y1, x2, y2; };
+    struct Segment {
+        const char* name;
+        int x1, y1, x2, y2;
+    };
     const Segment lines[] = {
-        {"Line1", 1800, 3600, 2160, 3240}, {"Line2", 1800, 3720, 2160, 4080},
-        {"Line3", 4080, 3960, 3840, 4200}, {"Line4", 4080, 4440, 3840, 4200},
-        {"Line5", 4080, 3000, 3840, 3240}, {"Line6", 4080, 3480, 3840, 3240},
+        {"Line1", 1800, 3600, 2160, 3240}, {"Line2", 1800, 3720, 2160, 4080}, {"Line3", 4080, 3960, 3840, 4200},
+        {"Line4", 4080, 4440, 3840, 4200}, {"Line5", 4080, 3000, 3840, 3240}, {"Line6", 4080, 3480, 3840, 3240},
         {"Line7", 6240, 4200, 6000, 4440}, {"Line8", 6240, 4680, 6000, 4440},
     };
     for (const Segment& s : lines) {
         auto* line = control<QWidget>(w, s.name);
         EXPECT_EQ(QRect(QPoint(line->property("X1").toInt(), line->property("Y1").toInt()),
                         QPoint(line->property("X2").toInt(), line->property("Y2").toInt())),
-                  QRect(QPoint(s.x1, s.y1), QPoint(s.x2, s.y2))) << s.name;
+                  QRect(QPoint(s.x1, s.y1), QPoint(s.x2, s.y2)))
+            << s.name;
         EXPECT_EQ(twips::left(line), std::min(s.x1, s.x2)) << s.name;
         EXPECT_EQ(twips::top(line), std::min(s.y1, s.y2)) << s.name;
         EXPECT_TRUE(line->testAttribute(Qt::WA_TransparentForMouseEvents)) << s.name;
@@ -343,8 +348,7 @@ TEST_F(FrmVazarilogicosTest, StoredHistoryIsShownAndEveryColumnWrittenBack)
     EXPECT_EQ(menu->context().opcaut, 1);
     for (const char* name : {"ChkG", "ChkA", "ChkP", "ChkM"})
         EXPECT_EQ(box(w, name)->value(), 1) << name;
-    EXPECT_EQ(shownOf(w, kGestasBlock + kAbortosBlock + kPartosBlock),
-              kGestasBlock + kAbortosBlock + kPartosBlock);
+    EXPECT_EQ(shownOf(w, kGestasBlock + kAbortosBlock + kPartosBlock), kGestasBlock + kAbortosBlock + kPartosBlock);
     EXPECT_EQ(picker(w, 0)->date(), QDate(2010, 5, 4));
     EXPECT_EQ(picker(w, 1)->date(), QDate(2016, 9, 30));
 
@@ -395,8 +399,7 @@ TEST_F(FrmVazarilogicosTest, TwoWritersOnThePatientsRow)
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('|').toStdString();
     EXPECT_EQ(windows::find<FrmVazarilogicos>(), nullptr);
     saveRow(b);
-    EXPECT_EQ(boxes.texts(),
-              QStringList{"¡No se pudo guardar el registro!\notro usuario modificó el registro"});
+    EXPECT_EQ(boxes.texts(), QStringList{"¡No se pudo guardar el registro!\notro usuario modificó el registro"});
     EXPECT_EQ(second.windows().find<FrmVazarilogicos>(), b);
     EXPECT_EQ(textOf(b, "TxtMen"), "13");
     EXPECT_EQ(stored().value("menarquia"), "12");
@@ -407,11 +410,22 @@ TEST_F(FrmVazarilogicosTest, TwoWritersOnThePatientsRow)
 
 TEST_F(FrmVazarilogicosTest, FlowOption)
 {
-    struct Case { QVariant stored; const char* click; const char* shown; QVariant saved; };
+    struct Case {
+        QVariant stored;
+        const char* click;
+        const char* shown;
+        QVariant saved;
+    };
     const Case cases[] = {
-        {QVariant(), nullptr, "", QVariant()}, {1, nullptr, "OptE", 1},  {2, nullptr, "OptR", 2},
-        {3, nullptr, "OptA", 3},               {5, nullptr, "", 5},      {0, nullptr, "", 0},
-        {5, "OptA", "OptA", 3},                {2, "OptE", "OptE", 1},   {QVariant(), "OptR", "OptR", 2},
+        {QVariant(), nullptr, "", QVariant()},
+        {1, nullptr, "OptE", 1},
+        {2, nullptr, "OptR", 2},
+        {3, nullptr, "OptA", 3},
+        {5, nullptr, "", 5},
+        {0, nullptr, "", 0},
+        {5, "OptA", "OptA", 3},
+        {2, "OptE", "OptE", 1},
+        {QVariant(), "OptR", "OptR", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.toString().toStdString() + " " + (c.click ? c.click : "-"));
@@ -446,7 +460,11 @@ TEST_F(FrmVazarilogicosTest, CascadesAfterTheLoad)
 
 TEST_F(FrmVazarilogicosTest, HiddenBlocksKeepTheirValuesAndAreSaved)
 {
-    store({{"Gestas", false}, {"Abortos", true}, {"Partos", false}, {"No1tri", "2"}, {"Novag", "1"},
+    store({{"Gestas", false},
+           {"Abortos", true},
+           {"Partos", false},
+           {"No1tri", "2"},
+           {"Novag", "1"},
            {"Compli", "ninguna"}});
     FrmVazarilogicos* w = open();
     EXPECT_EQ(shownOf(w, kGestasBlock + kAbortosBlock + kPartosBlock), QStringList());
@@ -594,18 +612,20 @@ TEST_F(FrmVazarilogicosTest, LengthLimitsApplyToTypingOnly)
 {
     const QString longMenop(60, u'm');
     const QString longCompli(80, u'c');
-    store({{"Nogestas", "1234"}, {"MenopData", longMenop}, {"Compli", longCompli}, {"Gestas", true},
-           {"Partos", true}});
+    store({{"Nogestas", "1234"}, {"MenopData", longMenop}, {"Compli", longCompli}, {"Gestas", true}, {"Partos", true}});
     FrmVazarilogicos* w = open();
     EXPECT_EQ(textOf(w, "TxtNoG"), "1234");
     EXPECT_EQ(textOf(w, "TxtAG_3"), longMenop);
     EXPECT_EQ(textOf(w, "Txtcom"), longCompli);
 
-    struct Limit { const char* name; int length; };
+    struct Limit {
+        const char* name;
+        int length;
+    };
     const Limit limits[] = {
-        {"TxtNoA", 3}, {"txt1trim", 3}, {"txt2trim", 3}, {"TxtNoP", 3}, {"TxtNoE", 3}, {"TxtNoD", 3},
-        {"txtDV", 3},  {"txtDA", 3},    {"txtPrem", 3},  {"txtPos", 3}, {"TxtAG_3", 50},
-        {"TxtMen", 80}, {"TxtAG_0", 80}, {"TxtAG_1", 80}, {"TxtAG_2", 80},  // no limit of their own
+        {"TxtNoA", 3},   {"txt1trim", 3}, {"txt2trim", 3}, {"TxtNoP", 3},   {"TxtNoE", 3},
+        {"TxtNoD", 3},   {"txtDV", 3},    {"txtDA", 3},    {"txtPrem", 3},  {"txtPos", 3},
+        {"TxtAG_3", 50}, {"TxtMen", 80},  {"TxtAG_0", 80}, {"TxtAG_1", 80}, {"TxtAG_2", 80},  // no limit of their own
     };
     for (const Limit& l : limits) {
         auto* edit = control<QLineEdit>(w, l.name);

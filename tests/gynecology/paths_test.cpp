@@ -5,9 +5,9 @@
 #include "gynecology/frmdiagnostico.h"
 #include "gynecology/frmgeneral.h"
 
+#include "shell/context.h"
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
-#include "shell/context.h"
 #include "shell/windows.h"
 #include "win/msgbox.h"
 

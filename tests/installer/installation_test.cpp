@@ -22,10 +22,7 @@ const QList<int> kStandardProgress{1, 5, 10, 30, 50, 70, 80, 90, 99};
 
 class InstallationTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        machine.makeSources();
-    }
+    void SetUp() override { machine.makeSources(); }
     setup::Outcome install(setup::FileSystemFactory fso = setup::createFileSystemObject)
     {
         setup::Installation installation(ui, std::move(fso));
@@ -216,8 +213,10 @@ TEST_F(InstallationTest, DecliningToBrowseEndsTheProgram)
     EXPECT_EQ(ui.progress, QList<int>({1, 5, 10, 25, 50, 0}));
     ASSERT_EQ(boxes.shown().size(), 2u);
     const win::MessageBoxRecord& question = boxes.shown()[0];
-    EXPECT_EQ(question.text, QString(33, u' ') + "¡Error su Velmora no fue encontrado!\r\n ¿Desea buscar el ejecutable "
-                                                  "'Velmora.exe' de la carpeta de instalación de Velmora?");
+    EXPECT_EQ(question.text,
+              QString(33, u' ')
+                  + "¡Error su Velmora no fue encontrado!\r\n ¿Desea buscar el ejecutable "
+                    "'Velmora.exe' de la carpeta de instalación de Velmora?");
     EXPECT_EQ(question.style, 36);
     EXPECT_EQ(question.title, "Instalación Velmora-Vazora-Durivurezo");
     expectInstallError();
@@ -306,13 +305,15 @@ TEST_F(InstallationTest, FailuresEndWithTheInstallationError)
                      [](const Machine& m) {
                          EXPECT_EQ(m.read("pf/Velmora/Complementos/Varoze_Raz/Basegin.gio"), "Basegin.gio v1");
                          EXPECT_FALSE(m.exists("system32/blockgin.csg"));
-                         EXPECT_EQ(QDir(m.moduleFolder()).entryList(QDir::AllEntries | QDir::Hidden |
-                                                                    QDir::NoDotAndDotDot),
-                                   QStringList({"Basegin.gio", "datagin.gio", "vazari"}));
+                         EXPECT_EQ(
+                             QDir(m.moduleFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                             QStringList({"Basegin.gio", "datagin.gio", "vazari"}));
                      }});
-    cases.push_back({"no system directory", [](const Machine& m) { QDir(m.systemDir()).removeRecursively(); },
-                     [](const Machine& m) { EXPECT_EQ(m.read("pf/Velmora/Complementos/Varoze_Raz/vazari"), "vazari v1"); }});
-    cases.push_back({"an add-on list that cannot be read", [](const Machine& m) { m.write("system32/velmoradir.vmf/"); },
+    cases.push_back(
+        {"no system directory", [](const Machine& m) { QDir(m.systemDir()).removeRecursively(); },
+         [](const Machine& m) { EXPECT_EQ(m.read("pf/Velmora/Complementos/Varoze_Raz/vazari"), "vazari v1"); }});
+    cases.push_back({"an add-on list that cannot be read",
+                     [](const Machine& m) { m.write("system32/velmoradir.vmf/"); },
                      [](const Machine& m) { EXPECT_EQ(m.read("system32/blockgin.csg"), "blockgin.csg v1"); }});
 
     for (const Case& c : cases) {

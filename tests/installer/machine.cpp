@@ -9,8 +9,7 @@
 
 #include <stdexcept>
 
-EnvGuard::EnvGuard(const char* name)
-    : m_name(name), m_set(qEnvironmentVariableIsSet(name)), m_value(qgetenv(name))
+EnvGuard::EnvGuard(const char* name) : m_name(name), m_set(qEnvironmentVariableIsSet(name)), m_value(qgetenv(name))
 {
 }
 

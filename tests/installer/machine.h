@@ -65,7 +65,11 @@ public:
     void setWaitCursor(bool w) override { wait = w; }
     void setButtonEnabled(bool e) override { enabled = e; }
     bool pause() override { return ++pauses != closeAtPause; }
-    QString browse() override { ++browsed; return chosen; }
+    QString browse() override
+    {
+        ++browsed;
+        return chosen;
+    }
 
     QList<int> progress;
     int pauses = 0;

@@ -54,7 +54,7 @@ bool isInput(const QWidget* w)
     if (qobject_cast<const QLineEdit*>(w))
         return !qobject_cast<const QComboBox*>(parent) && !qobject_cast<const QAbstractSpinBox*>(parent);
     return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
-           || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w);
+        || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w);
 }
 
 QString spoken(QString caption)
@@ -232,8 +232,8 @@ TEST(Accessibility, InputsAreNamedByTheLabelsBesideThem)
     label("Izquierda", 2520, 2040, 900);
     label("Tamaño", 120, 2400);
     label("Estadío", 120, 2760);
-    for (const auto& [name, left, top] : {std::tuple{"cell00", 1440, 2400}, {"cell01", 2520, 2400},
-                                          {"cell10", 1440, 2760}, {"cell11", 2520, 2760}})
+    for (const auto& [name, left, top] :
+         {std::tuple{"cell00", 1440, 2400}, {"cell01", 2520, 2400}, {"cell10", 1440, 2760}, {"cell11", 2520, 2760}})
         box(&form, name, left, top);
     auto* frame = new QGroupBox(QStringLiteral("Líquido amniótico "), &form);
     twips::setGeometry(frame, 120, 3240, 2655, 975);

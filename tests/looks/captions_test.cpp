@@ -56,7 +56,7 @@ TEST(WindowCaptions, EveryOneLineCaptionFitsItsControl)
                 room = label->contentsRect().width();
             } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
                 const bool severalLines = qobject_cast<win::WrappedCheckBox*>(button)
-                                          && button->height() >= 2 * button->fontMetrics().height();
+                    && button->height() >= 2 * button->fontMetrics().height();
                 if (button->text().isEmpty() || severalLines)
                     return;
                 text = shownText(button->text());

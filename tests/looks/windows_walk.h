@@ -40,8 +40,7 @@ inline bool isControl(const QWidget* w)
 inline bool holdsControls(const QWidget* w)
 {
     const QByteArray cls = w->metaObject()->className();
-    return cls == "QWidget" || cls == "QGroupBox" || cls == "QFrame" || cls.endsWith("Frame")
-           || cls.endsWith("Shapes");
+    return cls == "QWidget" || cls == "QGroupBox" || cls == "QFrame" || cls.endsWith("Frame") || cls.endsWith("Shapes");
 }
 
 // Every shown control under root (its descendants, through the containers), with its parent.

@@ -18,8 +18,8 @@
 #include "shell/windows.h"
 #include "win/msgbox.h"
 
-#include "windowtest.h"
 #include "titlebar.h"
+#include "windowtest.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +38,14 @@ namespace {
 using titlebar::clickAt;
 using titlebar::dragFrom;
 using titlebar::onCaption;
-QRect closeButtonRect(const QMdiSubWindow* w) { return titlebar::closeButton(w); }
-QRect closeButtonRect(const QMdiSubWindow* w, Qt::WindowFlags flags) { return titlebar::closeButton(w, flags); }
+QRect closeButtonRect(const QMdiSubWindow* w)
+{
+    return titlebar::closeButton(w);
+}
+QRect closeButtonRect(const QMdiSubWindow* w, Qt::WindowFlags flags)
+{
+    return titlebar::closeButton(w, flags);
+}
 
 class CloseBox : public WindowTest {
 protected:
@@ -101,8 +107,8 @@ protected:
     }
 
     static inline const std::map<QString, QString> kNodeOf = {
-        {"frmdatgraf", "Grafic"},       {"frmAlgorit", "Algo"},          {"FrmRutinaEmb", "Rutina"},
-        {"FrmEcografia1", "Primera"},   {"FrmEcografia2", "Segunda"},    {"FrmEcografia3", "Tercera"},
+        {"frmdatgraf", "Grafic"},          {"frmAlgorit", "Algo"},         {"FrmRutinaEmb", "Rutina"},
+        {"FrmEcografia1", "Primera"},      {"FrmEcografia2", "Segunda"},   {"FrmEcografia3", "Tercera"},
         {"FrmCalcOvulacion", "Ovulacion"}, {"FrmCalculaNa", "Nacimiento"}, {"frmriesgogest", "RiesgoGest"},
         {"FrmCalcIndice", "Indice Cef"},
     };
@@ -161,9 +167,9 @@ TEST_F(CloseBox, CtrlF4ClosesAWindowWithACloseBox)
         ChildWindow* w = open(name);
         ASSERT_NE(w, nullptr);
         menu->mdiArea()->setActiveSubWindow(w);
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            return QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget());
-        }) || QApplication::focusWidget() == w);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget()); })
+            || QApplication::focusWidget() == w);
         ASSERT_NE(w->closeAction(), nullptr);
         EXPECT_EQ(w->closeAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F4));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
@@ -228,11 +234,10 @@ TEST_F(CloseBox, WindowsWithoutACloseBoxHaveNone)
         EXPECT_TRUE(!none.isValid() || none.isEmpty());
         // Where a close box would be, a click does nothing; nor does Ctrl+F4 or a drag.
         const QPoint before = w->pos();
-        clickAt(w, closeButtonRect(w, w->windowFlags() | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint)
-                       .center());
+        clickAt(w,
+                closeButtonRect(w, w->windowFlags() | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint).center());
         menu->mdiArea()->setActiveSubWindow(w);
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_F4,
-                        Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_F4, Qt::ControlModifier);
         dragFrom(w, onCaption(w), QPoint(90, 70));
         QCoreApplication::processEvents();
         EXPECT_EQ(menu->context().windows().find(name), w);

@@ -120,7 +120,9 @@ TEST_F(Algorithms, ClosingItEnablesTheTree)
 
 TEST(AlgorithmPath, FolderRulesAndUnknownTexts)
 {
-    struct Case { QString folder, text, path; } cases[] = {
+    struct Case {
+        QString folder, text, path;
+    } cases[] = {
         {"C:\\Prog\\Varoze_Raz", "HIV niños", "C:\\Prog\\Varoze_Raz\\Algoritmos\\hiv_n.jpg"},
         {"D:\\", "Galactosemia", "D:\\Algoritmos\\Galactosemia.jpg"},
         {"/opt/m", "Seleccione uno", "/opt/m\\Algoritmos\\"},  // no entry: the folder itself

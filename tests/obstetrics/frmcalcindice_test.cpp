@@ -7,8 +7,8 @@
 #include "win/msgbox.h"
 #include "win/twips.h"
 
-#include "windowtest.h"
 #include "wait.h"
+#include "windowtest.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,10 @@
 #include <limits>
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -52,31 +55,49 @@ TEST(Cephalic, ChecksInTheirOrderThenIndexAndClass)
 {
     const CalcCase cases[] = {
         // the checks, in order
-        {"", "", kDbp, "", ""}, {"", "x", kDbp, "", ""}, {"85", "", kDfo, "", ""},
-        {"x", "", kDfo, "", ""}, {"x", "y", kDbpNum, "", ""}, {"x", "100", kDbpNum, "", ""},
-        {"85", "x", kDfoNum, "", ""}, {" ", "100", kDbpNum, "", ""}, {"85", "0", kZero, "", ""},
-        {"85", "0.5", kZero, "", ""}, {"85", "-0.5", kZero, "", ""}, {"x", "0", kDbpNum, "", ""},
+        {"", "", kDbp, "", ""},
+        {"", "x", kDbp, "", ""},
+        {"85", "", kDfo, "", ""},
+        {"x", "", kDfo, "", ""},
+        {"x", "y", kDbpNum, "", ""},
+        {"x", "100", kDbpNum, "", ""},
+        {"85", "x", kDfoNum, "", ""},
+        {" ", "100", kDbpNum, "", ""},
+        {"85", "0", kZero, "", ""},
+        {"85", "0.5", kZero, "", ""},
+        {"85", "-0.5", kZero, "", ""},
+        {"x", "0", kDbpNum, "", ""},
         // a divisor that rounds to 1 divides as it is
         {"85", "0.6", "", "14166.6666666667", " Anormal"},
         {"85", "100", "", "85", " Normal"},
         {"8.5", "10.2", "", "83.3333333333333", " Normal"},
         {"1,000", "1,250", "", "80", " Normal"},
         // the platform's numeric test, as the calculators read a cycle
-        {"(85)", "100", "", "-85", " Anormal"}, {"&H55", "100", "", "85", " Normal"},
-        {"$85", "100", "", "85", " Normal"}, {"85", "1,00", "", "85", " Normal"},
+        {"(85)", "100", "", "-85", " Anormal"},
+        {"&H55", "100", "", "85", " Normal"},
+        {"$85", "100", "", "85", " Normal"},
+        {"85", "1,00", "", "85", " Normal"},
         // the class limits
-        {"70", "100", "", "70", " Normal"}, {"69.99", "100", "", "69.99", " Anormal"},
-        {"85.99", "100", "", "85.99", " Normal"}, {"86", "100", "", "86", " Anormal"},
-        {"200", "100", "", "200", " Anormal"}, {"-80", "100", "", "-80", " Anormal"},
-        {"80", "-100", "", "-80", " Anormal"}, {"-0", "5", "", "0", " Anormal"},
+        {"70", "100", "", "70", " Normal"},
+        {"69.99", "100", "", "69.99", " Anormal"},
+        {"85.99", "100", "", "85.99", " Normal"},
+        {"86", "100", "", "86", " Anormal"},
+        {"200", "100", "", "200", " Anormal"},
+        {"-80", "100", "", "-80", " Anormal"},
+        {"80", "-100", "", "-80", " Anormal"},
+        {"-0", "5", "", "0", " Anormal"},
         // the class follows the text shown: 85.999999999999986 shows 86, 69.999999999999986 shows 70
-        {"18.06", "21", "", "86", " Anormal"}, {"18.9", "27", "", "70", " Normal"},
+        {"18.06", "21", "", "86", " Anormal"},
+        {"18.9", "27", "", "70", " Normal"},
         // beyond what can be computed or classed
         {"85", "32767.4", "", "0.259404163894603", " Anormal"},
-        {"85", "32767.5", kRange, "", ""}, {"85", "-32769", kRange, "", ""},
+        {"85", "32767.5", kRange, "", ""},
+        {"85", "-32769", kRange, "", ""},
         {"85", "-32768.5", "", "-0.259395456001953", " Anormal"},
-        {"1e307", "1", kCannot, "", ""}, {"1e306", "0.51", kCannot, "", ""},
-        {"1e30", "1", kCannot, "", ""}, {"1e26", "1", "", "1E+28", " Anormal"},
+        {"1e307", "1", kCannot, "", ""},
+        {"1e306", "0.51", kCannot, "", ""},
+        {"1e30", "1", kCannot, "", ""},
+        {"1e26", "1", "", "1E+28", " Anormal"},
     };
     for (const CalcCase& c : cases) {
         const cephalic::Outcome out = cephalic::calcular(QString::fromUtf8(c.dbp), QString::fromUtf8(c.dfo), kMexico);
@@ -160,8 +181,8 @@ TEST_F(FrmCalcIndiceTest, AFailedCheckKeepsTheEarlierResultAndANewOneReplacesIt)
     EXPECT_EQ(LblIndc()->text(), " Normal");
     EXPECT_TRUE(boxes.shown().empty());
 
-    for (const auto& [dbp, dfo] : {std::pair{"85", "0.5"}, std::pair{"", "x"}, std::pair{"1e30", "1"},
-                                   std::pair{"85", "40000"}}) {
+    for (const auto& [dbp, dfo] :
+         {std::pair{"85", "0.5"}, std::pair{"", "x"}, std::pair{"1e30", "1"}, std::pair{"85", "40000"}}) {
         calcular(dbp, dfo);
         EXPECT_EQ(txtIndc()->text(), "85") << dbp << " / " << dfo;
         EXPECT_EQ(LblIndc()->text(), " Normal") << dbp << " / " << dfo;

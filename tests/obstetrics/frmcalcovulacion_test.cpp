@@ -10,8 +10,8 @@
 #include "win/msgbox.h"
 #include "win/twips.h"
 
-#include "windowtest.h"
 #include "scoped_locale.h"
+#include "windowtest.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,10 @@
 #include <stdexcept>
 
 // Readable QStrings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -48,11 +51,10 @@ TEST(CalcNumbers, CycleChecksInTheirOrder)
         double days;
     };
     const Case cases[] = {
-        {"", CycleCheck::Empty, 0},       {" ", CycleCheck::NotNumeric, 0},
-        {"abc", CycleCheck::NotNumeric, 0}, {"41", CycleCheck::TooLong, 0},
-        {"40.01", CycleCheck::TooLong, 0}, {"1e300", CycleCheck::TooLong, 0},
-        {"40", CycleCheck::Ok, 40},       {"28.5", CycleCheck::Ok, 28.5},
-        {"0", CycleCheck::Ok, 0},         {"-5", CycleCheck::Ok, -5},
+        {"", CycleCheck::Empty, 0},     {" ", CycleCheck::NotNumeric, 0},  {"abc", CycleCheck::NotNumeric, 0},
+        {"41", CycleCheck::TooLong, 0}, {"40.01", CycleCheck::TooLong, 0}, {"1e300", CycleCheck::TooLong, 0},
+        {"40", CycleCheck::Ok, 40},     {"28.5", CycleCheck::Ok, 28.5},    {"0", CycleCheck::Ok, 0},
+        {"-5", CycleCheck::Ok, -5},
     };
     for (const Case& c : cases) {
         const calcdates::Cycle cycle = calcdates::judgeCycle(c.text, kMx);
@@ -72,8 +74,8 @@ TEST(CalcDates, OvulationDates)
         std::optional<calcdates::OvulationDates> dates;
     };
     const QDateTime marzo = at(2024, 3, 1);
-    const calcdates::OvulationDates zero = {at(2024, 2, 16), at(2024, 2, 16), at(2024, 2, 16),
-                                            at(2024, 2, 16), at(2024, 2, 16)};
+    const calcdates::OvulationDates zero = {at(2024, 2, 16), at(2024, 2, 16), at(2024, 2, 16), at(2024, 2, 16),
+                                            at(2024, 2, 16)};
     const Case cases[] = {
         {"28 days", marzo, 28,
          calcdates::OvulationDates{at(2024, 3, 15), at(2024, 4, 12), at(2024, 5, 10), at(2024, 6, 7), at(2024, 7, 5)}},
@@ -92,7 +94,8 @@ TEST(CalcDates, OvulationDates)
          calcdates::OvulationDates{at(2024, 3, 17, 15, 30), at(2024, 4, 16, 15, 30), at(2024, 5, 16, 15, 30),
                                    at(2024, 6, 15, 15, 30), at(2024, 7, 15, 15, 30)}},
         {"across the year and a leap day", at(2023, 12, 20), 35,
-         calcdates::OvulationDates{at(2024, 1, 10), at(2024, 2, 14), at(2024, 3, 20), at(2024, 4, 24), at(2024, 5, 29)}},
+         calcdates::OvulationDates{at(2024, 1, 10), at(2024, 2, 14), at(2024, 3, 20), at(2024, 4, 24),
+                                   at(2024, 5, 29)}},
         {"the last date of the calendar", at(9999, 8, 27), 28,
          calcdates::OvulationDates{at(9999, 9, 10), at(9999, 10, 8), at(9999, 11, 5), at(9999, 12, 3),
                                    at(9999, 12, 31)}},
@@ -169,9 +172,15 @@ protected:
     static QDateEdit* picker(FrmCalcOvulacion* w) { return control<QDateEdit>(w, "DTPickUlmens"); }
     static QLineEdit* box(FrmCalcOvulacion* w, int k) { return control<QLineEdit>(w, win::arrayName("TxtOvu", k)); }
     static QPushButton* guardarButton(FrmCalcOvulacion* w) { return control<QPushButton>(w, "Command1"); }
-    static void calcular(FrmCalcOvulacion* w) { QTest::mouseClick(control<QPushButton>(w, "CmdOvu_0"), Qt::LeftButton); }
+    static void calcular(FrmCalcOvulacion* w)
+    {
+        QTest::mouseClick(control<QPushButton>(w, "CmdOvu_0"), Qt::LeftButton);
+    }
     static void saveRow(FrmCalcOvulacion* w) { QTest::mouseClick(guardarButton(w), Qt::LeftButton); }
-    static void unloadAndShowTree(FrmCalcOvulacion* w) { QTest::mouseClick(control<QPushButton>(w, "CmdOvu_1"), Qt::LeftButton); }
+    static void unloadAndShowTree(FrmCalcOvulacion* w)
+    {
+        QTest::mouseClick(control<QPushButton>(w, "CmdOvu_1"), Qt::LeftButton);
+    }
     static void type(FrmCalcOvulacion* w, const QString& text)
     {
         ciclo(w)->lineEdit()->clear();
@@ -220,20 +229,20 @@ TEST_F(FrmCalcOvulacionTest, TreeOpensItWithItsControlsInPlace)
     };
     const Place places[] = {
         {"FraCalcOvu_0", w->client(), 120, 120, 4095, 4695}, {"DTPickUlmens", frame, 1920, 480, 1335, 330},
-        {"Cmbciclo", frame, 1920, 960, 1335, 315},         {"Command1", frame, 240, 4200, 1095, 375},
-        {"CmdOvu_0", frame, 1560, 4200, 1095, 375},         {"FraCalcOvu_1", w->client(), 480, 1560, 3375, 2415},
-        {"TxtOvu_0", fechas, 1800, 360, 1335, 285},         {"TxtOvu_4", fechas, 1800, 1800, 1335, 285},
+        {"Cmbciclo", frame, 1920, 960, 1335, 315},           {"Command1", frame, 240, 4200, 1095, 375},
+        {"CmdOvu_0", frame, 1560, 4200, 1095, 375},          {"FraCalcOvu_1", w->client(), 480, 1560, 3375, 2415},
+        {"TxtOvu_0", fechas, 1800, 360, 1335, 285},          {"TxtOvu_4", fechas, 1800, 1800, 1335, 285},
         {"CmdOvu_1", w->client(), 3000, 4320, 1095, 375},
     };
     for (const Place& p : places) {
         auto* c = control<QWidget>(w, p.name);
         EXPECT_EQ(QRect(twips::left(c), twips::top(c), twips::width(c), twips::height(c)),
-                  QRect(p.left, p.top, p.width, p.height)) << p.name;
+                  QRect(p.left, p.top, p.width, p.height))
+            << p.name;
         EXPECT_EQ(c->parentWidget(), p.parent) << p.name;
     }
-    const char* labels[7] = {"Última menstruación", "Ciclo menstrual", "Primera    Ovulación",
-                             "Segunda Ovulación",   "Tercera   Ovulación", "Cuarta    Ovulación",
-                             "Quinta    Ovulación"};
+    const char* labels[7] = {"Última menstruación", "Ciclo menstrual",     "Primera    Ovulación", "Segunda Ovulación",
+                             "Tercera   Ovulación", "Cuarta    Ovulación", "Quinta    Ovulación"};
     for (int i = 0; i < 7; ++i) {
         auto* label = control<QLabel>(w, win::arrayName("LblOvu", i));
         EXPECT_EQ(label->text(), QString::fromUtf8(labels[i]));
@@ -376,8 +385,8 @@ TEST_F(FrmCalcOvulacionTest, UnderTheCLocaleDatesReadDayMonthYear)
     type(w, "28.5");
     calcular(w);
     ASSERT_TRUE(shown.shown().empty()) << shown.texts().join('|').toStdString();
-    EXPECT_EQ(boxes(w), (QStringList{"15/03/2024 12:00", "13/04/2024", "11/05/2024 12:00", "09/06/2024",
-                                     "07/07/2024 12:00"}));
+    EXPECT_EQ(boxes(w),
+              (QStringList{"15/03/2024 12:00", "13/04/2024", "11/05/2024 12:00", "09/06/2024", "07/07/2024 12:00"}));
 }
 
 TEST_F(FrmCalcOvulacionTest, SalirAfterCalcularStoresNothing)
@@ -413,7 +422,8 @@ TEST_F(FrmCalcOvulacionTest, RefusedSaveKeepsTheStoredRowAndTheInput)
     box(w, 2)->setText(tooLong);
     saveRow(w);
     ASSERT_EQ(shown.shown().size(), 1u);
-    EXPECT_TRUE(shown.shown()[0].text.startsWith("¡No se pudo guardar el registro!\n")) << shown.shown()[0].text.toStdString();
+    EXPECT_TRUE(shown.shown()[0].text.startsWith("¡No se pudo guardar el registro!\n"))
+        << shown.shown()[0].text.toStdString();
     EXPECT_FALSE(shown.shown()[0].text.contains(DemoHost::password()));
     EXPECT_EQ(rows(), before);
     EXPECT_EQ(windows::find<FrmCalcOvulacion>(), w);

@@ -10,8 +10,8 @@
 #include "win/msgbox.h"
 #include "win/twips.h"
 
-#include "windowtest.h"
 #include "scoped_locale.h"
+#include "windowtest.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,10 @@
 #include <stdexcept>
 
 // Readable QStrings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -43,11 +46,11 @@ TEST(BirthDates, FixedOffsetsFromTheLastMenstruation)
     const Case cases[] = {
         {"the example", QDate(2024, 3, 1), kMarzo2024},
         {"across the year", QDate(2023, 12, 31),
-         QStringList{"14/01/2024", "06/10/2024", "04/02/2024", "10/03/2024", "17/03/2024", "07/04/2024",
-                     "09/06/2024", "07/07/2024"}},
+         QStringList{"14/01/2024", "06/10/2024", "04/02/2024", "10/03/2024", "17/03/2024", "07/04/2024", "09/06/2024",
+                     "07/07/2024"}},
         {"birth on the last date of the calendar", QDate(9999, 3, 26),
-         QStringList{"09/04/9999", "31/12/9999", "30/04/9999", "04/06/9999", "11/06/9999", "02/07/9999",
-                     "03/09/9999", "01/10/9999"}},
+         QStringList{"09/04/9999", "31/12/9999", "30/04/9999", "04/06/9999", "11/06/9999", "02/07/9999", "03/09/9999",
+                     "01/10/9999"}},
         {"a day later", QDate(9999, 3, 27), std::nullopt},
     };
     const QLocale mx(QLocale::Spanish, QLocale::Mexico);
@@ -119,7 +122,10 @@ protected:
     static QPushButton* guardarButton(FrmCalculaNa* w) { return control<QPushButton>(w, "CmdOK"); }
     static void calcular(FrmCalculaNa* w) { QTest::mouseClick(control<QPushButton>(w, "CmdCalc"), Qt::LeftButton); }
     static void saveRow(FrmCalculaNa* w) { QTest::mouseClick(guardarButton(w), Qt::LeftButton); }
-    static void unloadAndShowTree(FrmCalculaNa* w) { QTest::mouseClick(control<QPushButton>(w, "Command1"), Qt::LeftButton); }
+    static void unloadAndShowTree(FrmCalculaNa* w)
+    {
+        QTest::mouseClick(control<QPushButton>(w, "Command1"), Qt::LeftButton);
+    }
     static void type(FrmCalculaNa* w, const QString& text)
     {
         ciclo(w)->lineEdit()->clear();
@@ -161,14 +167,15 @@ TEST_F(FrmCalculaNaTest, TreeOpensItWithItsControlsInPlace)
     };
     const Place places[] = {
         {"FraCalc_0", w->client(), 120, 0, 5295, 6735}, {"DTPicker1", outer, 2040, 480, 1455, 330},
-        {"Cmbciclo", outer, 2040, 960, 1455, 315},       {"FraCalc_1", outer, 120, 1440, 4935, 3975},
-        {"CmdOK", outer, 720, 5640, 1215, 375},          {"CmdCalc", outer, 2280, 5640, 1215, 375},
+        {"Cmbciclo", outer, 2040, 960, 1455, 315},      {"FraCalc_1", outer, 120, 1440, 4935, 3975},
+        {"CmdOK", outer, 720, 5640, 1215, 375},         {"CmdCalc", outer, 2280, 5640, 1215, 375},
         {"Command1", outer, 3840, 5640, 1215, 375},
     };
     for (const Place& p : places) {
         auto* c = control<QWidget>(w, p.name);
         EXPECT_EQ(QRect(twips::left(c), twips::top(c), twips::width(c), twips::height(c)),
-                  QRect(p.left, p.top, p.width, p.height)) << p.name;
+                  QRect(p.left, p.top, p.width, p.height))
+            << p.name;
         EXPECT_EQ(c->parentWidget(), p.parent) << p.name;
     }
     struct Line {
@@ -177,18 +184,24 @@ TEST_F(FrmCalculaNaTest, TreeOpensItWithItsControlsInPlace)
         int top;
     };
     const Line lines[8] = {
-        {"LblCalc_4", "Fecundación:", 360},           {"LblCalc_5", "Fecha probable de parto", 720},
-        {"LblCalc_7", "5 Semanas de embarazo", 1440}, {"LblCalc_8", "10 Semanas de embarazo", 1800},
-        {"LblCalc_9", "11  Semanas de embarazo", 2160}, {"Label1", "14 Semanas de embarazo", 2760},
-        {"LblCalc_10", "23 Semanas de embarazo", 3120}, {"LblCalc_11", "27 Semanas de embarazo", 3480},
+        {"LblCalc_4", "Fecundación:", 360},
+        {"LblCalc_5", "Fecha probable de parto", 720},
+        {"LblCalc_7", "5 Semanas de embarazo", 1440},
+        {"LblCalc_8", "10 Semanas de embarazo", 1800},
+        {"LblCalc_9", "11  Semanas de embarazo", 2160},
+        {"Label1", "14 Semanas de embarazo", 2760},
+        {"LblCalc_10", "23 Semanas de embarazo", 3120},
+        {"LblCalc_11", "27 Semanas de embarazo", 3480},
     };
     for (int k = 0; k < 8; ++k) {
         auto* label = control<QLabel>(w, lines[k].label);
         EXPECT_EQ(label->text(), QString::fromUtf8(lines[k].text));
         EXPECT_EQ(QPoint(twips::left(label), twips::top(label)), QPoint(240, lines[k].top)) << k;
         EXPECT_EQ(label->parentWidget(), results);
-        EXPECT_EQ(QRect(twips::left(box(w, k)), twips::top(box(w, k)), twips::width(box(w, k)), twips::height(box(w, k))),
-                  QRect(3000, lines[k].top, 1695, 285)) << k;
+        EXPECT_EQ(
+            QRect(twips::left(box(w, k)), twips::top(box(w, k)), twips::width(box(w, k)), twips::height(box(w, k))),
+            QRect(3000, lines[k].top, 1695, 285))
+            << k;
         EXPECT_TRUE(box(w, k)->isReadOnly()) << k;
         EXPECT_EQ(box(w, k)->text(), "") << k;
     }

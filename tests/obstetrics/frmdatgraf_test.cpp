@@ -3,9 +3,9 @@
 #include "obstetrics/frmdatgraf.h"
 #include "obstetrics/frmgraficos.h"
 
+#include "shell/context.h"
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
-#include "shell/context.h"
 #include "shell/windows.h"
 #include "win/controls.h"
 #include "win/msgbox.h"
@@ -24,7 +24,10 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -120,12 +123,18 @@ protected:
 
 TEST(GraficasSelecttext, ExactEntriesOnly)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"Altura del útero", "Long. en centímetros"}, {"Cir. Abdominal", "Long. en centímetros"},
-        {"D.B.P.", "Long. en milímetros"},           {"Longitud del fémur", "Long. en centímetros"},
-        {"Crecimiento intrauterino", "Peso en gramos"}, {"Peso fetal", "Peso en gramos"},
-        {"Peso materno", "Peso en kilos"},           {"Talla fetal", "Long. en milímetros"},
-        {"talla fetal", ""}, {"Talla fetal ", ""}, {"", ""}, {"DBP", ""}};
+    const std::pair<const char*, const char*> cases[] = {{"Altura del útero", "Long. en centímetros"},
+                                                         {"Cir. Abdominal", "Long. en centímetros"},
+                                                         {"D.B.P.", "Long. en milímetros"},
+                                                         {"Longitud del fémur", "Long. en centímetros"},
+                                                         {"Crecimiento intrauterino", "Peso en gramos"},
+                                                         {"Peso fetal", "Peso en gramos"},
+                                                         {"Peso materno", "Peso en kilos"},
+                                                         {"Talla fetal", "Long. en milímetros"},
+                                                         {"talla fetal", ""},
+                                                         {"Talla fetal ", ""},
+                                                         {"", ""},
+                                                         {"DBP", ""}};
     for (auto [text, unit] : cases)
         EXPECT_EQ(FrmDatGraf::selecttext(QString::fromUtf8(text)), QString::fromUtf8(unit)) << text;
 }
@@ -367,12 +376,12 @@ TEST(GraficasWeeks, CalcularCountsSundays)
         QDate from, to;
         int weeks;
     } cases[] = {
-        {sunday.addDays(-7), sunday, 1},   // the previous Sunday, on a Sunday
-        {sunday, sunday, 0},               // today
-        {sunday.addDays(-1), sunday, 1},   // Saturday to Sunday
-        {sunday, sunday.addDays(6), 0},    // no Sunday after it up to Saturday
+        {sunday.addDays(-7), sunday, 1},  // the previous Sunday, on a Sunday
+        {sunday, sunday, 0},              // today
+        {sunday.addDays(-1), sunday, 1},  // Saturday to Sunday
+        {sunday, sunday.addDays(6), 0},   // no Sunday after it up to Saturday
         {sunday.addDays(-40), sunday, 6},
-        {sunday.addDays(7), sunday, -1},   // a date after today
+        {sunday.addDays(7), sunday, -1},  // a date after today
         {sunday.addDays(1), sunday, 0},
         {sunday.addDays(8), sunday.addDays(1), -1},
     };

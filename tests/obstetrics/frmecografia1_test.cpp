@@ -3,8 +3,8 @@
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
 #include "shell/windows.h"
-#include "win/dates.h"
 #include "win/controls.h"
+#include "win/dates.h"
 #include "win/msgbox.h"
 #include "win/timers.h"
 
@@ -19,7 +19,10 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -59,8 +62,7 @@ protected:
         for (; !rs->eof(); rs->moveNext()) {
             Stored s{rs->value("Fecha").toDateTime().date(), {}};
             for (const char* column : kColumns)
-                s.texts.push_back(rs->value(column).isNull() ? QStringLiteral("<null>")
-                                                             : rs->value(column).toString());
+                s.texts.push_back(rs->value(column).isNull() ? QStringLiteral("<null>") : rs->value(column).toString());
             rows.push_back(s);
         }
         return rows;
@@ -114,10 +116,7 @@ protected:
         EXPECT_FALSE(button("CmdSalir_1")->isVisible());
         EXPECT_FALSE(button("cmdCancel")->isVisible());
     }
-    QString gridText(int row)
-    {
-        return window()->grid()->model()->index(row, 0).data().toString();
-    }
+    QString gridText(int row) { return window()->grid()->model()->index(row, 0).data().toString(); }
     static QString shortDate(QDate d) { return win::shortDateText(d); }
 };
 
@@ -193,7 +192,8 @@ TEST_F(Ecografia1, AgregarOrEliminarBeforeTheTickDropsTheWaitingRow)
     ASSERT_NE(w, nullptr);
     QTableView* view = w->grid()->view();
     auto pressRow = [&](int row) {
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(row, 0)).center());
         ASSERT_TRUE(w->rowPickTimer()->isActive());
     };
 

@@ -23,18 +23,20 @@
 #include <map>
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
 // The column of each stored box, by its index.
 const char* const kColumns[FrmEcografia2::kStored] = {
-    "BPD",        "DFO",       "CA",         "LF",         "AtrAntPost", "CistMagna",  "Cerebelo",
-    "DistInteror", "Labio",    "Menton",     "Cuello",     "Tamaño",     "Simetria",   "CampoPulm",
-    "PosicionCo", "Camaras",   "TactoSal",   "ParedInt",   "Estomago",   "Riñones",    "PelvisRen",
-    "Vejiga",     "ArteriaUm", "Insercion",  "EvPlanoSag", "EvPlanoTrans", "Presencia", "Movimiento",
-    "PosiManos",  "PosiPies",  "EjePiernas", "Ubicacion",  "VasosCordon", "SitioInser", "CantLAmiot",
-    "UbicacionP", "Caracteri"};
+    "BPD",         "DFO",          "CA",         "LF",         "AtrAntPost", "CistMagna", "Cerebelo",   "DistInteror",
+    "Labio",       "Menton",       "Cuello",     "Tamaño",     "Simetria",   "CampoPulm", "PosicionCo", "Camaras",
+    "TactoSal",    "ParedInt",     "Estomago",   "Riñones",    "PelvisRen",  "Vejiga",    "ArteriaUm",  "Insercion",
+    "EvPlanoSag",  "EvPlanoTrans", "Presencia",  "Movimiento", "PosiManos",  "PosiPies",  "EjePiernas", "Ubicacion",
+    "VasosCordon", "SitioInser",   "CantLAmiot", "UbicacionP", "Caracteri"};
 
 // The page of each box, by its index, and the stored box each copy repeats.
 const int kPage[FrmEcografia2::kBoxes] = {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 5,
@@ -95,10 +97,7 @@ protected:
     static TabControl* SSTab1(QWidget* w) { return control<TabControl>(w, "SSTab1"); }
     QPushButton* button(const char* name) { return control<QPushButton>(window(), name); }
     void click(const char* name) { WindowTest::click(window(), name); }
-    void pick(int row)
-    {
-        pickRow(window()->grid()->view(), row);
-    }
+    void pick(int row) { pickRow(window()->grid()->view(), row); }
     void chooseTab(int tab)
     {
         // The click goes to what lies under the pointer: the tab bar of the tab's row.
@@ -147,7 +146,7 @@ TEST_F(Ecografia2, EightTabsInTwoRowsOnTheDetailFrame)
 
     TabControl* tabs = SSTab1(w);
     const QStringList captions = {"Biometría ", "Cabeza/ Genitales", "Cara y Cuello", "Tórax y Columna",
-                                  "Corazón ", "Abdomen", " Extremidades", "Placenta y anexos "};
+                                  "Corazón ",   "Abdomen",           " Extremidades", "Placenta y anexos "};
     ASSERT_EQ(tabs->count(), 8);
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(tabs->caption(i), captions[i]);
@@ -207,7 +206,7 @@ TEST_F(Ecografia2, TheTabsAreTwoRowsOfTabBars)
     TabControl* tabs = SSTab1(w);
     ASSERT_EQ(tabs->rows(), 2);
     const QStringList captions = {"Biometría ", "Cabeza/ Genitales", "Cara y Cuello", "Tórax y Columna",
-                                  "Corazón ", "Abdomen", " Extremidades", "Placenta y anexos "};
+                                  "Corazón ",   "Abdomen",           " Extremidades", "Placenta y anexos "};
     // What an accessibility tool reads: per row a list of page tabs; the chosen one marked, and no
     // other.
     auto seen = [&] {
@@ -369,8 +368,7 @@ TEST_F(Ecografia2, TheBiometryCopiesAreNeverStored)
     EXPECT_EQ(edited.at("LF"), "30");
     EXPECT_EQ(edited.at("Sexo"), "Indeterminado");
     EXPECT_EQ(edited.at("Cerebelo"), "");  // every stored box is written, empty as empty
-    EXPECT_EQ(w->grid()->model()->index(0, 0).data().toString(),
-              win::shortDateText(QDate::currentDate()));
+    EXPECT_EQ(w->grid()->model()->index(0, 0).data().toString(), win::shortDateText(QDate::currentDate()));
 }
 
 TEST_F(Ecografia2, AgregarAfterTheLastDeleteEmptiesAndEnablesEveryInput)

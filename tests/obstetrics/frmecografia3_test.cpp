@@ -18,12 +18,15 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
-const char* const kColumns[] = {"DBP", "DFO", "CA", "LF", "PesoFetal", "CurvasPercent",
-                                "UbicacionPlac", "LiquAmiot", "PresentFetal"};
+const char* const kColumns[] = {"DBP",           "DFO",           "CA",        "LF",          "PesoFetal",
+                                "CurvasPercent", "UbicacionPlac", "LiquAmiot", "PresentFetal"};
 constexpr int kInputs = FrmEcografia3::kBoxes + FrmEcografia3::kCombos;
 
 using Texts = std::vector<QString>;
@@ -79,24 +82,18 @@ protected:
     win::ComboBox* CmbEco3(int i) { return control<win::ComboBox>(window(), win::arrayName("CmbEco3", i)); }
     QPushButton* button(const char* name) { return control<QPushButton>(window(), name); }
     void click(const char* name) { WindowTest::click(window(), name); }
-    void pick(int row)
-    {
-        pickRow(window()->grid()->view(), row);
-    }
+    void pick(int row) { pickRow(window()->grid()->view(), row); }
     QWidget* input(int i)
     {
-        return i < FrmEcografia3::kBoxes ? static_cast<QWidget*>(TxtEco3(i))
-                                         : CmbEco3(i - FrmEcografia3::kBoxes);
+        return i < FrmEcografia3::kBoxes ? static_cast<QWidget*>(TxtEco3(i)) : CmbEco3(i - FrmEcografia3::kBoxes);
     }
     QString text(int i)
     {
-        return i < FrmEcografia3::kBoxes ? TxtEco3(i)->text()
-                                         : CmbEco3(i - FrmEcografia3::kBoxes)->text();
+        return i < FrmEcografia3::kBoxes ? TxtEco3(i)->text() : CmbEco3(i - FrmEcografia3::kBoxes)->text();
     }
     void type(int i, const QString& text)
     {
-        QLineEdit* edit = i < FrmEcografia3::kBoxes ? TxtEco3(i)
-                                                    : CmbEco3(i - FrmEcografia3::kBoxes)->lineEdit();
+        QLineEdit* edit = i < FrmEcografia3::kBoxes ? TxtEco3(i) : CmbEco3(i - FrmEcografia3::kBoxes)->lineEdit();
         edit->selectAll();
         edit->insert(text);
     }
@@ -151,8 +148,8 @@ TEST_F(Ecografia3, FindingsChosenOrTypedAreStoredAndShownAsTheyStand)
     seed(QDate(2023, 1, 1));
     FrmEcografia3* w = open();
     ASSERT_NE(w, nullptr);
-    const std::vector<QStringList> lists = {{"Normo inserta", "Previa"}, {"PHA", "OHA"},
-                                            {"Cefálica", "Podálica", "Transversa"}};
+    const std::vector<QStringList> lists = {
+        {"Normo inserta", "Previa"}, {"PHA", "OHA"}, {"Cefálica", "Podálica", "Transversa"}};
     const QStringList frames = {"Ubicación placentaria", "Líquido amniótico", "Prescentación fetal "};
     for (int c = 0; c < FrmEcografia3::kCombos; ++c) {
         win::ComboBox* combo = CmbEco3(c);

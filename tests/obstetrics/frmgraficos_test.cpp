@@ -37,7 +37,10 @@
 #include <ostream>
 #include <set>
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -270,11 +273,11 @@ TEST_F(Graficos, MeasurementsAtTheirWeeksTheLaterOneWinning)
 {
     seed("AltUtero", 1, "17-18", "16");
     seed("AltUtero", 1, "13-14", "12.5");
-    seed("AltUtero", 1, "", "10");        // no week: not drawn
-    seed("AltUtero", 1, "99-100", "5");   // no such week
-    seed("AltUtero", 1, "15-16", "doce"); // not a number
-    seed("AltUtero", 1, "17-18", "17");   // the same week again
-    seed("AltUtero", 2, "19-20", "18");   // another patient
+    seed("AltUtero", 1, "", "10");         // no week: not drawn
+    seed("AltUtero", 1, "99-100", "5");    // no such week
+    seed("AltUtero", 1, "15-16", "doce");  // not a number
+    seed("AltUtero", 1, "17-18", "17");    // the same week again
+    seed("AltUtero", 2, "19-20", "18");    // another patient
     openChooser();
     gridModel()->setCurrentRow(4);
     FrmGraficos* w = graficar();
@@ -283,8 +286,7 @@ TEST_F(Graficos, MeasurementsAtTheirWeeksTheLaterOneWinning)
     EXPECT_EQ(w->cellText(rowOf(w, "17-18"), 1), "17");
     EXPECT_EQ(w->cellText(rowOf(w, "15-16"), 1), "");
     EXPECT_EQ(w->cellText(rowOf(w, "19-20"), 1), "");
-    EXPECT_EQ(points(series(w, "Paciente")),
-              (std::vector<std::pair<int, double>>{{1, 12.5}, {3, 17.0}}));
+    EXPECT_EQ(points(series(w, "Paciente")), (std::vector<std::pair<int, double>>{{1, 12.5}, {3, 17.0}}));
     // The build leaves the chooser on its first measurement.
     EXPECT_EQ(gridModel()->currentRow(), 0);
     EXPECT_EQ(grid()->selectionModel()->selectedRows().value(0).row(), 0);
@@ -384,9 +386,15 @@ TEST_F(Graficos, NoReferenceCurvesNoChartWindow)
     };
     const Case cases[] = {
         {"no file", [&] { ASSERT_TRUE(QFile::remove(path)); }, "No se encontró el archivo de la base de datos."},
-        {"no table", [&] { referenceOf("CirAbd", {{"P50", jet::FieldType::Double}}, {{"12", 1.0}}); },
+        {"no table",
+         [&] {
+             referenceOf("CirAbd", {{"P50", jet::FieldType::Double}}, {{"12", 1.0}});
+         },
          "Falta en la base de datos una tabla que usa esta ventana."},
-        {"no rows", [&] { referenceOf("AltUtero", {{"P50", jet::FieldType::Double}}, {}); },
+        {"no rows",
+         [&] {
+             referenceOf("AltUtero", {{"P50", jet::FieldType::Double}}, {});
+         },
          "La tabla AltUtero no tiene valores de referencia."},
     };
     openChooser();
@@ -494,7 +502,8 @@ TEST_F(Graficos, EveryChartsWeekLabelsAreReadable)
         }
         // Thinned, not crowded: at least every third week, side by side without touching.
         EXPECT_GE(weekLabels.size() * 3, size_t(w->rowCount()));
-        std::sort(weekLabels.begin(), weekLabels.end(), [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
+        std::sort(weekLabels.begin(), weekLabels.end(),
+                  [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
         for (size_t i = 1; i < weekLabels.size(); ++i)
             EXPECT_LT(weekLabels[i - 1].right(), weekLabels[i].left()) << i;
         ASSERT_FALSE(weekLabels.empty());
@@ -507,7 +516,8 @@ TEST_F(Graficos, EveryChartsWeekLabelsAreReadable)
 TEST_F(Graficos, EveryCurveHasItsOwnColourAndAClinicianName)
 {
     const QStringList single = {"Paciente", "P10", "P50", "P90"};
-    const QStringList bySex = {"Paciente", "P10 niñas", "P50 niñas", "P90 niñas", "P10 niños", "P50 niños", "P90 niños"};
+    const QStringList bySex = {"Paciente",  "P10 niñas", "P50 niñas", "P90 niñas",
+                               "P10 niños", "P50 niños", "P90 niños"};
     const QStringList gains = {"Paciente", "P10 (ganancia + peso inicial)", "P50 (ganancia + peso inicial)",
                                "P90 (ganancia + peso inicial)"};
     for (const ChartCase& c : kCharts) {
@@ -522,7 +532,9 @@ TEST_F(Graficos, EveryCurveHasItsOwnColourAndAClinicianName)
         FrmGraficos* w = graficar();
         ASSERT_NE(w, nullptr);
         const QString table = c.table;
-        QStringList expected = table == "Intrauterino" || table == "Tallafetal" ? bySex : table == "PesoMat" ? gains : single;
+        QStringList expected = table == "Intrauterino" || table == "Tallafetal" ? bySex
+            : table == "PesoMat"                                                ? gains
+                                                                                : single;
         if (table == "DBP")
             expected << "Fuera de escala";
         QStringList names;
@@ -628,8 +640,7 @@ TEST_F(Graficos, AMeasurementBeyondAFixedAxisStandsAtItsEdgeWithItsValueOnHover)
         // Whole within the plot, against its upper (150) or lower (55) edge.
         const QPointF at = w->chart()->mapToPosition(p, beyond);
         const qreal half = beyond->markerSize() / 2;
-        EXPECT_TRUE(plot.contains(QRectF(at.x() - half, at.y() - half, 2 * half, 2 * half)))
-            << at.x() << "," << at.y();
+        EXPECT_TRUE(plot.contains(QRectF(at.x() - half, at.y() - half, 2 * half, 2 * half))) << at.x() << "," << at.y();
         EXPECT_LT(std::abs(at.y() - (i == 0 ? plot.top() : plot.bottom())), 2 * beyond->markerSize());
     }
     // The patient's line runs to the edge there; the value itself stays the measurement's.

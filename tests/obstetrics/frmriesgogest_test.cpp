@@ -7,8 +7,8 @@
 #include "win/msgbox.h"
 #include "win/twips.h"
 
-#include "windowtest.h"
 #include "wait.h"
+#include "windowtest.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,10 @@
 #include <random>
 #include <set>
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -36,9 +39,8 @@ const QLocale kGermany(QLocale::German, QLocale::Germany);
 TEST(Riesgo, EachStepStartsFromTheRoundedText)
 {
     const std::tuple<const char*, bool, const char*> steps[] = {
-        {"0.00", true, "1.61"}, {"1.61", true, "3.22"}, {"3.22", false, "1.61"},
-        {"1.61", false, "-.00"}, {"-.00", true, "1.61"}, {"98.21", true, "99.82"},
-        {"80.50", false, "78.89"},
+        {"0.00", true, "1.61"}, {"1.61", true, "3.22"},   {"3.22", false, "1.61"},   {"1.61", false, "-.00"},
+        {"-.00", true, "1.61"}, {"98.21", true, "99.82"}, {"80.50", false, "78.89"},
     };
     for (const auto& [before, ticked, after] : steps)
         EXPECT_EQ(riesgo::nextScore(before, ticked, kMexico), after) << before << (ticked ? " +" : " -");
@@ -48,8 +50,7 @@ TEST(Riesgo, EachStepStartsFromTheRoundedText)
 TEST(Riesgo, SliderIsTheScoreRoundedHalfToEven)
 {
     const std::pair<const char*, int> cases[] = {
-        {"0.00", 0}, {"1.61", 2}, {"3.22", 3}, {"4.83", 5}, {"-.00", 0}, {"80.50", 80},
-        {"82.11", 82}, {"99.82", 100},
+        {"0.00", 0}, {"1.61", 2}, {"3.22", 3}, {"4.83", 5}, {"-.00", 0}, {"80.50", 80}, {"82.11", 82}, {"99.82", 100},
     };
     for (const auto& [text, value] : cases)
         EXPECT_EQ(riesgo::sliderValue(text, kMexico), value) << text;
@@ -133,9 +134,10 @@ TEST_F(FrmRiesgoGestTest, BoxesLieInsideTheWindowWithoutOverlappingAndTheirCapti
         QStyleOptionButton option;
         option.initFrom(check);
         const int indicator = check->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, check).right() + 1
-                              + check->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, check);
-        const QRect text = QFontMetrics(check->font())
-                               .boundingRect(QRect(0, 0, box.width() - indicator, 1000), Qt::TextWordWrap, check->text());
+            + check->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, check);
+        const QRect text =
+            QFontMetrics(check->font())
+                .boundingRect(QRect(0, 0, box.width() - indicator, 1000), Qt::TextWordWrap, check->text());
         EXPECT_LE(text.width(), box.width() - indicator) << check->text().toStdString();
         EXPECT_LE(text.height(), box.height()) << check->text().toStdString();
         for (int j = i + 1; j < riesgo::kFactors; ++j)

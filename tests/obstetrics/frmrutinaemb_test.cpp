@@ -1,9 +1,9 @@
+#include "jet/jet.h"
 #include "obstetrics/frmresumen.h"
 #include "obstetrics/frmrutinaemb.h"
-#include "jet/jet.h"
+#include "shell/context.h"
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
-#include "shell/context.h"
 #include "shell/windows.h"
 #include "win/controls.h"
 #include "win/msgbox.h"
@@ -24,11 +24,14 @@
 
 namespace {
 
-const QStringList kDateColumns = {"Hgb",  "Gluce", "Urine", "VDRL",    "Toxo",    "Grupo",
-                                  "Rubeola", "Chagas", "Sereolo", "Hepatitis", "Eco1", "Eco2",
-                                  "Curso", "Eco3", "Segundo", "Tercero", "Cuarto"};
+const QStringList kDateColumns = {"Hgb",     "Gluce",  "Urine",   "VDRL",      "Toxo",  "Grupo",
+                                  "Rubeola", "Chagas", "Sereolo", "Hepatitis", "Eco1",  "Eco2",
+                                  "Curso",   "Eco3",   "Segundo", "Tercero",   "Cuarto"};
 
-QString resultColumn(int row) { return kDateColumns[row] + "R"; }
+QString resultColumn(int row)
+{
+    return kDateColumns[row] + "R";
+}
 
 using Row = QVariantMap;
 
@@ -91,10 +94,7 @@ protected:
         return control<QPushButton>(w, win::arrayName("Command1", index));
     }
     static void click(FrmRutinaEmb* w, int index) { QTest::mouseClick(button(w, index), Qt::LeftButton); }
-    static void clickResult(FrmRutinaEmb* w, int row)
-    {
-        QTest::mouseClick(w->txtRes(row)->viewport(), Qt::LeftButton);
-    }
+    static void clickResult(FrmRutinaEmb* w, int row) { QTest::mouseClick(w->txtRes(row)->viewport(), Qt::LeftButton); }
     static FrmResumen* editor() { return windows::find<FrmResumen>(); }
     static void cerrar()
     {
@@ -133,7 +133,10 @@ protected:
     }
 };
 
-QRect twipsRect(const QWidget* c) { return {twips::left(c), twips::top(c), twips::width(c), twips::height(c)}; }
+QRect twipsRect(const QWidget* c)
+{
+    return {twips::left(c), twips::top(c), twips::width(c), twips::height(c)};
+}
 
 TEST_F(FrmRutinaEmbTest, TreeOpensTheSheetAtTheTop)
 {
@@ -148,17 +151,32 @@ TEST_F(FrmRutinaEmbTest, TreeOpensTheSheetAtTheTop)
     EXPECT_GE(w->heightTw(), 7560);
     EXPECT_EQ(twipsRect(control<QWidget>(w, "FraRutina")), QRect(0, 0, 9615, 7095));
 
-    const char* exams[] = {"Hgb/Hto", "Glucema", "Urinemia", "VDRL", "Toxoplasmosis",
-                           "Grupo y Factor Sanguíneo", "Rubeola", "Chagas", "Sereología pata HIV",
-                           "Hepatitis B", "1ra. Ecografía fetal ó ultrasonido",
-                           "2da. Ecografía fetal ó ultrasonido", "Curso psicoprofiláctico",
-                           "3ra Ecografía ó ultrasonido", "2do Monitoreo fetal", "3er. Monitoreo fetal",
+    const char* exams[] = {"Hgb/Hto",
+                           "Glucema",
+                           "Urinemia",
+                           "VDRL",
+                           "Toxoplasmosis",
+                           "Grupo y Factor Sanguíneo",
+                           "Rubeola",
+                           "Chagas",
+                           "Sereología pata HIV",
+                           "Hepatitis B",
+                           "1ra. Ecografía fetal ó ultrasonido",
+                           "2da. Ecografía fetal ó ultrasonido",
+                           "Curso psicoprofiláctico",
+                           "3ra Ecografía ó ultrasonido",
+                           "2do Monitoreo fetal",
+                           "3er. Monitoreo fetal",
                            "4to. Monitoreo fetal"};
-    struct Week { int label; const char* text; int left; };
-    const Week weeks[] = {{26, "7", 3360},  {27, "7", 3360},  {28, "8", 3360},       {29, "8", 3360},
-                          {30, "8", 3360},  {31, "8", 3360},  {32, "8", 3360},       {33, "8", 3360},
-                          {34, "8", 3360},  {35, "8", 3360},  {36, "11 a14", 3120},  {25, "18 a 24", 3120},
-                          {24, "30", 3360}, {23, "30 a 34", 3120}, {22, "38", 3360}, {21, "39", 3360},
+    struct Week {
+        int label;
+        const char* text;
+        int left;
+    };
+    const Week weeks[] = {{26, "7", 3360},  {27, "7", 3360},       {28, "8", 3360},      {29, "8", 3360},
+                          {30, "8", 3360},  {31, "8", 3360},       {32, "8", 3360},      {33, "8", 3360},
+                          {34, "8", 3360},  {35, "8", 3360},       {36, "11 a14", 3120}, {25, "18 a 24", 3120},
+                          {24, "30", 3360}, {23, "30 a 34", 3120}, {22, "38", 3360},     {21, "39", 3360},
                           {20, "40", 3360}};
     const QColor lilac(254, 233, 250);
     for (int i = 0; i < FrmRutinaEmb::kRows; ++i) {
@@ -183,9 +201,13 @@ TEST_F(FrmRutinaEmbTest, TreeOpensTheSheetAtTheTop)
     }
     EXPECT_EQ(w->Text1(0)->toolTip(), "De doble click para ver resumen");
 
-    struct Title { int label; const char* text; int left; };
-    for (const Title& t : {Title{0, "Examen", 1440}, Title{1, "Semana", 3120}, Title{2, "Fecha", 3960},
-                           Title{37, "Resumen", 6720}}) {
+    struct Title {
+        int label;
+        const char* text;
+        int left;
+    };
+    for (const Title& t :
+         {Title{0, "Examen", 1440}, Title{1, "Semana", 3120}, Title{2, "Fecha", 3960}, Title{37, "Resumen", 6720}}) {
         auto* l = control<QLabel>(w, win::arrayName("LblRut", t.label));
         EXPECT_EQ(l->text(), t.text);
         EXPECT_EQ(twips::left(l), t.left) << t.text;
@@ -194,10 +216,14 @@ TEST_F(FrmRutinaEmbTest, TreeOpensTheSheetAtTheTop)
     }
     EXPECT_EQ(w->findChildren<QLabel*>().size(), 38);
 
-    struct Button { int index; const char* text; QRect place; };
-    for (const Button& b : {Button{3, "Nuevo Embarazo", {1080, 6960, 1935, 375}},
-                            Button{1, "Guardar", {6720, 6960, 1335, 375}},
-                            Button{0, "Salir", {8160, 6960, 1335, 375}}}) {
+    struct Button {
+        int index;
+        const char* text;
+        QRect place;
+    };
+    for (const Button& b :
+         {Button{3, "Nuevo Embarazo", {1080, 6960, 1935, 375}}, Button{1, "Guardar", {6720, 6960, 1335, 375}},
+          Button{0, "Salir", {8160, 6960, 1335, 375}}}) {
         EXPECT_EQ(button(w, b.index)->text(), b.text);
         EXPECT_EQ(twipsRect(button(w, b.index)), b.place) << b.text;
         EXPECT_TRUE(button(w, b.index)->isVisible()) << b.text;

@@ -7,8 +7,8 @@
 #include "win/msgbox.h"
 #include "win/timers.h"
 
-#include "windowtest.h"
 #include "scoped_locale.h"
+#include "windowtest.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,10 @@
 #include <QTimer>
 
 // Readable QStrings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -48,8 +51,8 @@ public:
         p.detailFrameName = "FraAusExt";
         p.detailFrameCaption = "Auscultación Externa ";
         p.detailFrame = {120, 0, 7455, 3495};
-        p.grid = {"DBGrid1", {600, 360, 2535, 5292}, "Probe", "Fecha Auscult.",
-                  jet::RecordsetModel::DateFormat::ShortDate};
+        p.grid = {
+            "DBGrid1", {600, 360, 2535, 5292}, "Probe", "Fecha Auscult.", jet::RecordsetModel::DateFormat::ShortDate};
         p.addButton = {"Command1", "Agregar", {1080, 5880, 1575, 375}, C::ListFrame};
         p.deleteButton = {"CmdEliminar", "Eliminar", {1080, 6360, 1575, 375}, C::ListFrame};
         p.closeButton = {"CmdAusExt_0", "Salir", {1080, 6840, 1575, 375}, C::ListFrame};
@@ -84,8 +87,8 @@ struct Look {
 std::ostream& operator<<(std::ostream& os, const Look& l)
 {
     return os << "list " << l.list << " detail " << l.detail << " agregar " << l.addButton << " new " << l.saveNewButton
-              << " edit " << l.saveShownButton << " salir " << l.leaveDetailButton << " eliminar " << l.deleteButton << " grid "
-              << l.grid << " inputs " << l.inputs << " " << l.width << "x" << l.height;
+              << " edit " << l.saveShownButton << " salir " << l.leaveDetailButton << " eliminar " << l.deleteButton
+              << " grid " << l.grid << " inputs " << l.inputs << " " << l.width << "x" << l.height;
 }
 
 const Look kListView{true, false, true, false, false, false, true, true, true, 4155, 8040};
@@ -149,10 +152,17 @@ protected:
     }
     Look look()
     {
-        return {w->listFrame()->isVisible(), w->detailFrame()->isVisible(), w->addButton()->isVisible(),
-                w->saveNewButton()->isVisible(), w->saveShownButton()->isVisible(),
-                w->leaveDetailButton()->isVisible(), w->deleteButton()->isEnabled(), w->grid()->isEnabled(),
-                w->texts[0]->isEnabled() && w->texts[1]->isEnabled(), w->widthTw(), w->heightTw()};
+        return {w->listFrame()->isVisible(),
+                w->detailFrame()->isVisible(),
+                w->addButton()->isVisible(),
+                w->saveNewButton()->isVisible(),
+                w->saveShownButton()->isVisible(),
+                w->leaveDetailButton()->isVisible(),
+                w->deleteButton()->isEnabled(),
+                w->grid()->isEnabled(),
+                w->texts[0]->isEnabled() && w->texts[1]->isEnabled(),
+                w->widthTw(),
+                w->heightTw()};
     }
 
     FrmProbe* w = nullptr;
@@ -532,7 +542,8 @@ TEST_F(Form, RefusedSaveKeepsTheDetailViewAndTheRows)
     click(w->saveNewButton());
     ASSERT_EQ(boxes.shown().size(), 1u);
     // The reason in our words, naming the field.
-    EXPECT_EQ(boxes.shown()[0].text, "¡No se pudo guardar el registro!\nEl valor del campo Fecha no es una fecha válida.");
+    EXPECT_EQ(boxes.shown()[0].text,
+              "¡No se pudo guardar el registro!\nEl valor del campo Fecha no es una fecha válida.");
     EXPECT_EQ(look(), kDetailNew);
     EXPECT_EQ(w->texts[0]->text(), "hallazgo");
     EXPECT_EQ(stored().size(), 1u);

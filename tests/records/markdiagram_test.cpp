@@ -22,8 +22,14 @@ namespace {
 using Zone = MarkDiagram::Zone;
 using Mark = MarkDiagram::Mark;
 
-Zone discZone() { return {{{2557.5, 1357.5, 997.5}}, std::nullopt}; }
-Zone breastZone() { return {{{1957.5, 1597.5, 997.5}, {4237.5, 1597.5, 997.5}}, 1597.5}; }
+Zone discZone()
+{
+    return {{{2557.5, 1357.5, 997.5}}, std::nullopt};
+}
+Zone breastZone()
+{
+    return {{{1957.5, 1597.5, 997.5}, {4237.5, 1597.5, 997.5}}, 1597.5};
+}
 
 QPixmap plain(int index)
 {
@@ -81,29 +87,25 @@ MarkDiagram::Config breastConfig()
 
 TEST(MarkDiagramZone, DiscAndBreastTables)
 {
-    struct Case { const char* zone; float x, y; bool inside; };
+    struct Case {
+        const char* zone;
+        float x, y;
+        bool inside;
+    };
     const Case cases[] = {
-        {"disc", 2557.5f, 1357.5f, true},
-        {"disc", 3555.0f, 1357.5f, true},       // exactly the radius away
-        {"disc", 2557.5f, 360.0f, true},
-        {"disc", 3555.5f, 1357.5f, false},
-        {"disc", 2557.5f, 2355.5f, false},
-        {"disc", 3260.0f, 2060.0f, true},       // 994.2 away, on the diagonal
-        {"disc", 3265.0f, 2065.0f, false},      // 1001.3 away
-        {"disc", 150.0f, 150.0f, false},
-        {"breast", 1957.5f, 2595.0f, true},     // the left disc's lowest point
-        {"breast", 1957.5f, 1597.5f, false},    // on the line: outside however central
-        {"breast", 1957.5f, 1597.6f, true},
-        {"breast", 4237.5f, 1597.5f, false},
-        {"breast", 4237.5f, 1598.0f, true},
-        {"breast", 1957.5f, 1000.0f, false},    // upper half
-        {"breast", 5234.0f, 1620.0f, true},     // 996.75 from the right centre
-        {"breast", 5240.0f, 1600.0f, false},    // the outer right part of the right oval
-        {"breast", 5300.0f, 2000.0f, false},
-        {"breast", 3300.0f, 1700.0f, true},     // just left of the right oval
-        {"breast", 3250.0f, 1650.0f, true},
-        {"breast", 3100.0f, 1700.0f, false},    // between the discs
-        {"breast", 955.0f, 1600.0f, false},     // 1002.5 left of the left centre
+        {"disc", 2557.5f, 1357.5f, true},    {"disc", 3555.0f, 1357.5f, true},  // exactly the radius away
+        {"disc", 2557.5f, 360.0f, true},     {"disc", 3555.5f, 1357.5f, false},
+        {"disc", 2557.5f, 2355.5f, false},   {"disc", 3260.0f, 2060.0f, true},    // 994.2 away, on the diagonal
+        {"disc", 3265.0f, 2065.0f, false},                                        // 1001.3 away
+        {"disc", 150.0f, 150.0f, false},     {"breast", 1957.5f, 2595.0f, true},  // the left disc's lowest point
+        {"breast", 1957.5f, 1597.5f, false},  // on the line: outside however central
+        {"breast", 1957.5f, 1597.6f, true},  {"breast", 4237.5f, 1597.5f, false},
+        {"breast", 4237.5f, 1598.0f, true},  {"breast", 1957.5f, 1000.0f, false},  // upper half
+        {"breast", 5234.0f, 1620.0f, true},                                        // 996.75 from the right centre
+        {"breast", 5240.0f, 1600.0f, false},  // the outer right part of the right oval
+        {"breast", 5300.0f, 2000.0f, false}, {"breast", 3300.0f, 1700.0f, true},   // just left of the right oval
+        {"breast", 3250.0f, 1650.0f, true},  {"breast", 3100.0f, 1700.0f, false},  // between the discs
+        {"breast", 955.0f, 1600.0f, false},                                        // 1002.5 left of the left centre
         {"breast", 961.0f, 1620.0f, true},
     };
     for (const Case& c : cases) {
@@ -210,9 +212,13 @@ TEST_F(MarkDiagramTest, ControlsOfTheConfiguration)
 TEST_F(MarkDiagramTest, AnyButtonOnThePaletteDragsAndAnAcceptedDropPlacesTheMark)
 {
     make(discConfig());
-    struct Case { Qt::MouseButton button; int symbol; QPoint at; };
-    const Case cases[] = {{Qt::LeftButton, 4, {150, 90}}, {Qt::RightButton, 17, {190, 90}},
-                          {Qt::MiddleButton, 24, {170, 120}}};
+    struct Case {
+        Qt::MouseButton button;
+        int symbol;
+        QPoint at;
+    };
+    const Case cases[] = {
+        {Qt::LeftButton, 4, {150, 90}}, {Qt::RightButton, 17, {190, 90}}, {Qt::MiddleButton, 24, {170, 120}}};
     int slot = 0;
     for (const Case& c : cases) {
         EXPECT_TRUE(dropSymbol(c.symbol, c.at, c.button));
@@ -258,7 +264,12 @@ TEST_F(MarkDiagramTest, DragPictureFollowsTheZoneAndRefusedDropsPlaceNothing)
 TEST_F(MarkDiagramTest, TheThirteenthAndTheTenthDropAreRefusedWithTheMessage)
 {
     // Places in the zone 20 px apart, so no drop lands on an earlier mark, and one more place.
-    struct Case { MarkDiagram::Config config; std::vector<int> xs, ys; QPoint spare; int placed; };
+    struct Case {
+        MarkDiagram::Config config;
+        std::vector<int> xs, ys;
+        QPoint spare;
+        int placed;
+    };
     const Case cases[] = {{discConfig(), {130, 150, 170, 190}, {60, 80, 100}, {170, 140}, 12},
                           {breastConfig(), {100, 120, 140}, {115, 135, 155}, {130, 170}, 9}};
     for (const Case& c : cases) {
@@ -307,7 +318,10 @@ TEST_F(MarkDiagramTest, AMovedMarkLandsInTheLowestFreeSlotUnderTheGrabbedPoint)
 TEST_F(MarkDiagramTest, AMarkReleasedOffTheDrawingIsRemoved)
 {
     make(discConfig());
-    struct Case { const char* where; QPoint at; };
+    struct Case {
+        const char* where;
+        QPoint at;
+    };
     const Case cases[] = {{"off the disc", {10, 20}}, {"onto another mark", {136, 70}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
@@ -428,13 +442,13 @@ protected:
 
 TEST_F(MarkDiagramSave, EachSlotEditsAddsOrDeletesItsFirstRow)
 {
-    row(5, 0, 100, 100, 0);   // slot 0: still shown, moved
-    row(5, 1, 200, 200, 1);   // slot 1: removed
-    row(5, 2, 300, 300, 2);   // slot 2: emptied and refilled with another symbol
-    row(5, 6, 600, 600, 0);   // slot 6: two rows, the first is deleted
+    row(5, 0, 100, 100, 0);  // slot 0: still shown, moved
+    row(5, 1, 200, 200, 1);  // slot 1: removed
+    row(5, 2, 300, 300, 2);  // slot 2: emptied and refilled with another symbol
+    row(5, 6, 600, 600, 0);  // slot 6: two rows, the first is deleted
     row(5, 6, 650, 650, 1);
-    row(5, 20, 1, 1, 1);      // no such slot: never looked at
-    row(8, 0, 900, 900, 2);   // another examination
+    row(5, 20, 1, 1, 1);     // no such slot: never looked at
+    row(8, 0, 900, 900, 2);  // another examination
     make(breastConfig());
     editor->placeStoredMark(0, 1700.5f, 1800.25f, 0);
     editor->placeStoredMark(2, 1750, 1850, 1);
@@ -442,12 +456,13 @@ TEST_F(MarkDiagramSave, EachSlotEditsAddsOrDeletesItsFirstRow)
 
     auto rs = db->openRecordset("Select * FROM Mamas WHERE NumExa =5");
     editor->saveStoredMarks(*rs, "NumExa", 5);
-    EXPECT_EQ(rows(), (std::vector<Row>{{5, 0, 1700.5f, 1800.25f, 0},
-                                        {5, 2, 1750, 1850, 1},
-                                        {5, 6, 650, 650, 1},
-                                        {5, 20, 1, 1, 1},
-                                        {8, 0, 900, 900, 2},
-                                        {5, 12, 2000, 4000, 2}}));
+    EXPECT_EQ(rows(),
+              (std::vector<Row>{{5, 0, 1700.5f, 1800.25f, 0},
+                                {5, 2, 1750, 1850, 1},
+                                {5, 6, 650, 650, 1},
+                                {5, 20, 1, 1, 1},
+                                {8, 0, 900, 900, 2},
+                                {5, 12, 2000, 4000, 2}}));
     auto added = db->openRecordset("SELECT * FROM Mamas WHERE Icono = 12");
     EXPECT_EQ(added->value("ID").toInt(), 7);
 
@@ -463,7 +478,7 @@ TEST_F(MarkDiagramSave, EachSlotEditsAddsOrDeletesItsFirstRow)
 TEST_F(MarkDiagramSave, StoredRowsArePlacedAndOddOnesPassedOver)
 {
     row(5, 0, 1700.5f, 1800.25f, 0);
-    row(5, 20, 1, 1, 1);   // no such slot
+    row(5, 20, 1, 1, 1);        // no such slot
     row(5, 3, 1800, 1900, 40);  // a symbol the palette lacks: kept as it is
     row(5, 5, 1000, 1100, 2);
     {
@@ -481,11 +496,12 @@ TEST_F(MarkDiagramSave, StoredRowsArePlacedAndOddOnesPassedOver)
     editor->placeStoredMark(8, 10, 10, 1);  // placing adds to what the diagram shows
     auto rs = db->openRecordset("Select * FROM Mamas WHERE NumExa =5");
     editor->placeStoredMarks(*rs);
-    EXPECT_EQ(editor->visibleMarks(), (std::vector<Mark>{{0, 1700.5f, 1800.25f, 0},
-                                                         {3, 1800, 1900, 40},
-                                                         {5, 1000, 1100, 2},
-                                                         {7, 0, 0, 1},  // no Alto: top 0
-                                                         {8, 10, 10, 1}}));
+    EXPECT_EQ(editor->visibleMarks(),
+              (std::vector<Mark>{{0, 1700.5f, 1800.25f, 0},
+                                 {3, 1800, 1900, 40},
+                                 {5, 1000, 1100, 2},
+                                 {7, 0, 0, 1},  // no Alto: top 0
+                                 {8, 10, 10, 1}}));
     EXPECT_EQ(editor->slot(3)->pixmap().toImage(), MarkDiagram::noDropPicture().toImage());
 
     editor->clear();

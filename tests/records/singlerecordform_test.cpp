@@ -1,8 +1,8 @@
-#include "records/singlerecordform.h"
 #include "jet/jet.h"
+#include "records/singlerecordform.h"
+#include "shell/context.h"
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
-#include "shell/context.h"
 #include "shell/windows.h"
 #include "win/controls.h"
 #include "win/msgbox.h"
@@ -28,8 +28,7 @@ class FrmPrueba : public SingleRecordForm {
 public:
     static constexpr char kName[] = "FrmPrueba";
 
-    explicit FrmPrueba(const ProbeConfig& config)
-        : SingleRecordForm(kName, "Prueba", 6000, 3000, config.params)
+    explicit FrmPrueba(const ProbeConfig& config) : SingleRecordForm(kName, "Prueba", 6000, 3000, config.params)
     {
         texto = new QLineEdit("inicial", client());
         dia = win::datePicker(client(), "Dia");
@@ -86,8 +85,7 @@ protected:
         database()->appendTable(table);
     }
 
-    template <typename Window = FrmPrueba, typename Config = ProbeConfig>
-    Window* open(const Config& config = {})
+    template <typename Window = FrmPrueba, typename Config = ProbeConfig> Window* open(const Config& config = {})
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         windows::registerWindow<Window>([config] { return new Window(config); });
@@ -197,8 +195,7 @@ class FrmOrden : public SingleRecordForm {
 public:
     static constexpr char kName[] = "FrmPrueba";
 
-    explicit FrmOrden(const ProbeConfig& config)
-        : SingleRecordForm(kName, "Prueba", 6000, 3000, config.params)
+    explicit FrmOrden(const ProbeConfig& config) : SingleRecordForm(kName, "Prueba", 6000, 3000, config.params)
     {
         auto column = [this](const QString& name) {
             return bind::value(

@@ -17,9 +17,9 @@ using jet::FieldType;
 namespace jet {
 void PrintTo(const FieldDef& f, std::ostream* os)
 {
-    *os << f.name.toStdString() << " type " << static_cast<int>(f.type) << " size " << f.size
-        << " attributes " << f.attributes << (f.allowZeroLength ? " zero-length" : "")
-        << (f.required ? " required" : "") << (f.defaultValue.isValid() ? " default" : "");
+    *os << f.name.toStdString() << " type " << static_cast<int>(f.type) << " size " << f.size << " attributes "
+        << f.attributes << (f.allowZeroLength ? " zero-length" : "") << (f.required ? " required" : "")
+        << (f.defaultValue.isValid() ? " default" : "");
 }
 }  // namespace jet
 
@@ -49,7 +49,10 @@ QStringList columnNames(const std::vector<FieldDef>& columns)
     return names;
 }
 
-bool isText(FieldType type) { return type == FieldType::Text || type == FieldType::Memo; }
+bool isText(FieldType type)
+{
+    return type == FieldType::Text || type == FieldType::Memo;
+}
 
 std::vector<const schema::Table*> allTables()
 {
@@ -67,11 +70,30 @@ std::vector<const schema::Table*> allTables()
 
 TEST(SchemaCatalogue, HoldsEveryModuleTableWithItsExactName)
 {
-    const QStringList expected{
-        "AntVazari", "AntGeneral", "Diagnostico", "AscultaEx", "AscultaIn", "IconoAscultacion",
-        "ExaMamas", "Mamas", "Rutina", "Fechasovulacion", QString::fromUtf8("NacimientoNIño"),
-        "Ecografia1", "Ecografia2", "Ecografia3", "ecosg", "Papani",
-        "AltUtero", "CirAbd", "DBP", "Femur", "Intrauterino", "PesoFetal", "PesoMat", "Tallafetal"};
+    const QStringList expected{"AntVazari",
+                               "AntGeneral",
+                               "Diagnostico",
+                               "AscultaEx",
+                               "AscultaIn",
+                               "IconoAscultacion",
+                               "ExaMamas",
+                               "Mamas",
+                               "Rutina",
+                               "Fechasovulacion",
+                               QString::fromUtf8("NacimientoNIño"),
+                               "Ecografia1",
+                               "Ecografia2",
+                               "Ecografia3",
+                               "ecosg",
+                               "Papani",
+                               "AltUtero",
+                               "CirAbd",
+                               "DBP",
+                               "Femur",
+                               "Intrauterino",
+                               "PesoFetal",
+                               "PesoMat",
+                               "Tallafetal"};
     QStringList actual;
     for (const schema::Table& t : schema::moduleTables())
         actual << t.name;
@@ -175,8 +197,8 @@ TEST(SchemaCatalogue, EveryTableStartsWithThe16BitPatientId)
 
 TEST(SchemaCatalogue, DatedTablesHaveADateFechaSecondAndOthersNone)
 {
-    const QSet<QString> dated{"Diagnostico", "AscultaEx", "AscultaIn", "ExaMamas", "Papani", "ecosg",
-                              "Ecografia1", "Ecografia2", "Ecografia3", "Rutina"};
+    const QSet<QString> dated{"Diagnostico", "AscultaEx",  "AscultaIn",  "ExaMamas",   "Papani",
+                              "ecosg",       "Ecografia1", "Ecografia2", "Ecografia3", "Rutina"};
     for (const schema::Table& t : schema::moduleTables()) {
         SCOPED_TRACE(t.name.toStdString());
         const std::optional<FieldDef> fecha = findColumn(t, "Fecha");
@@ -220,8 +242,8 @@ TEST(SchemaCatalogue, MarkTablesHoldTheSameColumnsKeyedByTheirExamination)
 
 TEST(SchemaCatalogue, GrowthTablesHoldAWeekLabelAndAValueAsText)
 {
-    for (const char* name : {"AltUtero", "CirAbd", "DBP", "Femur", "Intrauterino", "PesoFetal",
-                             "PesoMat", "Tallafetal"}) {
+    for (const char* name :
+         {"AltUtero", "CirAbd", "DBP", "Femur", "Intrauterino", "PesoFetal", "PesoMat", "Tallafetal"}) {
         const schema::Table* t = findTable(name);
         ASSERT_NE(t, nullptr) << name;
         EXPECT_EQ(columnNames(t->columns), (QStringList{"ID", "Semana", "Valor"})) << name;
@@ -274,22 +296,16 @@ TEST(SchemaCatalogue, NoTwoTablesShareANameInAnyCase)
 TEST(SchemaPacientes, NameAndHistoryColumnsWithTheKindsOfValueWritten)
 {
     const std::vector<std::pair<const char*, FieldType>> expected{
-        {"ID", FieldType::Integer},
-        {"ApellidoPaterno", FieldType::Text}, {"ApellidoMaterno", FieldType::Text},
-        {"Nombre", FieldType::Text},
-        {"menarquia", FieldType::Text}, {"duracion", FieldType::Text}, {"Fecha1Rel", FieldType::Text},
-        {"Flujo", FieldType::Integer},
-        {"Gestas", FieldType::Boolean}, {"Partos", FieldType::Boolean},
-        {"Abortos", FieldType::Boolean}, {"Menop", FieldType::Boolean},
-        {"Nogestas", FieldType::Text},
-        {"FechaPartoI", FieldType::Date}, {"FechaPartoU", FieldType::Date},
-        {"SexAct", FieldType::Integer},
-        {"NoAbortos", FieldType::Text}, {"NoPartos", FieldType::Text}, {"NoComp", FieldType::Text},
-        {"MenopData", FieldType::Text}, {"NoDis", FieldType::Text}, {"NoEu", FieldType::Text},
-        {"No1tri", FieldType::Text}, {"No2tri", FieldType::Text}, {"Noprem", FieldType::Text},
-        {"Posterm", FieldType::Text}, {"NoAbdom", FieldType::Text}, {"Novag", FieldType::Text},
-        {"Compli", FieldType::Memo},
-        {"Caut", FieldType::Integer},
+        {"ID", FieldType::Integer},     {"ApellidoPaterno", FieldType::Text}, {"ApellidoMaterno", FieldType::Text},
+        {"Nombre", FieldType::Text},    {"menarquia", FieldType::Text},       {"duracion", FieldType::Text},
+        {"Fecha1Rel", FieldType::Text}, {"Flujo", FieldType::Integer},        {"Gestas", FieldType::Boolean},
+        {"Partos", FieldType::Boolean}, {"Abortos", FieldType::Boolean},      {"Menop", FieldType::Boolean},
+        {"Nogestas", FieldType::Text},  {"FechaPartoI", FieldType::Date},     {"FechaPartoU", FieldType::Date},
+        {"SexAct", FieldType::Integer}, {"NoAbortos", FieldType::Text},       {"NoPartos", FieldType::Text},
+        {"NoComp", FieldType::Text},    {"MenopData", FieldType::Text},       {"NoDis", FieldType::Text},
+        {"NoEu", FieldType::Text},      {"No1tri", FieldType::Text},          {"No2tri", FieldType::Text},
+        {"Noprem", FieldType::Text},    {"Posterm", FieldType::Text},         {"NoAbdom", FieldType::Text},
+        {"Novag", FieldType::Text},     {"Compli", FieldType::Memo},          {"Caut", FieldType::Integer},
     };
     const schema::Table& p = schema::pacientesTable();
     EXPECT_EQ(p.name, "Pacientes");
@@ -309,16 +325,14 @@ TEST(SchemaVersion12, TheTwentySixColumnsInUpgradeOrder)
     for (const char* c : {"cantidadG", "chkg", "1tri", "2tri", "DA", "DV", "Post", "Pre"})
         expected << QString("AntVazari.") + c;
     expected << "AscultaIn.Otro";
-    for (const char* c : {"HgbR", "GluceR", "UrineR", "VDRLR", "ToxoR", "GrupoR", "RubeolaR",
-                          "ChagasR", "SereoloR", "HepatitisR", "Eco1R", "Eco2R", "CursoR", "Eco3R",
-                          "SegundoR", "TerceroR", "CuartoR"})
+    for (const char* c : {"HgbR", "GluceR", "UrineR", "VDRLR", "ToxoR", "GrupoR", "RubeolaR", "ChagasR", "SereoloR",
+                          "HepatitisR", "Eco1R", "Eco2R", "CursoR", "Eco3R", "SegundoR", "TerceroR", "CuartoR"})
         expected << QString("Rutina.") + c;
 
     QStringList actual;
     for (const schema::UpgradeColumn& u : schema::version12Columns()) {
         actual << u.table + "." + u.column;
-        EXPECT_EQ(u.type, u.table == "Rutina" ? FieldType::Memo : FieldType::Text)
-            << u.column.toStdString();
+        EXPECT_EQ(u.type, u.table == "Rutina" ? FieldType::Memo : FieldType::Text) << u.column.toStdString();
     }
     EXPECT_EQ(actual, expected);
 }
@@ -407,8 +421,8 @@ namespace {
 QVariant typicalValue(const FieldDef& c)
 {
     switch (c.type) {
-    case FieldType::Text: return QString(c.size, QLatin1Char('x'));           // full to its size
-    case FieldType::Memo: return QString(5000, QLatin1Char('m'));             // long typed text
+    case FieldType::Text: return QString(c.size, QLatin1Char('x'));          // full to its size
+    case FieldType::Memo: return QString(5000, QLatin1Char('m'));            // long typed text
     case FieldType::Date: return QDateTime(QDate(2024, 3, 1), QTime(0, 0));  // a picker's date
     case FieldType::Single: return 1234.5;
     case FieldType::Boolean: return true;
@@ -442,22 +456,22 @@ struct WriteCase {
 
 // Values exactly as particular windows write them.
 const WriteCase kWrites[] = {
-    {"Diagnostico", "Fecha", QString("01,03,2024")},          // the record date as text
-    {"AscultaEx", "Fecha", QString("01,03,2024 16:45")},      // with the time of the entry
-    {"Diagnostico", "Amenorrea", 1},                          // a check box's value
-    {"Diagnostico", "Amenorrea2", QString(" ")},              // an unticked group's blank
-    {"AscultaEx", "Meato Uretral", QString()},                // an empty finding
-    {"IconoAscultacion", "NumAscult", QString("70000")},      // the number as text, beyond 16 bits
-    {"IconoAscultacion", "Alto", 1357.25},                    // a mark's top, single precision
-    {"Mamas", "Izq", 960},                                    // rounded from the pending diagram
-    {"ExaMamas", "DpI", 3},                                   // an option index
+    {"Diagnostico", "Fecha", QString("01,03,2024")},      // the record date as text
+    {"AscultaEx", "Fecha", QString("01,03,2024 16:45")},  // with the time of the entry
+    {"Diagnostico", "Amenorrea", 1},                      // a check box's value
+    {"Diagnostico", "Amenorrea2", QString(" ")},          // an unticked group's blank
+    {"AscultaEx", "Meato Uretral", QString()},            // an empty finding
+    {"IconoAscultacion", "NumAscult", QString("70000")},  // the number as text, beyond 16 bits
+    {"IconoAscultacion", "Alto", 1357.25},                // a mark's top, single precision
+    {"Mamas", "Izq", 960},                                // rounded from the pending diagram
+    {"ExaMamas", "DpI", 3},                               // an option index
     {"ExaMamas", "GangloiAxI", QString()},
-    {"Rutina", "Hgb", QString(" ")},                          // an untouched date cell
-    {"Rutina", "CuartoR", QString(3000, QLatin1Char('r'))},   // a long routine result
-    {"AscultaIn", "Otro", QString(50, QLatin1Char('o'))},     // the free symbol's name, 50 at most
+    {"Rutina", "Hgb", QString(" ")},                                             // an untouched date cell
+    {"Rutina", "CuartoR", QString(3000, QLatin1Char('r'))},                      // a long routine result
+    {"AscultaIn", "Otro", QString(50, QLatin1Char('o'))},                        // the free symbol's name, 50 at most
     {"NacimientoNIño", "Ultmens", QDateTime(QDate(2024, 3, 1), QTime(15, 30))},  // picker with time
     {"Fechasovulacion", "Fecha1", QString("15/03/2024 12:00:00")},
-    {"Tallafetal", "Semana", QString()},                      // no week picked
+    {"Tallafetal", "Semana", QString()},  // no week picked
     {"AltUtero", "Semana", QString("13-14")},
     {"Papani", "Diagnos", QString()},
 };
@@ -538,10 +552,10 @@ TEST(SchemaPacientesTable, StoresTheHistoryAsTheGynecologicalWindowWritesIt)
     rs->setValue("ID", 5);
     rs->setValue("ApellidoMaterno", QVariant());  // a Null surname
     rs->setValue("menarquia", QString());
-    rs->setValue("Gestas", 1);                    // a box's state as a number
+    rs->setValue("Gestas", 1);  // a box's state as a number
     rs->setValue("Abortos", 0);
-    rs->setValue("Menop", true);                  // yes/no
-    rs->setValue("Flujo", 5);                     // a value of another program, kept
+    rs->setValue("Menop", true);  // yes/no
+    rs->setValue("Flujo", 5);     // a value of another program, kept
     rs->setValue("FechaPartoI", QDateTime(QDate(2020, 6, 1), QTime(0, 0)));
     rs->setValue("Compli", QString(50, QLatin1Char('c')));
     ASSERT_NO_THROW(rs->update());

@@ -1,5 +1,5 @@
-#include "shell/bootstrap.h"
 #include "schema/schema.h"
+#include "shell/bootstrap.h"
 
 #include "demo_host.h"
 
@@ -24,8 +24,7 @@ class Bootstrap : public ::testing::Test {
 protected:
     bootstrap::Paths paths() const
     {
-        return {host.layout().database(), DemoHost::password(),
-                host.layout().moduleFolder() + "/basegin.gio"};
+        return {host.layout().database(), DemoHost::password(), host.layout().moduleFolder() + "/basegin.gio"};
     }
     std::shared_ptr<jet::Database> open() const
     {
@@ -134,7 +133,7 @@ TEST_F(Bootstrap, NameDifferingOnlyInCaseCountsAsMissingAndIsNotTouched)
     const auto db = open();
     EXPECT_TRUE(db->tableNames().contains("diagnostico", Qt::CaseSensitive));
     EXPECT_FALSE(db->tableNames().contains("Diagnostico", Qt::CaseSensitive));
-    EXPECT_EQ(db->fields("diagnostico").size(), 1u);  // not changed
+    EXPECT_EQ(db->fields("diagnostico").size(), 1u);                          // not changed
     EXPECT_TRUE(db->tableNames().contains("AntGeneral", Qt::CaseSensitive));  // the others created
 }
 

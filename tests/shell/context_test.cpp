@@ -13,7 +13,7 @@ namespace {
 class Probe : public ChildWindow {
 public:
     static constexpr char kName[] = "FrmProbeContext";
-    Probe() : ChildWindow(kName, "Prueba", 3000, 2000) {}
+    Probe() : ChildWindow(kName, "Prueba", 3000, 2000) { }
 };
 
 void fill(ModuleContext& c)

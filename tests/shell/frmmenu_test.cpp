@@ -1,9 +1,9 @@
 #include "jet/jet.h"
 #include "shell/bootstrap.h"
 #include "shell/childwindow.h"
+#include "shell/context.h"
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
-#include "shell/context.h"
 #include "shell/windows.h"
 #include "win/msgbox.h"
 #include "win/system.h"
@@ -168,19 +168,35 @@ TEST_F(Menu, NoSystemDirectoryShowsTheFatalMessage)
 TEST_F(Menu, TreeNodesKeysParentsAndExpansion)
 {
     auto menu = startFor(1);
-    struct Node { const char* key; const char* text; const char* parent; } nodes[] = {
-        {"Menu", "Paciente:", ""}, {"Antece", "Antecedentes", "Menu"},
-        {"Generales", "Generales", "Antece"}, {"Vazari", "Vazarilógicos", "Antece"},
-        {"Diagnost", "Diagnóstico", "Menu"}, {"Control", "Control Vazarilógico", "Menu"},
-        {"Examen", "Examen Mamas", "Control"}, {"Auscultacion", "Auscultación", "Control"},
-        {"Interna", "Interna", "Auscultacion"}, {"Externa", "Externa", "Auscultacion"},
-        {"Ovulacion", "Calculadora de Ovulación", "Control"}, {"Papani", "Papanicolaou", "Control"},
-        {"Ecografia", "Ecografías", "Control"}, {"ControlO", "Control Obstétrico", "Menu"},
-        {"Rutina", "Rutina de Embarazo", "ControlO"}, {"Ecografias", "Ecografías", "ControlO"},
-        {"Primera", "Primera", "Ecografias"}, {"Segunda", "Segunda", "Ecografias"},
-        {"Tercera", "Tercera", "Ecografias"}, {"RiesgoGest", "Riesgo Gestacional", "ControlO"},
-        {"Nacimiento", "Fecha Nacimiento", "ControlO"}, {"Indice Cef", "Índice Cefálico", "ControlO"},
-        {"Grafic", "Gráficas", "ControlO"}, {"Algo", "Algoritmo de Diagnóstico", "ControlO"},
+    struct Node {
+        const char* key;
+        const char* text;
+        const char* parent;
+    } nodes[] = {
+        {"Menu", "Paciente:", ""},
+        {"Antece", "Antecedentes", "Menu"},
+        {"Generales", "Generales", "Antece"},
+        {"Vazari", "Vazarilógicos", "Antece"},
+        {"Diagnost", "Diagnóstico", "Menu"},
+        {"Control", "Control Vazarilógico", "Menu"},
+        {"Examen", "Examen Mamas", "Control"},
+        {"Auscultacion", "Auscultación", "Control"},
+        {"Interna", "Interna", "Auscultacion"},
+        {"Externa", "Externa", "Auscultacion"},
+        {"Ovulacion", "Calculadora de Ovulación", "Control"},
+        {"Papani", "Papanicolaou", "Control"},
+        {"Ecografia", "Ecografías", "Control"},
+        {"ControlO", "Control Obstétrico", "Menu"},
+        {"Rutina", "Rutina de Embarazo", "ControlO"},
+        {"Ecografias", "Ecografías", "ControlO"},
+        {"Primera", "Primera", "Ecografias"},
+        {"Segunda", "Segunda", "Ecografias"},
+        {"Tercera", "Tercera", "Ecografias"},
+        {"RiesgoGest", "Riesgo Gestacional", "ControlO"},
+        {"Nacimiento", "Fecha Nacimiento", "ControlO"},
+        {"Indice Cef", "Índice Cefálico", "ControlO"},
+        {"Grafic", "Gráficas", "ControlO"},
+        {"Algo", "Algoritmo de Diagnóstico", "ControlO"},
     };
     QTreeWidget* tree = menu->tree()->TreeView1();
     EXPECT_EQ(tree->objectName(), "TreeView1");
@@ -204,8 +220,7 @@ TEST_F(Menu, GroupNodesAndUnbuiltWindowsOpenNothing)
 {
     auto menu = startFor(1);
     const int before = static_cast<int>(menu->mdiArea()->subWindowList().size());
-    for (const char* key : {"Menu", "Antece", "Control", "Auscultacion", "ControlO", "Ecografias",
-                            "Primera"})
+    for (const char* key : {"Menu", "Antece", "Control", "Auscultacion", "ControlO", "Ecografias", "Primera"})
         menu->tree()->nodeClick(key);
     EXPECT_EQ(menu->mdiArea()->subWindowList().size(), before);
     EXPECT_TRUE(menu->tree()->isEnabled());

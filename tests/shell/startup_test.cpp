@@ -7,24 +7,27 @@
 
 TEST(CommandLine, PatientFromTheEnclosedText)
 {
-    struct Case { QString line; std::optional<int> patient; } cases[] = {
+    struct Case {
+        QString line;
+        std::optional<int> patient;
+    } cases[] = {
         {"\"123\"", 123},
-        {"123", 2},                // the enclosing characters are dropped unexamined
+        {"123", 2},  // the enclosing characters are dropped unexamined
         {"[7]", 7},
-        {"\" 42 \"", 42},          // blanks around the number
+        {"\" 42 \"", 42},  // blanks around the number
         {"\"-5\"", -5},
         {"\"0\"", 0},
-        {"\"2.5\"", 2},            // half to even
+        {"\"2.5\"", 2},  // half to even
         {"\"3.5\"", 4},
         {"\"3.4\"", 3},
         {"\"32767\"", 32767},
         {"\"-32768\"", -32768},
         {"\"40000\"", std::nullopt},  // out of the 16-bit range: the process ends
         {"\"-32769\"", std::nullopt},
-        {"\"abc\"", std::nullopt},    // no number: the process ends
+        {"\"abc\"", std::nullopt},  // no number: the process ends
         {"\"12a\"", std::nullopt},
         {"\" \"", std::nullopt},
-        {"\"\"", std::nullopt},       // two characters
+        {"\"\"", std::nullopt},  // two characters
         {"", std::nullopt},
     };
     for (const auto& c : cases) {
@@ -40,11 +43,13 @@ TEST(CommandLine, PatientFromTheEnclosedText)
 
 TEST(DatabaseLocation, DefaultRule)
 {
-    struct Case { QString line, folder, path; } cases[] = {
+    struct Case {
+        QString line, folder, path;
+    } cases[] = {
         {"DEFAULT", "C:\\Prog\\Host\\Complementos\\Varoze_Raz", "C:\\Prog\\Host\\DEFAULT.mdb"},
         {"DEFAULT", "/opt/Velmora/Complementos/Varoze_Raz", "/opt/Velmora/DEFAULT.mdb"},
         {"DEFAULT", "/xy/Complementos/Varoze_R", "/xDEFAULT.mdb"},  // the 23 characters are not examined
-        {"DEFAULT", "/short", "DEFAULT"},                            // shorter than 23: stays DEFAULT
+        {"DEFAULT", "/short", "DEFAULT"},                           // shorter than 23: stays DEFAULT
         {"default", "/opt/Velmora/Complementos/Varoze_Raz", "default"},
         {"/data/velmora.mdb", "/opt/Velmora/Complementos/Varoze_Raz", "/data/velmora.mdb"},
         {"", "/opt/Velmora/Complementos/Varoze_Raz", ""},

@@ -30,11 +30,13 @@ void writeFile(const QString& path, const QByteArray& content)
 TEST(Updater, DueAfterMoreThan24HourBoundaries)
 {
     const QString last = updater::formatTime(at(2026, 12, 14, 10, 30));
-    struct Case { QDateTime now; bool due; } cases[] = {
-        {at(2026, 12, 15, 10, 59), false},  // 24 boundaries
-        {at(2026, 12, 15, 11, 0), true},    // 25
-        {at(2026, 12, 14, 10, 31), false},
-        {at(2026, 12, 13, 9, 0), false},    // a log time in the future blocks starts
+    struct Case {
+        QDateTime now;
+        bool due;
+    } cases[] = {
+        {at(2026, 12, 15, 10, 59), false},                                   // 24 boundaries
+        {at(2026, 12, 15, 11, 0), true},                                     // 25
+        {at(2026, 12, 14, 10, 31), false}, {at(2026, 12, 13, 9, 0), false},  // a log time in the future blocks starts
         {at(2027, 1, 1, 0, 0), true},
     };
     for (const auto& c : cases)
@@ -57,9 +59,9 @@ TEST(Updater, DaylightSavingChangesMoveNoStart)
         QDateTime now;
         bool due;
     } cases[] = {
-        {at(2026, 3, 28, 10, 0), at(2026, 3, 29, 10, 59), false},  // spring: 24 boundaries
-        {at(2026, 3, 28, 10, 0), at(2026, 3, 29, 11, 0), true},    // 25
-        {at(2026, 10, 24, 10, 0), at(2026, 10, 25, 10, 0), false}, // autumn: 24
+        {at(2026, 3, 28, 10, 0), at(2026, 3, 29, 10, 59), false},   // spring: 24 boundaries
+        {at(2026, 3, 28, 10, 0), at(2026, 3, 29, 11, 0), true},     // 25
+        {at(2026, 10, 24, 10, 0), at(2026, 10, 25, 10, 0), false},  // autumn: 24
         {at(2026, 10, 24, 10, 0), at(2026, 10, 25, 10, 59), false},
         {at(2026, 10, 24, 10, 0), at(2026, 10, 25, 11, 0), true},
     };

@@ -33,8 +33,7 @@ QString madeDatabase(const host::InstallOptions& options)
 void placeDatabase(const QString& root, const host::InstallOptions& options)
 {
     const host::Layout layout{QDir(root).absolutePath()};
-    const QString target =
-        options.defaultDatabase ? layout.hostFolder() + "/DEFAULT.mdb" : layout.database();
+    const QString target = options.defaultDatabase ? layout.hostFolder() + "/DEFAULT.mdb" : layout.database();
     if (!QDir().mkpath(layout.hostFolder()) || !QFile::copy(madeDatabase(options), target))
         throw std::runtime_error("cannot copy the test database to " + target.toStdString());
 }
@@ -42,8 +41,7 @@ void placeDatabase(const QString& root, const host::InstallOptions& options)
 }  // namespace
 
 DemoHost::DemoHost(host::InstallOptions options)
-    : m_oldSystemDir(qgetenv(win::kSystemDirEnv)),
-      m_hadSystemDir(qEnvironmentVariableIsSet(win::kSystemDirEnv))
+    : m_oldSystemDir(qgetenv(win::kSystemDirEnv)), m_hadSystemDir(qEnvironmentVariableIsSet(win::kSystemDirEnv))
 {
     ModuleContext::running().reset();
     placeDatabase(m_dir.path(), options);

@@ -31,7 +31,10 @@ inline QRect closeButton(const QMdiSubWindow* w, Qt::WindowFlags flags)
     return w->style()->subControlRect(QStyle::CC_TitleBar, &o, QStyle::SC_TitleBarCloseButton, w);
 }
 
-inline QRect closeButton(const QMdiSubWindow* w) { return closeButton(w, w->windowFlags()); }
+inline QRect closeButton(const QMdiSubWindow* w)
+{
+    return closeButton(w, w->windowFlags());
+}
 
 // A point of the caption, away from every button.
 inline QPoint onCaption(const QMdiSubWindow* w)
@@ -40,7 +43,10 @@ inline QPoint onCaption(const QMdiSubWindow* w)
     return w->style()->subControlRect(QStyle::CC_TitleBar, &o, QStyle::SC_TitleBarLabel, w).center();
 }
 
-inline QPoint inWindow(const QWidget* w, QPoint p) { return w->mapTo(w->window(), p); }
+inline QPoint inWindow(const QWidget* w, QPoint p)
+{
+    return w->mapTo(w->window(), p);
+}
 
 inline void clickAt(QWidget* w, QPoint p)
 {
@@ -62,6 +68,9 @@ inline void dragFrom(QWidget* w, QPoint p, QPoint by)
 }
 
 // A click on the window's close box.
-inline void clickCloseBox(QMdiSubWindow* w) { clickAt(w, closeButton(w).center()); }
+inline void clickCloseBox(QMdiSubWindow* w)
+{
+    clickAt(w, closeButton(w).center());
+}
 
 }  // namespace titlebar

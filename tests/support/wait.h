@@ -9,5 +9,5 @@
 
 #define EXPECT_EVENTUALLY(condition) EXPECT_TRUE(QTest::qWaitFor([&] { return bool(condition); })) << #condition
 #define ASSERT_EVENTUALLY(condition) ASSERT_TRUE(QTest::qWaitFor([&] { return bool(condition); })) << #condition
-#define EXPECT_EVENTUALLY_WITHIN(condition, ms) \
+#define EXPECT_EVENTUALLY_WITHIN(condition, ms)                                                                        \
     EXPECT_TRUE(QTest::qWaitFor([&] { return bool(condition); }, ms)) << #condition

@@ -47,7 +47,7 @@ protected:
     // Unloads the open windows, the newest first, and deletes what they left for deletion.
     void tearDown();
     // Runs between making the main window and starting it (the context's runners, for one).
-    virtual void beforeStart() {}
+    virtual void beforeStart() { }
 
     // The database of the demo host, opened afresh.
     std::shared_ptr<jet::Database> openDatabase() const;
@@ -60,8 +60,7 @@ protected:
     void deleteRows(const QString& sql);
 
     // A tree node's click. Returns the window of class W then open, and expects one.
-    template <typename W>
-    W* open(const QString& node)
+    template <typename W> W* open(const QString& node)
     {
         openNode(node);
         W* w = window<W>();
@@ -70,29 +69,20 @@ protected:
     }
     void openNode(const QString& node);
     // The open window of class W, or nullptr.
-    template <typename W>
-    W* window() const
-    {
-        return menu->context().windows().find<W>();
-    }
+    template <typename W> W* window() const { return menu->context().windows().find<W>(); }
     // The newest open window, the one controls are looked for by default.
     ChildWindow* newestWindow() const;
 
     // The control of that name in `in` (by default the newest window); when there is none the
     // test ends there, failed.
-    template <typename T>
-    static T* control(QWidget* in, const QString& name)
+    template <typename T> static T* control(QWidget* in, const QString& name)
     {
         T* found = in ? in->findChild<T*>(name) : nullptr;
         if (!found)
             throw std::runtime_error("no control " + name.toStdString());
         return found;
     }
-    template <typename T>
-    T* control(const QString& name) const
-    {
-        return control<T>(newestWindow(), name);
-    }
+    template <typename T> T* control(const QString& name) const { return control<T>(newestWindow(), name); }
     // A click on the button of that name, which must be visible and enabled.
     static void click(QWidget* in, const QString& name);
     void click(const QString& name) { click(newestWindow(), name); }
@@ -105,8 +95,7 @@ protected:
     std::shared_ptr<jet::Database> db;
 };
 
-template <typename Base>
-class BasicWindowTest : public Base, public WindowHarness {
+template <typename Base> class BasicWindowTest : public Base, public WindowHarness {
 protected:
     void SetUp() override { startUp(); }
     void TearDown() override { tearDown(); }
@@ -115,5 +104,4 @@ protected:
 }  // namespace support
 
 using WindowTest = support::BasicWindowTest<::testing::Test>;
-template <typename T>
-using WindowTestWithParam = support::BasicWindowTest<::testing::TestWithParam<T>>;
+template <typename T> using WindowTestWithParam = support::BasicWindowTest<::testing::TestWithParam<T>>;

@@ -108,8 +108,8 @@ TEST_F(Passwords, AProtectedDatabaseOpensOnlyWithItsPassword)
     Database::create(path, password);
 
     EXPECT_NO_THROW(Database::open(path, password));
-    for (const QString& wrong : {QString(), QStringLiteral("Tor"), QStringLiteral("tor;v47;pwd=3k6ñ"),
-                                 password + QLatin1Char(' ')}) {
+    for (const QString& wrong :
+         {QString(), QStringLiteral("Tor"), QStringLiteral("tor;v47;pwd=3k6ñ"), password + QLatin1Char(' ')}) {
         SCOPED_TRACE(wrong.toStdString());
         try {
             Database::open(path, wrong);
@@ -163,8 +163,8 @@ TEST_F(TableDefinitions, TheTableListKeepsCaseAccentsAndOrderAndHidesInternalTab
 {
     const QStringList names{"Pacientes", "NacimientoNIño", "ecosg", "Ecografia1", "Tabla con blancos", "1tri"};
     for (const QString& n : names)
-        db().appendTable(table(n, {field("ID", FieldType::Integer), field("Auto", FieldType::Long, 0, false,
-                                                                          dbAutoIncrField)}));
+        db().appendTable(
+            table(n, {field("ID", FieldType::Integer), field("Auto", FieldType::Long, 0, false, dbAutoIncrField)}));
     EXPECT_EQ(db().tableNames(), names);
     EXPECT_EQ(reopen()->tableNames(), names) << "as another connection reads it";
 }
@@ -293,7 +293,7 @@ TEST_F(TableDefinitions, AppendingATableIsWholeOrNothing)
 {
     // A stray field row for the new table makes the last step fail, after the table was created.
     raw()->exec("INSERT INTO _jet_fields (tbl, pos, name, type, size, attributes, allow_zero_length, required)"
-                 " VALUES ('Rutina', 1, 'x', 'Text', 1, 0, 0, 0)");
+                " VALUES ('Rutina', 1, 'x', 'Text', 1, 0, 0, 0)");
     const TableDef rutina = table("Rutina", {field("ID", FieldType::Integer), field("Hgb", FieldType::Text)});
     EXPECT_TRUE(errorOf([&] { db().appendTable(rutina); }).has_value());
     EXPECT_TRUE(db().tableNames().isEmpty());
@@ -309,8 +309,7 @@ TEST_F(TableDefinitions, FieldsAppendedToAnExistingTable)
     db().appendField("rutina", Field("Otro", FieldType::Text, 50));
     EXPECT_EQ(errorOf([&] { db().appendField("Rutina", Field("hgbr", FieldType::Memo, 50)); }),
               ErrorKind::AlreadyExists);
-    EXPECT_EQ(errorOf([&] { db().appendField("NoHay", Field("HgbR", FieldType::Memo, 50)); }),
-              ErrorKind::NoSuchTable);
+    EXPECT_EQ(errorOf([&] { db().appendField("NoHay", Field("HgbR", FieldType::Memo, 50)); }), ErrorKind::NoSuchTable);
 
     // The old rows hold Null; the new columns take the empty text once allowed.
     EXPECT_EQ(errorOf([&] { addDated(1, "01,01,2026", "x", "Rutina"); }), std::nullopt);
@@ -356,8 +355,9 @@ TEST_F(TableDefinitions, AnAutoNumberAppendedLaterNumbersTheRowsThere)
 TEST_F(TableDefinitions, OddNamesWorkInDefinitionsQueriesAndValues)
 {
     const QString name = QStringLiteral("Tabla \"rara\" Ñ");
-    db().appendTable(table(name, {field("Meato Uretral", FieldType::Text, 30, true), field("1tri", FieldType::Integer),
-                                  field("TamañoI", FieldType::Single), field("dice \"sí\"", FieldType::Text)}));
+    db().appendTable(table(name,
+                           {field("Meato Uretral", FieldType::Text, 30, true), field("1tri", FieldType::Integer),
+                            field("TamañoI", FieldType::Single), field("dice \"sí\"", FieldType::Text)}));
     auto rs = db().openRecordset(name);
     for (int i : {3, 1, 2}) {
         rs->addNew();

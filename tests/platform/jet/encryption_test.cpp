@@ -34,14 +34,14 @@ void writeFile(const QString& path, const QByteArray& bytes)
 // Stored texts that nobody without the password may find in the file: values, and the names of
 // tables and fields.
 const QStringList kStoredTexts{"Amenorrea secundaria", "Fernández Quiroga", "nódulo retroareolar",
-                               "Diagnostico", "NotaClinica", "_jet_meta"};
+                               "Diagnostico",          "NotaClinica",       "_jet_meta"};
 
 void fill(Database& db)
 {
-    db.appendTable(table("Diagnostico", {field("NumExa", FieldType::Long, 0, false, dbAutoIncrField),
-                                         field("ID", FieldType::Integer), field("Fecha", FieldType::Date),
-                                         field("NotaClinica", FieldType::Memo, 0, true),
-                                         field("Paciente", FieldType::Text, 60)}));
+    db.appendTable(table("Diagnostico",
+                         {field("NumExa", FieldType::Long, 0, false, dbAutoIncrField), field("ID", FieldType::Integer),
+                          field("Fecha", FieldType::Date), field("NotaClinica", FieldType::Memo, 0, true),
+                          field("Paciente", FieldType::Text, 60)}));
     auto rs = db.openRecordset("Diagnostico");
     const QStringList notes{"Amenorrea secundaria", "Sin hallazgos", "nódulo retroareolar"};
     for (int i = 0; i < notes.size(); ++i) {
@@ -143,8 +143,8 @@ TEST_F(Encryption, SqliteAloneCannotReadTheFile)
 TEST_F(Encryption, AWrongOrMissingPasswordIsRefusedOnEveryPathAndWritesNothing)
 {
     const QByteArray before = fileBytes(path());
-    for (const QString& wrong : {QString(), QStringLiteral("torv;473k6"), QStringLiteral("Torv;473K"),
-                                 password() + QLatin1Char(' ')}) {
+    for (const QString& wrong :
+         {QString(), QStringLiteral("torv;473k6"), QStringLiteral("Torv;473K"), password() + QLatin1Char(' ')}) {
         SCOPED_TRACE(wrong.toStdString());
         try {
             Database::open(path(), wrong);
@@ -239,8 +239,8 @@ protected:
 TEST_F(EarlierFormat, IsEncryptedByTheFirstOpenWithItsPassword)
 {
     // A practice's shared file, writable by its group.
-    ASSERT_TRUE(QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                                  | QFile::WriteGroup));
+    ASSERT_TRUE(
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup));
     const QFile::Permissions shared = QFile::permissions(m_path);
     {
         auto db = Database::open(m_path, password());
@@ -385,7 +385,7 @@ TEST_F(Encryption, NothingInTheFileSetsTheCostOfTheDerivation)
 
 // The process stopped between two steps of the conversion: the path names the old file, whole, or
 // the new one, whole, and the next open with the password goes on from there.
-class InterruptedConversion : public EarlierFormat, public ::testing::WithParamInterface<detail::ConversionStep> {};
+class InterruptedConversion : public EarlierFormat, public ::testing::WithParamInterface<detail::ConversionStep> { };
 
 detail::ConversionStep g_killAt;
 

@@ -22,10 +22,10 @@ namespace jet {
 // Readable kinds in failure messages.
 inline void PrintTo(ErrorKind kind, std::ostream* os)
 {
-    static const char* const names[] = {"FileNotFound", "NotADatabase", "WrongPassword", "Locked", "NoSuchTable",
-                                        "NoSuchField", "AlreadyExists", "Conversion", "TooLong", "ZeroLength",
-                                        "Required", "PropertyRefused", "UnsupportedSql", "NoCurrentRow",
-                                        "InvalidState", "Io", "InvalidName", "WriteConflict"};
+    static const char* const names[] = {
+        "FileNotFound",   "NotADatabase", "WrongPassword", "Locked",     "NoSuchTable", "NoSuchField",
+        "AlreadyExists",  "Conversion",   "TooLong",       "ZeroLength", "Required",    "PropertyRefused",
+        "UnsupportedSql", "NoCurrentRow", "InvalidState",  "Io",         "InvalidName", "WriteConflict"};
     *os << names[static_cast<int>(kind)];
 }
 
@@ -33,8 +33,7 @@ inline void PrintTo(ErrorKind kind, std::ostream* os)
 
 namespace jet::testing {
 
-inline Field field(const QString& name, FieldType type, int size = 0, bool allowZeroLength = false,
-                   int attributes = 0)
+inline Field field(const QString& name, FieldType type, int size = 0, bool allowZeroLength = false, int attributes = 0)
 {
     Field f(name, type, size);
     if (allowZeroLength)
@@ -55,8 +54,9 @@ inline TableDef table(const QString& name, std::initializer_list<Field> fields)
 // A dated table like the module's: patient, date, a finding and a flag.
 inline TableDef datedTable(const QString& name = QStringLiteral("Diagnostico"))
 {
-    return table(name, {field("ID", FieldType::Integer), field("Fecha", FieldType::Date),
-                        field("Nota", FieldType::Text, 20, true), field("Marca", FieldType::Integer)});
+    return table(name,
+                 {field("ID", FieldType::Integer), field("Fecha", FieldType::Date),
+                  field("Nota", FieldType::Text, 20, true), field("Marca", FieldType::Integer)});
 }
 
 // A connection of SQLite alone on a database file, given the file's key when it is encrypted: what
@@ -142,8 +142,7 @@ protected:
 };
 
 // Runs f and returns the kind of jet::Error it threw, or nullopt.
-template <typename F>
-std::optional<ErrorKind> errorOf(F&& f)
+template <typename F> std::optional<ErrorKind> errorOf(F&& f)
 {
     try {
         f();

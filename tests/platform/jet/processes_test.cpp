@@ -14,8 +14,9 @@ constexpr int kRows = 60;
 // The tables the writers use, and a counter row at 0.
 void makeTables(Database& db)
 {
-    db.appendTable(table("AscultaIn", {field("NumAscult", FieldType::Long, 0, false, dbAutoIncrField),
-                                        field("ID", FieldType::Integer), field("Orden", FieldType::Long)}));
+    db.appendTable(table("AscultaIn",
+                         {field("NumAscult", FieldType::Long, 0, false, dbAutoIncrField),
+                          field("ID", FieldType::Integer), field("Orden", FieldType::Long)}));
     db.appendTable(table("Contador", {field("N", FieldType::Long)}));
     auto counter = db.openRecordset("Contador");
     counter->addNew();
@@ -53,7 +54,8 @@ void expectEveryRow(const QString& path, const QString& password, int rows)
     EXPECT_EQ(*numbers.begin(), 1);
     EXPECT_EQ(*numbers.rbegin(), 2 * rows);
     for (int patient : {1, 2}) {
-        auto mine = db->openRecordset(QStringLiteral("SELECT * FROM AscultaIn WHERE ID = %1 ORDER BY Orden").arg(patient));
+        auto mine =
+            db->openRecordset(QStringLiteral("SELECT * FROM AscultaIn WHERE ID = %1 ORDER BY Orden").arg(patient));
         ASSERT_EQ(mine->recordCount(), rows);
         for (int i = 0; i < rows; ++i)
             EXPECT_EQ(mine->valueAt(i, "Orden").toInt(), i);

@@ -66,7 +66,7 @@ void PrintTo(const SourceCase& c, std::ostream* os)
     *os << '"' << c.source << '"';
 }
 
-class RecordSources : public Rows, public ::testing::WithParamInterface<SourceCase> {};
+class RecordSources : public Rows, public ::testing::WithParamInterface<SourceCase> { };
 
 TEST_P(RecordSources, SelectRowsInTheQuerysOrder)
 {
@@ -81,18 +81,17 @@ TEST_P(RecordSources, SelectRowsInTheQuerysOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, RecordSources,
-    ::testing::Values(
-        SourceCase{"Select * from Diagnostico WHERE ID = 5 order by Fecha asc", {"a", "b", "b2", "c"}},
-        SourceCase{"Select * from Diagnostico  WHERE ID = 5 order by Fecha ", {"a", "b", "b2", "c"}},
-        SourceCase{"SELECT * FROM diagnostico where id =5 ORDER BY fecha", {"a", "b", "b2", "c"}},
-        // Descending keeps equal dates in the order they were added.
-        SourceCase{"select * from Diagnostico where ID=5 order by Fecha DESC", {"c", "b", "b2", "a"}},
-        SourceCase{"SELECT * from Diagnostico where ID=5", {"c", "a", "b", "b2"}},
-        SourceCase{"SELECT * FROM [Diagnostico] WHERE [ID] = -3", {"neg"}},
-        SourceCase{"SELECT * FROM Diagnostico WHERE ID = 99", {}},
-        SourceCase{"SELECT * FROM Diagnostico ORDER BY Fecha;", {"a", "x", "b", "b2", "c", "neg"}},
-        SourceCase{"Diagnostico", {"c", "a", "x", "b", "neg", "b2"}},
-        SourceCase{"  [DIAGNOSTICO] ", {"c", "a", "x", "b", "neg", "b2"}}));
+    ::testing::Values(SourceCase{"Select * from Diagnostico WHERE ID = 5 order by Fecha asc", {"a", "b", "b2", "c"}},
+                      SourceCase{"Select * from Diagnostico  WHERE ID = 5 order by Fecha ", {"a", "b", "b2", "c"}},
+                      SourceCase{"SELECT * FROM diagnostico where id =5 ORDER BY fecha", {"a", "b", "b2", "c"}},
+                      // Descending keeps equal dates in the order they were added.
+                      SourceCase{"select * from Diagnostico where ID=5 order by Fecha DESC", {"c", "b", "b2", "a"}},
+                      SourceCase{"SELECT * from Diagnostico where ID=5", {"c", "a", "b", "b2"}},
+                      SourceCase{"SELECT * FROM [Diagnostico] WHERE [ID] = -3", {"neg"}},
+                      SourceCase{"SELECT * FROM Diagnostico WHERE ID = 99", {}},
+                      SourceCase{"SELECT * FROM Diagnostico ORDER BY Fecha;", {"a", "x", "b", "b2", "c", "neg"}},
+                      SourceCase{"Diagnostico", {"c", "a", "x", "b", "neg", "b2"}},
+                      SourceCase{"  [DIAGNOSTICO] ", {"c", "a", "x", "b", "neg", "b2"}}));
 
 TEST_F(Rows, SourcesOutsideTheFormsUsedAreRefused)
 {
@@ -140,8 +139,8 @@ TEST_F(Rows, DeletingARowInTheMiddleLeavesNoCurrentRowUntilAMove)
     rs->moveNext();
     EXPECT_EQ(rs->value("Nota").toString(), "b2") << "the row that followed the deleted one";
     EXPECT_EQ(stored(5), (QStringList{"c", "a", "b2"}));
-    EXPECT_EQ(events, (std::vector<Event>{{Change::CurrentMoved, 1}, {Change::RowRemoved, 1},
-                                          {Change::CurrentMoved, 1}}));
+    EXPECT_EQ(events,
+              (std::vector<Event>{{Change::CurrentMoved, 1}, {Change::RowRemoved, 1}, {Change::CurrentMoved, 1}}));
 
     rs->deleteCurrent();
     rs->movePrevious();
@@ -159,7 +158,12 @@ TEST_F(Rows, DeletingTheLastRowThenMovingNextReachesTheEnd)
     rs->moveLast();
     EXPECT_EQ(rs->value("Nota").toString(), "b2");
     EXPECT_EQ(rs->absolutePosition(), 2);
-    EXPECT_EQ(errorOf([&] { rs->moveNext(); rs->moveNext(); }), ErrorKind::NoCurrentRow) << "MoveNext past EOF";
+    EXPECT_EQ(errorOf([&] {
+                  rs->moveNext();
+                  rs->moveNext();
+              }),
+              ErrorKind::NoCurrentRow)
+        << "MoveNext past EOF";
 }
 
 TEST_F(Rows, DeletingTheOnlyRowEmptiesTheSet)
@@ -415,8 +419,9 @@ TEST_F(Rows, AnEditOfARowAnotherConnectionDeletedIsRefused)
 
 TEST_F(Rows, AnEditStaysPendingWhileAnotherRecordsetAddsChangesAndDeletes)
 {
-    db().appendTable(table("IconoAscultacion", {field("ID", FieldType::Integer), field("NumAscult", FieldType::Long),
-                                                field("Icono", FieldType::Integer), field("Alto", FieldType::Single)}));
+    db().appendTable(table("IconoAscultacion",
+                           {field("ID", FieldType::Integer), field("NumAscult", FieldType::Long),
+                            field("Icono", FieldType::Integer), field("Alto", FieldType::Single)}));
     auto marks = db().openRecordset("Select * from IconoAscultacion WHERE NumAscult = 1");
     for (int slot : {0, 1}) {
         marks->addNew();
@@ -495,8 +500,9 @@ protected:
     void SetUp() override
     {
         TempDatabase::SetUp();
-        db().appendTable(table("AscultaIn", {field("NumAscult", FieldType::Long, 0, false, dbAutoIncrField),
-                                             field("ID", FieldType::Integer), field("Fecha", FieldType::Date)}));
+        db().appendTable(table("AscultaIn",
+                               {field("NumAscult", FieldType::Long, 0, false, dbAutoIncrField),
+                                field("ID", FieldType::Integer), field("Fecha", FieldType::Date)}));
     }
 
     int add(Recordset& rs)
@@ -554,8 +560,9 @@ protected:
     void SetUp() override
     {
         TempDatabase::SetUp();
-        db().appendTable(table("Mamas", {field("ID", FieldType::Integer), field("NumExa", FieldType::Long),
-                                         field("Icono", FieldType::Integer), field("Imagen", FieldType::Integer)}));
+        db().appendTable(table("Mamas",
+                               {field("ID", FieldType::Integer), field("NumExa", FieldType::Long),
+                                field("Icono", FieldType::Integer), field("Imagen", FieldType::Integer)}));
         auto rs = db().openRecordset("Mamas");
         const int rows[][3] = {{12, 1, 0}, {12, 3, 1}, {13, 3, 2}, {12, 3, 9}};  // NumExa, Icono, Imagen
         for (const auto& [exa, icono, imagen] : rows) {

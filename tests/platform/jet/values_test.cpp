@@ -20,8 +20,8 @@ struct ConversionCase {
     const char* label;
     Target target;
     QVariant written;
-    QVariant stored;                  // read back as this value and type (invalid: Null)
-    std::optional<ErrorKind> refused; // or refused with this kind
+    QVariant stored;                   // read back as this value and type (invalid: Null)
+    std::optional<ErrorKind> refused;  // or refused with this kind
 };
 
 void PrintTo(const ConversionCase& c, std::ostream* os)
@@ -61,8 +61,8 @@ const std::vector<ConversionCase>& cases()
         {"ISO date", kDate, "2026-12-15", at(2026, 12, 15), Stored},
         {"ISO date and time", kDate, "2026-12-15 23:59:58", at(2026, 12, 15, 23, 59, 58), Stored},
         {"ISO with T", kDate, "2026-12-15T07:05", at(2026, 12, 15, 7, 5), Stored},
-        {"system short date", kDate, QLocale().toString(QDate(2026, 12, 15), QLocale::ShortFormat),
-         at(2026, 12, 15), Stored},
+        {"system short date", kDate, QLocale().toString(QDate(2026, 12, 15), QLocale::ShortFormat), at(2026, 12, 15),
+         Stored},
         {"system short date and time", kDate,
          QLocale().toString(QDate(2026, 12, 15), QLocale::ShortFormat) + " "
              + QLocale().toString(QTime(9, 30), QLocale::ShortFormat),
@@ -140,7 +140,7 @@ const std::vector<ConversionCase>& cases()
     return all;
 }
 
-class Conversions : public TempDatabase, public ::testing::WithParamInterface<ConversionCase> {};
+class Conversions : public TempDatabase, public ::testing::WithParamInterface<ConversionCase> { };
 
 TEST_P(Conversions, WriteStoreAndReadBack)
 {

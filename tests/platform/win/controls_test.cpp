@@ -10,7 +10,10 @@
 #include <QWidget>
 
 // Readable QStrings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 TEST(Controls, ArrayElementsAreNamedByIndex)
 {

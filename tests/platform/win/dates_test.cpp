@@ -77,7 +77,7 @@ TEST(ShortDate, ReadsBackWhatItShowsAndTheSystemsOwnForm)
     };
     const Case cases[] = {
         {mx, "15/03/2024", at(2024, 3, 15)},
-        {mx, "15/03/24", at(2024, 3, 15)},   // the system's two-digit year
+        {mx, "15/03/24", at(2024, 3, 15)},  // the system's two-digit year
         {mx, "15/03/45", at(1945, 3, 15)},
         {mx, "15/03/2024 07:59", at(2024, 3, 15, 7, 59)},
         {c, "15/03/2024", at(2024, 3, 15)},

@@ -7,7 +7,10 @@
 #include <ostream>
 #include <tuple>
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -25,29 +28,85 @@ TEST(Numbers, TypedTextsAreReadAsTheNumericTestReadsThem)
     };
     const Case cases[] = {
         // digits, blanks, the decimal separator
-        {"85", kMx, 85}, {"28", kMx, 28}, {" 28 ", kMx, 28}, {" 8.5 ", kMx, 8.5}, {"28.5", kMx, 28.5},
-        {".5", kMx, 0.5}, {"5.", kMx, 5}, {"28,5", kDe, 28.5}, {"8,5", kDe, 8.5},
+        {"85", kMx, 85},
+        {"28", kMx, 28},
+        {" 28 ", kMx, 28},
+        {" 8.5 ", kMx, 8.5},
+        {"28.5", kMx, 28.5},
+        {".5", kMx, 0.5},
+        {"5.", kMx, 5},
+        {"28,5", kDe, 28.5},
+        {"8,5", kDe, 8.5},
         // group separators, anywhere in the whole part
-        {"1,000", kMx, 1000}, {"12,345.5", kMx, 12345.5}, {"1,250.5", kMx, 1250.5},
-        {"1,000.25", kUs, 1000.25}, {"1.000,5", kDe, 1000.5}, {"28,5", kMx, 285}, {"28.5", kDe, 285},
-        {"1,2", kMx, 12}, {"1,2345", kMx, 12345}, {"8.5", kDe, 85},
+        {"1,000", kMx, 1000},
+        {"12,345.5", kMx, 12345.5},
+        {"1,250.5", kMx, 1250.5},
+        {"1,000.25", kUs, 1000.25},
+        {"1.000,5", kDe, 1000.5},
+        {"28,5", kMx, 285},
+        {"28.5", kDe, 285},
+        {"1,2", kMx, 12},
+        {"1,2345", kMx, 12345},
+        {"8.5", kDe, 85},
         // signs, parentheses, the currency symbol
-        {"-3", kMx, -3}, {" -3 ", kMx, -3}, {"3-", kMx, -3}, {"5-", kMx, -5}, {"+4", kMx, 4},
-        {"+3", kMx, 3}, {"-.5", kMx, -0.5}, {"(7)", kMx, -7}, {"$30", kMx, 30}, {"30 €", kDe, 30},
+        {"-3", kMx, -3},
+        {" -3 ", kMx, -3},
+        {"3-", kMx, -3},
+        {"5-", kMx, -5},
+        {"+4", kMx, 4},
+        {"+3", kMx, 3},
+        {"-.5", kMx, -0.5},
+        {"(7)", kMx, -7},
+        {"$30", kMx, 30},
+        {"30 €", kDe, 30},
         {"-$5", kMx, -5},
         // exponents
-        {"1e1", kMx, 10}, {"1D1", kMx, 10}, {"1e3", kMx, 1000}, {"1D3", kMx, 1000}, {"2E-1", kMx, 0.2},
-        {"2.5E-1", kMx, 0.25}, {"1e-400", kMx, 0}, {"-12e-999", kMx, -0.0},
+        {"1e1", kMx, 10},
+        {"1D1", kMx, 10},
+        {"1e3", kMx, 1000},
+        {"1D3", kMx, 1000},
+        {"2E-1", kMx, 0.2},
+        {"2.5E-1", kMx, 0.25},
+        {"1e-400", kMx, 0},
+        {"-12e-999", kMx, -0.0},
         // radix numbers
-        {"&H28", kMx, 40}, {"&hFFFF", kMx, -1}, {"&H10000", kMx, 65536}, {"&O17", kMx, 15},
+        {"&H28", kMx, 40},
+        {"&hFFFF", kMx, -1},
+        {"&H10000", kMx, 65536},
+        {"&O17", kMx, 15},
         // no numbers
-        {"", kMx, {}}, {" ", kMx, {}}, {"  ", kMx, {}}, {"abc", kMx, {}}, {"12a", kMx, {}},
-        {"28 días", kMx, {}}, {".", kMx, {}}, {"-", kMx, {}}, {"1.2.3", kMx, {}}, {"28.5.", kMx, {}},
-        {",5", kMx, {}}, {",123", kMx, {}}, {"e5", kMx, {}}, {"1e", kMx, {}}, {"1e+", kMx, {}},
-        {"--5", kMx, {}}, {"-5-", kMx, {}}, {"(-5)", kMx, {}}, {"5 5", kMx, {}}, {"1 2", kMx, {}},
-        {"&H", kMx, {}}, {"&HG1", kMx, {}}, {"0x1A", kMx, {}}, {"0x10", kMx, {}}, {"\u0663", kMx, {}},
-        {"inf", kMx, {}}, {"nan", kMx, {}}, {"1e309", kMx, {}}, {"1e999", kMx, {}},
-        {"0.001e400", kMx, {}}, {"1e99999999999", kMx, {}}, {"8,5.", kDe, {}},
+        {"", kMx, {}},
+        {" ", kMx, {}},
+        {"  ", kMx, {}},
+        {"abc", kMx, {}},
+        {"12a", kMx, {}},
+        {"28 días", kMx, {}},
+        {".", kMx, {}},
+        {"-", kMx, {}},
+        {"1.2.3", kMx, {}},
+        {"28.5.", kMx, {}},
+        {",5", kMx, {}},
+        {",123", kMx, {}},
+        {"e5", kMx, {}},
+        {"1e", kMx, {}},
+        {"1e+", kMx, {}},
+        {"--5", kMx, {}},
+        {"-5-", kMx, {}},
+        {"(-5)", kMx, {}},
+        {"5 5", kMx, {}},
+        {"1 2", kMx, {}},
+        {"&H", kMx, {}},
+        {"&HG1", kMx, {}},
+        {"0x1A", kMx, {}},
+        {"0x10", kMx, {}},
+        {"\u0663", kMx, {}},
+        {"inf", kMx, {}},
+        {"nan", kMx, {}},
+        {"1e309", kMx, {}},
+        {"1e999", kMx, {}},
+        {"0.001e400", kMx, {}},
+        {"1e99999999999", kMx, {}},
+        {"8,5.", kDe, {}},
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf8(c.text);
@@ -65,9 +124,13 @@ TEST(Numbers, TypedTextsAreReadAsTheNumericTestReadsThem)
 TEST(Numbers, RoundsToWholeNumbersHalfToEven)
 {
     const std::pair<double, std::optional<std::int16_t>> cases[] = {
-        {0.5, 0}, {-0.5, 0}, {0.6, 1}, {1.5, 2}, {2.5, 2}, {-1.5, -2}, {-2.5, -2}, {3.49, 3},
-        {32767.4, 32767}, {32767.5, {}}, {-32768.5, -32768}, {-32768.6, {}}, {1e10, {}},
-        {std::numeric_limits<double>::quiet_NaN(), {}},
+        {0.5, 0},           {-0.5, 0},
+        {0.6, 1},           {1.5, 2},
+        {2.5, 2},           {-1.5, -2},
+        {-2.5, -2},         {3.49, 3},
+        {32767.4, 32767},   {32767.5, {}},
+        {-32768.5, -32768}, {-32768.6, {}},
+        {1e10, {}},         {std::numeric_limits<double>::quiet_NaN(), {}},
     };
     for (const auto& [value, expected] : cases)
         EXPECT_EQ(win::toInteger(value), expected) << value;
@@ -98,11 +161,10 @@ TEST(Numbers, DefaultTextOfADouble)
 TEST(Numbers, FormatsWithTheHashPattern)
 {
     const std::tuple<double, bool, const char*> cases[] = {
-        {1.6129, false, "1.61"}, {3.2229, false, "3.22"}, {99.8229, false, "99.82"},
-        {-0.0029, false, "-.00"}, {0, false, ".00"}, {0.004, false, ".00"}, {0.005, false, ".01"},
-        {0.995, false, "1.00"}, {1.005, false, "1.01"}, {-1.6129, false, "-1.61"},
-        {-0.005, false, "-.01"}, {100, false, "100.00"}, {99.999, false, "100.00"},
-        {12345.678, false, "12345.68"}, {1e-20, false, ".00"}, {1.6129, true, "1,61"},
+        {1.6129, false, "1.61"},   {3.2229, false, "3.22"},        {99.8229, false, "99.82"}, {-0.0029, false, "-.00"},
+        {0, false, ".00"},         {0.004, false, ".00"},          {0.005, false, ".01"},     {0.995, false, "1.00"},
+        {1.005, false, "1.01"},    {-1.6129, false, "-1.61"},      {-0.005, false, "-.01"},   {100, false, "100.00"},
+        {99.999, false, "100.00"}, {12345.678, false, "12345.68"}, {1e-20, false, ".00"},     {1.6129, true, "1,61"},
         {-0.0029, true, "-,00"},
     };
     for (const auto& [value, german, expected] : cases)

@@ -10,8 +10,9 @@ namespace {
 
 class EnvGuard {
 public:
-    explicit EnvGuard(const char* name) : m_name(name), m_set(qEnvironmentVariableIsSet(name)),
-                                          m_value(qgetenv(name)) {}
+    explicit EnvGuard(const char* name) : m_name(name), m_set(qEnvironmentVariableIsSet(name)), m_value(qgetenv(name))
+    {
+    }
     ~EnvGuard() { m_set ? qputenv(m_name, m_value) : qunsetenv(m_name); }
 
 private:
@@ -68,14 +69,17 @@ TEST(Existearchivo, FilesFoldersAndTrailingSeparators)
     f.close();
     QDir(dir.path()).mkdir("sub");
 
-    struct Case { QString path; bool exists; } cases[] = {
+    struct Case {
+        QString path;
+        bool exists;
+    } cases[] = {
         {file, true},
-        {dir.filePath("parchex.LOG"), true},       // names match without regard to case
+        {dir.filePath("parchex.LOG"), true},  // names match without regard to case
         {dir.filePath("missing.log"), false},
         {dir.filePath("sub"), true},
-        {dir.filePath("sub") + "\\", true},        // a folder asked with its trailing separator
+        {dir.filePath("sub") + "\\", true},  // a folder asked with its trailing separator
         {dir.filePath("sub") + "/", true},
-        {file + "\\", false},                      // a file is no folder
+        {file + "\\", false},  // a file is no folder
         {dir.filePath("nothing") + "\\", false},
         {QString(), false},
     };

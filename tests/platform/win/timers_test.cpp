@@ -1,5 +1,5 @@
-#include "win/timers.h"
 #include "wait.h"
+#include "win/timers.h"
 
 #include <gtest/gtest.h>
 

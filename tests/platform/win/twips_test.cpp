@@ -20,7 +20,9 @@ TEST(Twips, FifteenTwipsToAPixel)
 
 TEST(Twips, CentringRuleInSinglePrecision)
 {
-    struct Case { float main, own, left; } cases[] = {
+    struct Case {
+        float main, own, left;
+    } cases[] = {
         {12000, 4155, 3922.5f},
         {12000, 12000, 0},
         {12000, 13000, -500},
