@@ -175,7 +175,7 @@ TEST_F(FrmCalcIndiceTest, OpensCentredAtTop1500WithTheTreeDisabled)
 
 TEST_F(FrmCalcIndiceTest, AFailedCheckKeepsTheEarlierResultAndANewOneReplacesIt)
 {
-    FrmCalcIndice* w = open();
+    ASSERT_NE(open(), nullptr);
     calcular("85", "100");
     EXPECT_EQ(txtIndc()->text(), "85");
     EXPECT_EQ(LblIndc()->text(), " Normal");

@@ -173,7 +173,7 @@ TEST_F(FrmRiesgoGestTest, AllBoxesReach9982AndTheSliderItsEnd)
 
 TEST_F(FrmRiesgoGestTest, UntickingEverythingShowsTheNegativeZero)
 {
-    frmriesgogest* w = open();
+    ASSERT_NE(open(), nullptr);
     click(5);
     click(40);
     EXPECT_EQ(score(), "3.22");
