@@ -79,17 +79,17 @@ bool hasTable(const QStringList& tables, const QString& name)
 
 // The template table's definition to create, or nothing when one of its columns cannot be made:
 // a table is created whole or not at all. Refused properties are passed over.
-std::optional<jet::TableDef> definition(jet::Database& templ, const QString& name)
+std::optional<jet::TableDef> definition(const jet::TableInfo& source)
 {
     try {
-        // The column definitions, as opening the table's rows would give them; no row is read.
-        jet::TableDef table(name);
-        for (const jet::FieldDef& source : templ.fields(name)) {
-            jet::Field field(source.name, source.type, source.size);
-            passOver([&] { field.setAllowZeroLength(true); });
+        jet::TableDef table(source.name);
+        for (const jet::FieldDef& column : source.fields) {
+            jet::Field field(column.name, column.type, column.size);
+            if (column.type == jet::FieldType::Text || column.type == jet::FieldType::Memo)
+                passOver([&] { field.setAllowZeroLength(true); });
             passOver([&] { field.setRequired(false); });
-            passOver([&] { field.setAttributes(source.attributes); });
-            passOver([&] { field.setDefaultValue(source.defaultValue); });
+            passOver([&] { field.setAttributes(column.attributes); });
+            passOver([&] { field.setDefaultValue(column.defaultValue); });
             table.appendField(field);
         }
         return table;
@@ -112,20 +112,40 @@ std::int16_t ascifformat(jet::Database& clinical, jet::Database& templ)
     }
 }
 
+// The template's definitions, in one read; no row of its tables is read. When a definition is
+// damaged, each table is read on its own, so that only the damaged one is passed over.
+std::vector<jet::TableInfo> templateTables(jet::Database& templ)
+{
+    try {
+        return templ.catalogue();
+    } catch (const std::exception&) {
+    }
+    std::vector<jet::TableInfo> tables;
+    QStringList names;
+    passOver([&] { names = templ.tableNames(); });
+    for (const QString& name : names)
+        passOver([&] { tables.push_back({name, templ.fields(name)}); });
+    return tables;
+}
+
 void formatearbase(jet::Database& clinical, jet::Database* templ, Writes& writes)
 {
     if (!templ)
         return;
     QStringList present;
-    QStringList tables;
+    std::vector<jet::TableInfo> tables;
     passOver([&] { present = clinical.tableNames(); });
-    passOver([&] { tables = templ->tableNames(); });
-    for (const QString& name : tables) {
-        if (hasTable(present, name))
+    passOver([&] { tables = templateTables(*templ); });
+    std::vector<jet::TableDef> missing;
+    for (const jet::TableInfo& source : tables) {
+        if (hasTable(present, source.name))
             continue;  // an existing table stays as it is
-        if (const std::optional<jet::TableDef> table = definition(*templ, name))
-            writes.write([&] { clinical.appendTable(*table); });
+        if (std::optional<jet::TableDef> table = definition(source))
+            missing.push_back(std::move(*table));
     }
+    // One write for them all; a table the engine refuses is passed over.
+    if (!missing.empty())
+        writes.write([&] { clinical.appendTables(missing); });
     passOver([&] { clinical.refresh(); });
 }
 

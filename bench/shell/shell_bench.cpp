@@ -84,7 +84,7 @@ void BM_BootstrapFresh(benchmark::State& st)
         bootstrap::run({layout.database(), kPassword, layout.moduleFolder() + "/basegin.gio"});
     }
 }
-BENCHMARK(BM_BootstrapFresh)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BootstrapFresh)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // The first open of a protected database in a process derives the password's key (slow on purpose).
 void BM_FirstOpenWithPassword(benchmark::State& st)
@@ -150,11 +150,16 @@ QString sqlType(jet::FieldType type)
     }
 }
 
+// The same tables made with plain SQL on a new file, after the same preparation as the fresh
+// bootstrap's (a host installation and its key derived), so that both run from the same state of
+// the machine's caches.
 void BM_PlainSqlTables(benchmark::State& st)
 {
     for (auto _ : st) {
         st.PauseTiming();
         QTemporaryDir dir;
+        const host::Layout layout = makeHost(dir);
+        jet::Database::open(layout.database(), kPassword);
         const QByteArray path = dir.filePath("plain.db").toUtf8();
         st.ResumeTiming();
         sqlite3* db = nullptr;
@@ -171,7 +176,7 @@ void BM_PlainSqlTables(benchmark::State& st)
         sqlite3_close(db);
     }
 }
-BENCHMARK(BM_PlainSqlTables)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PlainSqlTables)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
 
@@ -184,6 +189,6 @@ int main(int argc, char** argv)
     return bench::runWithRatios(
         argc, argv,
         // The main window's figure holds the header's 500 ms timer; it has no floor of its own.
-        {{"bootstrap of a fresh database", "BM_BootstrapFresh/iterations:10", "BM_PlainSqlTables/iterations:10"},
+        {{"bootstrap of a fresh database", "BM_BootstrapFresh/iterations:30", "BM_PlainSqlTables/iterations:30"},
          {"bootstrap of a complete database", "BM_BootstrapComplete/iterations:10", "BM_ReadCatalogue/iterations:10"}});
 }

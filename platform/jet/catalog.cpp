@@ -179,12 +179,36 @@ QStringList tableNames(Connection& c)
     });
 }
 
+namespace {
+
+// The first name in `table` that is the same as `name`. An ASCII name can only be the
+// same as a name equal to it but for ASCII case or one holding other characters, so SQLite hands
+// over just those; any other name is compared with every one.
+std::optional<QString> findName(Connection& c, const char* table, const char* order, const QString& name)
+{
+    return c.guard([&]() -> std::optional<QString> {
+        const bool ascii = isAscii(name);
+        std::string sql = std::string("SELECT name FROM ") + table;
+        if (ascii)
+            sql += " WHERE name = ? COLLATE NOCASE OR length(name) <> length(CAST(name AS BLOB))";
+        sql += order;
+        auto st = c.statement(sql);
+        if (ascii)
+            st->bind(1, utf8(name));
+        while (st->executeStep()) {
+            QString stored = text(st->getColumn(0));
+            if (sameName(stored, name))
+                return stored;
+        }
+        return std::nullopt;
+    });
+}
+
+}  // namespace
+
 std::optional<QString> findTable(Connection& c, const QString& name)
 {
-    for (const QString& t : tableNames(c))
-        if (sameName(t, name))
-            return t;
-    return std::nullopt;
+    return findName(c, "_jet_tables", " ORDER BY seq", name);
 }
 
 QString requireTable(Connection& c, const QString& name)
@@ -194,6 +218,33 @@ QString requireTable(Connection& c, const QString& name)
     throw Error(ErrorKind::NoSuchTable, QStringLiteral("No se encontró la tabla %1").arg(name));
 }
 
+namespace {
+
+// One field from the columns name, type, size, attributes, allow_zero_length, required,
+// default_type, default_value, starting at column `first`.
+FieldDef fieldFromRow(SQLite::Statement& st, int first, const QString& table)
+{
+    FieldDef f;
+    f.name = text(st.getColumn(first));
+    const auto type = typeFromCode(st.getColumn(first + 1).getString());
+    if (!type)
+        throw Error(ErrorKind::NotADatabase,
+                    QStringLiteral("La definición del campo %1 de la tabla %2 está dañada").arg(f.name, table));
+    f.type = *type;
+    f.size = st.getColumn(first + 2).getInt();
+    f.attributes = st.getColumn(first + 3).getInt();
+    f.allowZeroLength = st.getColumn(first + 4).getInt() != 0;
+    f.required = st.getColumn(first + 5).getInt() != 0;
+    if (!st.getColumn(first + 6).isNull()) {
+        QVariant d(text(st.getColumn(first + 7)));
+        if (d.convert(QMetaType(st.getColumn(first + 6).getInt())))
+            f.defaultValue = d;
+    }
+    return f;
+}
+
+}  // namespace
+
 std::vector<FieldDef> readFields(Connection& c, const QString& table)
 {
     return c.guard([&] {
@@ -201,41 +252,48 @@ std::vector<FieldDef> readFields(Connection& c, const QString& table)
         auto st = c.statement("SELECT name, type, size, attributes, allow_zero_length, required, default_type,"
                               " default_value FROM _jet_fields WHERE tbl = ? ORDER BY pos");
         st->bind(1, utf8(table));
-        while (st->executeStep()) {
-            FieldDef f;
-            f.name = text(st->getColumn(0));
-            const auto type = typeFromCode(st->getColumn(1).getString());
-            if (!type)
-                throw Error(ErrorKind::NotADatabase,
-                            QStringLiteral("La definición del campo %1 de la tabla %2 está dañada").arg(f.name, table));
-            f.type = *type;
-            f.size = st->getColumn(2).getInt();
-            f.attributes = st->getColumn(3).getInt();
-            f.allowZeroLength = st->getColumn(4).getInt() != 0;
-            f.required = st->getColumn(5).getInt() != 0;
-            if (!st->getColumn(6).isNull()) {
-                QVariant d(text(st->getColumn(7)));
-                if (d.convert(QMetaType(st->getColumn(6).getInt())))
-                    f.defaultValue = d;
-            }
-            fields.push_back(std::move(f));
-        }
+        while (st->executeStep())
+            fields.push_back(fieldFromRow(*st, 0, table));
         return fields;
+    });
+}
+
+std::vector<TableInfo> readCatalogue(Connection& c)
+{
+    return c.guard([&] {
+        std::vector<TableInfo> tables;
+        // One statement, so one read of the file however many tables it has.
+        auto st = c.statement("SELECT t.name, f.name, f.type, f.size, f.attributes, f.allow_zero_length, f.required,"
+                              " f.default_type, f.default_value FROM _jet_tables t LEFT JOIN _jet_fields f"
+                              " ON f.tbl = t.name ORDER BY t.seq, f.pos");
+        while (st->executeStep()) {
+            const QString table = text(st->getColumn(0));
+            if (tables.empty() || tables.back().name != table)
+                tables.push_back({table, {}});
+            if (!st->getColumn(1).isNull())
+                tables.back().fields.push_back(fieldFromRow(*st, 1, table));
+        }
+        return tables;
     });
 }
 
 bool nameTaken(Connection& c, const QString& name)
 {
+    return findName(c, "sqlite_schema", "", name).has_value();
+}
+
+QStringList takenNames(Connection& c)
+{
     return c.guard([&] {
-        auto st = c.statement("SELECT name FROM sqlite_schema");
+        QStringList names;
+        auto st = c.statement("SELECT name FROM _jet_tables UNION ALL SELECT name FROM sqlite_schema");
         while (st->executeStep())
-            if (sameName(text(st->getColumn(0)), name))
-                return true;
-        return false;
+            names << text(st->getColumn(0));
+        return names;
     });
 }
 
-void createTable(Connection& c, const QString& table, const std::vector<FieldDef>& fields)
+void createSqlTable(Connection& c, const QString& table, const std::vector<FieldDef>& fields)
 {
     c.guard([&] {
         std::string sql = "CREATE TABLE " + quoted(table) + " (\"" + kRowKey
@@ -244,6 +302,12 @@ void createTable(Connection& c, const QString& table, const std::vector<FieldDef
             sql += ", " + quoted(f.name) + " " + sqlType(f.type);
         sql += ")";
         c.exec(sql.c_str());
+    });
+}
+
+void insertCatalogue(Connection& c, const QString& table, const std::vector<FieldDef>& fields)
+{
+    c.guard([&] {
         {
             auto st = c.statement("INSERT INTO _jet_tables (name) VALUES (?)");
             st->bind(1, utf8(table));
@@ -256,6 +320,12 @@ void createTable(Connection& c, const QString& table, const std::vector<FieldDef
                 insertCounter(c, table, f.name, 1);
         }
     });
+}
+
+void createTable(Connection& c, const QString& table, const std::vector<FieldDef>& fields)
+{
+    createSqlTable(c, table, fields);
+    insertCatalogue(c, table, fields);
 }
 
 void addField(Connection& c, const QString& table, const FieldDef& field)

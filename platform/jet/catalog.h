@@ -30,10 +30,18 @@ QStringList tableNames(Connection& c);
 std::optional<QString> findTable(Connection& c, const QString& name);
 QString requireTable(Connection& c, const QString& name);  // NoSuchTable
 std::vector<FieldDef> readFields(Connection& c, const QString& table);
+std::vector<TableInfo> readCatalogue(Connection& c);
 
 // A name SQLite holds already, compared without regard to case (tables of other programs included).
 bool nameTaken(Connection& c, const QString& name);
+// Every name in the catalogue and every name SQLite holds, in no order.
+QStringList takenNames(Connection& c);
+// The table and its catalogue rows. Several tables are made faster by making every SQL table
+// first and their catalogue rows after: each new SQL table makes SQLite prepare again the
+// statements used after it.
 void createTable(Connection& c, const QString& table, const std::vector<FieldDef>& fields);
+void createSqlTable(Connection& c, const QString& table, const std::vector<FieldDef>& fields);
+void insertCatalogue(Connection& c, const QString& table, const std::vector<FieldDef>& fields);
 void addField(Connection& c, const QString& table, const FieldDef& field);
 void storeAllowZeroLength(Connection& c, const QString& table, const QString& field, bool allow);
 // The next auto number of table.field; the caller's write transaction keeps it persisted.

@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace jet {
@@ -282,7 +283,16 @@ QStringList Database::tableNames() const
 std::vector<FieldDef> Database::fields(const QString& table) const
 {
     Connection& c = *d->connection;
+    // A table always has fields, so rows under the name as given are that table's.
+    std::vector<FieldDef> fields = detail::readFields(c, table);
+    if (!fields.empty())
+        return fields;
     return detail::readFields(c, detail::requireTable(c, table));
+}
+
+std::vector<TableInfo> Database::catalogue() const
+{
+    return detail::readCatalogue(*d->connection);
 }
 
 namespace {
@@ -315,17 +325,87 @@ void Database::appendTable(const TableDef& table)
     if (table.fields().empty())
         throw Error(ErrorKind::InvalidState, QStringLiteral("La tabla %1 no tiene campos").arg(name));
     Connection& c = *d->connection;
-    refuseTakenTable(c, name);
+    // Outside a transaction a first look spares the wait for the write lock; inside one the look
+    // under the transaction is enough.
+    if (!c.inUserTransaction())
+        refuseTakenTable(c, name);
     WriteTransaction t(c);
     refuseTakenTable(c, name);
     detail::createTable(c, name, table.fields());
     t.commit();
 }
 
+std::vector<std::optional<Error>> Database::appendTables(const std::vector<TableDef>& tables)
+{
+    std::vector<std::optional<Error>> refusals(tables.size());
+    std::vector<QString> names(tables.size());
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        try {
+            detail::checkName(tables[i].name(), "tabla");
+            names[i] = detail::normalizedName(tables[i].name());
+            if (tables[i].fields().empty())
+                throw Error(ErrorKind::InvalidState, QStringLiteral("La tabla %1 no tiene campos").arg(names[i]));
+        } catch (const Error& e) {
+            refusals[i] = e;
+        }
+    }
+    const auto allRefused = [&] {
+        return std::all_of(refusals.begin(), refusals.end(), [](const auto& r) { return r.has_value(); });
+    };
+    QStringList taken;
+    const auto isTaken = [&](const QString& name) {
+        return std::any_of(taken.begin(), taken.end(), [&](const QString& t) { return detail::sameName(t, name); });
+    };
+    const auto refuseTaken = [&] {
+        for (std::size_t i = 0; i < tables.size(); ++i)
+            if (!refusals[i] && isTaken(names[i]))
+                refusals[i] = Error(ErrorKind::AlreadyExists, QStringLiteral("La tabla %1 ya existe").arg(names[i]));
+    };
+    if (allRefused())
+        return refusals;
+    Connection& c = *d->connection;
+    if (!c.inUserTransaction()) {
+        // A first look spares the wait for the write lock when there is nothing to make.
+        taken = detail::takenNames(c);
+        refuseTaken();
+        if (allRefused())
+            return refusals;
+    }
+    WriteTransaction t(c);
+    taken = detail::takenNames(c);
+    refuseTaken();
+    std::vector<std::size_t> made;
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        if (refusals[i])
+            continue;
+        if (isTaken(names[i])) {  // twice in the list
+            refusals[i] = Error(ErrorKind::AlreadyExists, QStringLiteral("La tabla %1 ya existe").arg(names[i]));
+            continue;
+        }
+        try {
+            detail::createSqlTable(c, names[i], tables[i].fields());
+        } catch (const Error& e) {
+            // A refused statement leaves the transaction as it was; a failure of the file ends it.
+            const bool refused = e.sqliteCode() == SQLITE_ERROR || e.sqliteCode() == SQLITE_CONSTRAINT;
+            if (!refused || sqlite3_get_autocommit(c.handle()))
+                throw;
+            refusals[i] = e;
+            continue;
+        }
+        taken << names[i];
+        made.push_back(i);
+    }
+    for (std::size_t i : made)
+        detail::insertCatalogue(c, names[i], tables[i].fields());
+    t.commit();
+    return refusals;
+}
+
 void Database::appendField(const QString& table, const Field& field)
 {
     Connection& c = *d->connection;
-    tableWithoutField(c, table, field.def().name);
+    if (!c.inUserTransaction())
+        tableWithoutField(c, table, field.def().name);
     WriteTransaction t(c);
     const QString stored = tableWithoutField(c, table, field.def().name);
     detail::addField(c, stored, field.def());

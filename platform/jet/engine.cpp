@@ -50,10 +50,21 @@ QString normalizedName(const QString& name)
     return name.normalized(QString::NormalizationForm_C);
 }
 
+bool isAscii(const QString& s)
+{
+    for (QChar c : s)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
 bool sameName(const QString& a, const QString& b)
 {
     if (a == b)
         return true;
+    // ASCII is its own normal form, and folds case only within ASCII.
+    if (isAscii(a) && isAscii(b))
+        return a.size() == b.size() && QString::compare(a, b, Qt::CaseInsensitive) == 0;
     return QString::compare(normalizedName(a), normalizedName(b), Qt::CaseInsensitive) == 0;
 }
 

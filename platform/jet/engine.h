@@ -32,6 +32,7 @@ inline constexpr char kRowVersion[] = "_jet_version";
 // Names as stored: Unicode NFC. Compared as Jet compares them: without regard to case.
 QString normalizedName(const QString& name);
 bool sameName(const QString& a, const QString& b);
+bool isAscii(const QString& s);
 // Names the engine keeps for itself (its own tables and the key column), or SQLite's.
 bool isReservedName(const QString& name);
 // A valid table or field name, else InvalidName.

@@ -118,6 +118,12 @@ private:
     std::vector<FieldDef> m_fields;
 };
 
+// A table as stored: its name and its fields in their order.
+struct TableInfo {
+    QString name;
+    std::vector<FieldDef> fields;
+};
+
 class Database;
 
 // How long a connection waits for another connection's lock before failing with Locked, for every
@@ -225,10 +231,16 @@ public:
     // The tables in the engine's order (creation order), names as stored; internal tables left out.
     QStringList tableNames() const;
     std::vector<FieldDef> fields(const QString& table) const;  // NoSuchTable
+    // Every table with its fields, as tableNames() and fields() give them, read at once.
+    std::vector<TableInfo> catalogue() const;
 
     // Each of these checks before it writes: a refusal (AlreadyExists, NoSuchTable, NoSuchField,
     // PropertyRefused) and a property already as asked begin no write, so they never wait for a lock.
-    void appendTable(const TableDef& table);                     // whole or nothing; AlreadyExists
+    void appendTable(const TableDef& table);  // whole or nothing; AlreadyExists
+    // Several tables in one write, each whole or not at all: for each, nothing when it was made or
+    // the refusal of it (InvalidName, InvalidState, AlreadyExists, a refused definition). A
+    // failure of the file (Locked, Io) throws and makes none. Cheaper than one appendTable each.
+    std::vector<std::optional<Error>> appendTables(const std::vector<TableDef>& tables);
     void appendField(const QString& table, const Field& field);  // NoSuchTable, AlreadyExists
     void setAllowZeroLength(const QString& table, const QString& field, bool allow);
     void refresh();

@@ -213,6 +213,23 @@ TEST_F(Bootstrap, ATableWithARefusedColumnIsNotCreated)
     EXPECT_EQ(db->fields("AntGeneral").size(), jet::Database::open(paths().templateFile)->fields("AntGeneral").size());
 }
 
+// A damaged definition in the template keeps only its own table out.
+TEST_F(Bootstrap, ADamagedTemplateDefinitionKeepsOnlyItsTableOut)
+{
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(paths().templateFile.toUtf8().constData(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "UPDATE _jet_fields SET type = 'Nada' WHERE tbl = 'Diagnostico' AND pos = 1", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_changes(raw), 1);
+    sqlite3_close(raw);
+
+    bootstrap::run(paths());
+    const QStringList made = open()->tableNames();
+    EXPECT_FALSE(made.contains("Diagnostico"));
+    EXPECT_EQ(made.size(), 1 + static_cast<int>(schema::moduleTables().size()) - 1) << made.join(", ").toStdString();
+}
+
 TEST_F(Bootstrap, DamagedTemplateOrWrongPasswordChangeNothing)
 {
     auto wrong = paths();

@@ -182,6 +182,17 @@ TEST_F(TableDefinitions, ATableNamedLikeAnExistingOneWithoutRegardToCaseIsRefuse
     EXPECT_EQ(db().tableNames(), (QStringList{"NacimientoNIño", "ecosg"}));
     EXPECT_EQ(db().fields("NacimientoNIño"), before);
     EXPECT_EQ(db().fields("nacimientoniño"), before) << "tables are found without regard to case";
+
+    // A name of other letters may be the same as a plain one: "ſ" is an "s" without regard to case.
+    db().appendTable(datedTable(QStringLiteral("Caſo")));
+    for (const char* same : {"CASO", "caso", "CAſO"}) {
+        SCOPED_TRACE(same);
+        EXPECT_EQ(errorOf([&] { db().appendTable(datedTable(QString::fromUtf8(same))); }), ErrorKind::AlreadyExists);
+        EXPECT_EQ(db().fields(QString::fromUtf8(same)), datedTable().fields());
+        EXPECT_EQ(db().openRecordset(QString::fromUtf8(same))->recordCount(), 0);
+    }
+    // A name given decomposed is the composed one.
+    EXPECT_EQ(db().fields(QStringLiteral("NacimientoNIn\u0303o")), before);
 }
 
 TEST_F(TableDefinitions, FieldDefinitionsReadBackAsTheyWereCreated)
@@ -300,6 +311,68 @@ TEST_F(TableDefinitions, AppendingATableIsWholeOrNothing)
     EXPECT_FALSE(raw(SQLite::OPEN_READONLY)->tableExists("Rutina")) << "a half-made table was left behind";
 }
 
+TEST_F(TableDefinitions, SeveralTablesAppendedAtOnceAreEachWholeOrNothing)
+{
+    db().appendTable(datedTable("Rutina"));
+    TableDef wide("Ancha");  // more columns than SQLite takes: the engine refuses only this one
+    for (int i = 0; i < 2001; ++i)
+        wide.appendField(Field(QStringLiteral("C%1").arg(i), FieldType::Integer));
+    TableDef numbered("Ecografia");
+    numbered.appendField(field("Num", FieldType::Long, 0, false, dbAutoIncrField));
+    numbered.appendField(field("Nota", FieldType::Memo, 0, true));
+    const std::vector<TableDef> tables{datedTable("Diagnostico"),
+                                       datedTable("RUTINA"),
+                                       table("a.b", {field("A", FieldType::Long)}),
+                                       TableDef("Vacia"),
+                                       numbered,
+                                       datedTable("diagnostico"),
+                                       wide,
+                                       datedTable("Última")};
+    const quint64 before = writeTransactionCount();
+
+    const auto refusals = db().appendTables(tables);
+
+    ASSERT_EQ(refusals.size(), tables.size());
+    const std::vector<std::optional<ErrorKind>> expected{
+        std::nullopt, ErrorKind::AlreadyExists, ErrorKind::InvalidName, ErrorKind::InvalidState,
+        std::nullopt, ErrorKind::AlreadyExists, ErrorKind::Io,          std::nullopt};
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        SCOPED_TRACE(tables[i].name().toStdString());
+        EXPECT_EQ(refusals[i] ? std::optional(refusals[i]->kind()) : std::nullopt, expected[i]);
+    }
+    EXPECT_EQ(writeTransactionCount(), before + 1) << "one write for them all";
+    const auto again = reopen();
+    EXPECT_EQ(again->tableNames(), (QStringList{"Rutina", "Diagnostico", "Ecografia", "Última"}));
+    EXPECT_EQ(again->fields("Ecografia"), numbered.fields());
+    EXPECT_FALSE(raw(SQLite::OPEN_READONLY)->tableExists("Ancha")) << "a refused table was left behind";
+    auto rs = again->openRecordset("Ecografia");
+    rs->addNew();
+    EXPECT_EQ(rs->value("Num"), QVariant(1)) << "the auto number's counter was made";
+    rs->update();
+}
+
+TEST_F(TableDefinitions, TheCatalogueReadsEveryTableAsTableNamesAndFieldsDo)
+{
+    TableDef numbered("Ecografía");
+    numbered.appendField(field("Num", FieldType::Long, 0, false, dbAutoIncrField));
+    numbered.appendField(field("Meato Uretral", FieldType::Text, 80, true));
+    for (const TableDef& t : {datedTable("Rutina"), numbered, datedTable("1tri")})
+        db().appendTable(t);
+    const auto read = reopen();
+    const std::vector<TableInfo> catalogue = read->catalogue();
+    ASSERT_EQ(catalogue.size(), 3u);
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        EXPECT_EQ(catalogue[i].name, read->tableNames()[static_cast<int>(i)]);
+        EXPECT_EQ(catalogue[i].fields, read->fields(catalogue[i].name));
+    }
+    Database::create(filePath("vacia.mdb"));
+    EXPECT_TRUE(Database::open(filePath("vacia.mdb"))->catalogue().empty());
+
+    raw()->exec("UPDATE _jet_fields SET type = 'Nada' WHERE tbl = 'Rutina' AND pos = 1");
+    EXPECT_EQ(errorOf([&] { read->catalogue(); }), ErrorKind::NotADatabase);
+    EXPECT_EQ(read->fields("1tri"), datedTable("1tri").fields()) << "the other tables still read";
+}
+
 TEST_F(TableDefinitions, FieldsAppendedToAnExistingTable)
 {
     db().appendTable(datedTable("Rutina"));
@@ -398,6 +471,9 @@ TEST_F(TableDefinitions, RefusalsAndPropertiesAlreadySetBeginNoWriteEvenUnderALo
     EXPECT_EQ(errorOf([&] { db().appendField("Rutina", Field("hgbr", FieldType::Memo)); }), ErrorKind::AlreadyExists);
     EXPECT_EQ(errorOf([&] { db().appendField("NoHay", Field("HgbR", FieldType::Memo)); }), ErrorKind::NoSuchTable);
     EXPECT_EQ(errorOf([&] { db().appendTable(datedTable("RUTINA")); }), ErrorKind::AlreadyExists);
+    const auto refusals = db().appendTables({datedTable("rutina"), TableDef("Vacia")});
+    ASSERT_EQ(refusals.size(), 2u);
+    EXPECT_EQ(refusals[0]->kind(), ErrorKind::AlreadyExists);
     EXPECT_EQ(errorOf([&] { db().setAllowZeroLength("Rutina", "Nota", true); }), std::nullopt);
     EXPECT_EQ(errorOf([&] { db().setAllowZeroLength("rutina", "hgbr", false); }), std::nullopt);
     EXPECT_EQ(errorOf([&] { db().setAllowZeroLength("Rutina", "Marca", true); }), ErrorKind::PropertyRefused);
