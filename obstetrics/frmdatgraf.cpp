@@ -3,6 +3,7 @@
 #include "frmagregmed.h"
 #include "frmgraficos.h"
 
+#include "records/recordselectors.h"
 #include "shell/context.h"
 #include "win/controls.h"
 #include "win/layout.h"
@@ -87,8 +88,7 @@ FrmDatGraf::FrmDatGraf()
                             | QAbstractItemView::AnyKeyPressed);
     m_grid->horizontalHeader()->setSectionsClickable(false);
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    RecordSelectors::install(m_grid);
     // The current row stays marked when the grid has no focus.
     QPalette palette = m_grid->palette();
     for (auto role : {QPalette::Highlight, QPalette::HighlightedText})

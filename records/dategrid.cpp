@@ -1,5 +1,7 @@
 #include "dategrid.h"
 
+#include "recordselectors.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -52,9 +54,7 @@ DateGrid::DateGrid(jet::DataControl& data, std::vector<jet::RecordsetModel::Colu
     m_view->setTabKeyNavigation(false);
     m_view->horizontalHeader()->setStretchLastSection(true);
     m_view->horizontalHeader()->setSectionsClickable(false);
-    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
-    m_view->verticalHeader()->setMinimumWidth(m_view->fontMetrics().height());
+    RecordSelectors::install(m_view);
 
     // The current row stays marked when the grid has no focus.
     QPalette palette = m_view->palette();

@@ -7,6 +7,8 @@
 #include "jet/jet.h"
 #include "jet/values.h"
 
+#include "rounds.h"
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -307,41 +309,6 @@ double addsBySqlite(bool encrypted, bool autoNumber)
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// Other work on the machine makes times drift, the adds' most (they are bound by the disk's syncs):
-// a figure and its floor are measured in alternate rounds, and the ratio is the median of the
-// rounds' own.
-struct Pair {
-    double figure;
-    double floor;
-    double ratio;
-};
-
-Pair alternate(const std::function<double()>& figure, const std::function<double()>& floor)
-{
-    constexpr int kRounds = 5;
-    std::vector<double> figures, floors, ratios;
-    for (int i = 0; i < kRounds; ++i) {
-        figures.push_back(figure());
-        floors.push_back(floor());
-        ratios.push_back(figures.back() / floors.back());
-    }
-    return {median(figures), median(floors), median(ratios)};
-}
-
-void printLine(const char* what, double figure, double floor, double ratio, double goal)
-{
-    char goalText[16] = "";
-    if (goal > 0)
-        std::snprintf(goalText, sizeof goalText, "%.1f", goal);
-    std::printf("%-56s %10.2f %10.2f %7.2f %6s\n", what, figure, floor, ratio, goalText);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -352,7 +319,7 @@ int main(int argc, char** argv)
     walkByEngine(true);
     walkByEngine(false);
 
-    std::printf("%-56s %10s %10s %7s %6s\n", "", "figure ms", "floor ms", "ratio", "goal");
+    bench::printHeader();
     const std::function<int()> engineEncrypted = [] { return walkByEngine(true); };
     const std::function<int()> enginePlain = [] { return walkByEngine(false); };
     const std::function<int()> sqliteText = [] { return walkBySqlite(false, false); };
@@ -379,9 +346,7 @@ int main(int argc, char** argv)
          [&] { return perWalk(sqliteText); }, 0},
     };
     for (const auto& w : walks) {
-        const Pair measured = alternate(w.figure, w.floor);
-        printLine(w.what, measured.figure, measured.floor, measured.ratio, w.goal);
-        std::fflush(stdout);
+        bench::printLine(w.what, bench::alternate(w.figure, w.floor), w.goal);
     }
     if (!adds)
         return 0;
@@ -398,11 +363,10 @@ int main(int argc, char** argv)
         {"adds, the cipher alone: SQLite encrypted / plain", false, true, false, 0},
     };
     for (const auto& p : pairs) {
-        const Pair measured = alternate(
+        const bench::Pair measured = bench::alternate(
             [&] { return p.engine ? addsByEngine(p.encrypted, p.autoNumber) : addsBySqlite(true, p.autoNumber); },
             [&] { return addsBySqlite(false, p.autoNumber); });
-        printLine(p.what, measured.figure, measured.floor, measured.ratio, p.goal);
-        std::fflush(stdout);
+        bench::printLine(p.what, measured, p.goal);
     }
     return 0;
 }

@@ -7,11 +7,16 @@
 #include "shell/windows.h"
 #include "win/system.h"
 
-#include "ratios.h"
+#include "rounds.h"
+
+#include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTableView>
 #include <QTemporaryDir>
+
+#include <stdexcept>
 
 namespace {
 
@@ -63,46 +68,89 @@ Installation& installation()
     return *g_installation;
 }
 
-void BM_OpenListWindow(benchmark::State& st)
+// Tells when the grid's rows have been painted on the screen.
+class PaintWatch : public QObject {
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+constexpr int kPerRound = 10;
+
+// Opening the window up to the first painting of its grid's rows on the screen; closing it is not
+// timed.
+double perOpen()
 {
     windows::Table& open = installation().menu->context().windows();
-    for (auto _ : st) {
+    qint64 nanoseconds = 0;
+    for (int i = 0; i < kPerRound; ++i) {
+        QElapsedTimer timer;
+        timer.start();
         auto* w = open.load<frmpapani>();
+        PaintWatch watch;
+        w->grid()->view()->viewport()->installEventFilter(&watch);
         w->show();
-        QCoreApplication::processEvents();
-        if (w->grid()->model()->rowCount() != kRows)
-            st.SkipWithError("the grid does not show every row");
-        benchmark::DoNotOptimize(w->grid()->view()->grab());
-        st.PauseTiming();
+        for (int pass = 0; pass < 1000 && !watch.painted; ++pass)
+            QCoreApplication::processEvents();
+        nanoseconds += timer.nsecsElapsed();
+        if (!watch.painted || w->grid()->model()->rowCount() != kRows)
+            throw std::runtime_error("the grid does not show every row");
+        w->grid()->view()->viewport()->removeEventFilter(&watch);
         w->unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        st.ResumeTiming();
     }
+    return static_cast<double>(nanoseconds) / 1e6 / kPerRound;
 }
-BENCHMARK(BM_OpenListWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_EngineWalk(benchmark::State& st)
+double perWalk()
 {
     const Installation& i = installation();
-    for (auto _ : st) {
+    qint64 nanoseconds = 0;
+    for (int n = 0; n < kPerRound; ++n) {
+        QElapsedTimer timer;
+        timer.start();
         const auto db = jet::Database::open(i.layout.database(), kPassword);
         const auto rs = db->openRecordset(kQuery);
-        for (; !rs->eof(); rs->moveNext())
+        int rows = 0;
+        for (; !rs->eof(); rs->moveNext(), ++rows)
             benchmark::DoNotOptimize(rs->value(QStringLiteral("Fecha")));
+        nanoseconds += timer.nsecsElapsed();
+        if (rows != kRows)
+            throw std::runtime_error("wrong row count");
     }
+    return static_cast<double>(nanoseconds) / 1e6 / kPerRound;
 }
-BENCHMARK(BM_EngineWalk)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The offscreen platform warns at every window it shows that it keeps no size hints; the warning
+// says nothing here, and writing it would be timed with the window.
+void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1String("propagateSizeHints")))
+        return;
+    qt_message_output(type, context, message);
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    qInstallMessageHandler(quietOffscreen);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int result = bench::runWithRatios(
-        argc, argv,
-        {{"open a list window on 10,000 rows", "BM_OpenListWindow/min_time:2.000", "BM_EngineWalk/min_time:2.000"}});
+    // The installation, the key's derivation and a first window, before anything is timed.
+    perOpen();
+    perWalk();
+    bench::printHeader();
+    bench::printLine("open a list window on 10,000 rows / the engine's walk", bench::alternate(perOpen, perWalk, 15),
+                     2.0);
     g_installation.reset();
-    return result;
+    return 0;
 }

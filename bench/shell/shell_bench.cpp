@@ -8,7 +8,7 @@
 #include "shell/frmmenuopt.h"
 #include "win/system.h"
 
-#include "ratios.h"
+#include "rounds.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -22,6 +22,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -72,20 +75,6 @@ void BM_BareMdiWithTree(benchmark::State& st)
 }
 BENCHMARK(BM_BareMdiWithTree)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_BootstrapFresh(benchmark::State& st)
-{
-    for (auto _ : st) {
-        st.PauseTiming();
-        QTemporaryDir dir;
-        const host::Layout layout = makeHost(dir);
-        // The password's slow derivation runs once per process and salt; it is measured apart.
-        jet::Database::open(layout.database(), kPassword);
-        st.ResumeTiming();
-        bootstrap::run({layout.database(), kPassword, layout.moduleFolder() + "/basegin.gio"});
-    }
-}
-BENCHMARK(BM_BootstrapFresh)->Unit(benchmark::kMillisecond)->Iterations(30);
-
 // The first open of a protected database in a process derives the password's key (slow on purpose).
 void BM_FirstOpenWithPassword(benchmark::State& st)
 {
@@ -109,34 +98,6 @@ void BM_LaterOpenWithPassword(benchmark::State& st)
 }
 BENCHMARK(BM_LaterOpenWithPassword)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void BM_BootstrapComplete(benchmark::State& st)
-{
-    QTemporaryDir dir;
-    const host::Layout layout = makeHost(dir);
-    const bootstrap::Paths paths{layout.database(), kPassword, layout.moduleFolder() + "/basegin.gio"};
-    bootstrap::run(paths);
-    for (auto _ : st)
-        bootstrap::run(paths);
-}
-BENCHMARK(BM_BootstrapComplete)->Unit(benchmark::kMillisecond)->Iterations(10);
-
-// What a complete database's bootstrap cannot do without: open both files and read their tables'
-// definitions.
-void BM_ReadCatalogue(benchmark::State& st)
-{
-    QTemporaryDir dir;
-    const host::Layout layout = makeHost(dir);
-    bootstrap::run({layout.database(), kPassword, layout.moduleFolder() + "/basegin.gio"});
-    for (auto _ : st) {
-        const auto clinical = jet::Database::open(layout.database(), kPassword);
-        const auto templ = jet::Database::open(layout.moduleFolder() + "/basegin.gio");
-        benchmark::DoNotOptimize(templ->tableNames());
-        for (const QString& table : clinical->tableNames())
-            benchmark::DoNotOptimize(clinical->fields(table));
-    }
-}
-BENCHMARK(BM_ReadCatalogue)->Unit(benchmark::kMillisecond)->Iterations(10);
-
 QString sqlType(jet::FieldType type)
 {
     switch (type) {
@@ -150,33 +111,82 @@ QString sqlType(jet::FieldType type)
     }
 }
 
-// The same tables made with plain SQL on a new file, after the same preparation as the fresh
-// bootstrap's (a host installation and its key derived), so that both run from the same state of
-// the machine's caches.
-void BM_PlainSqlTables(benchmark::State& st)
+// One host installation with its key derived, made before a round's timing starts.
+struct Prepared {
+    std::unique_ptr<QTemporaryDir> dir = std::make_unique<QTemporaryDir>();
+    host::Layout layout;
+
+    Prepared() : layout(makeHost(*dir)) { jet::Database::open(layout.database(), kPassword); }
+    bootstrap::Paths paths() const { return {layout.database(), kPassword, layout.moduleFolder() + "/basegin.gio"}; }
+};
+
+constexpr int kPerRound = 6;
+
+// Times `work` on each of a round's installations, each made (and its key derived) first and
+// untimed, so that every figure starts from the same state of the machine's caches.
+double perRound(const std::function<void(const Prepared&)>& work)
 {
-    for (auto _ : st) {
-        st.PauseTiming();
-        QTemporaryDir dir;
-        const host::Layout layout = makeHost(dir);
-        jet::Database::open(layout.database(), kPassword);
-        const QByteArray path = dir.filePath("plain.db").toUtf8();
-        st.ResumeTiming();
-        sqlite3* db = nullptr;
-        sqlite3_open(path.constData(), &db);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        for (const schema::Table& table : schema::moduleTables()) {
-            QStringList columns;
-            for (const jet::FieldDef& f : table.columns)
-                columns << "\"" + f.name + "\" " + sqlType(f.type);
-            const QByteArray sql = ("CREATE TABLE \"" + table.name + "\" (" + columns.join(", ") + ")").toUtf8();
-            sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
-        }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+    qint64 nanoseconds = 0;
+    for (int i = 0; i < kPerRound; ++i) {
+        const Prepared prepared;
+        QElapsedTimer timer;
+        timer.start();
+        work(prepared);
+        nanoseconds += timer.nsecsElapsed();
     }
+    return static_cast<double>(nanoseconds) / 1e6 / kPerRound;
 }
-BENCHMARK(BM_PlainSqlTables)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void bootstrapFresh(const Prepared& p)
+{
+    bootstrap::run(p.paths());
+}
+
+// The floor of a fresh bootstrap: the module's tables made with plain SQL on a new file, in one
+// transaction.
+void plainSqlTables(const QString& file)
+{
+    const QByteArray path = file.toUtf8();
+    sqlite3* db = nullptr;
+    sqlite3_open(path.constData(), &db);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (const schema::Table& table : schema::moduleTables()) {
+        QStringList columns;
+        for (const jet::FieldDef& f : table.columns)
+            columns << "\"" + f.name + "\" " + sqlType(f.type);
+        const QByteArray sql = ("CREATE TABLE \"" + table.name + "\" (" + columns.join(", ") + ")").toUtf8();
+        sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// A complete database, bootstrapped again.
+double perCompleteRun(bool bootstrapAgain)
+{
+    static const Prepared complete = [] {
+        Prepared p;
+        bootstrap::run(p.paths());
+        return p;
+    }();
+    constexpr int kRuns = 20;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < kRuns; ++i) {
+        if (bootstrapAgain) {
+            bootstrap::run(complete.paths());
+        } else {
+            // What such a bootstrap cannot do without: open both files and read their tables'
+            // definitions.
+            const auto clinical = jet::Database::open(complete.layout.database(), kPassword);
+            const auto templ = jet::Database::open(complete.paths().templateFile);
+            benchmark::DoNotOptimize(templ->tableNames());
+            for (const QString& table : clinical->tableNames())
+                benchmark::DoNotOptimize(clinical->fields(table));
+        }
+    }
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6 / kRuns;
+}
 
 }  // namespace
 
@@ -186,9 +196,35 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return bench::runWithRatios(
-        argc, argv,
-        // The main window's figure holds the header's 500 ms timer; it has no floor of its own.
-        {{"bootstrap of a fresh database", "BM_BootstrapFresh/iterations:30", "BM_PlainSqlTables/iterations:30"},
-         {"bootstrap of a complete database", "BM_BootstrapComplete/iterations:10", "BM_ReadCatalogue/iterations:10"}});
+    // The main window's figure holds the header's 500 ms timer; it has no floor of its own.
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    std::printf("\n");
+    bench::printHeader();
+    bench::printLine(
+        "bootstrap of a fresh database / plain CREATE TABLEs",
+        bench::alternate(
+            [] { return perRound(bootstrapFresh); },
+            [] { return perRound([](const Prepared& p) { plainSqlTables(p.dir->filePath("plain.db")); }); }, 7),
+        2.0);
+    bench::printLine("  the same, the floor without the preparation",
+                     bench::alternate([] { return perRound(bootstrapFresh); },
+                                      [] {
+                                          qint64 nanoseconds = 0;
+                                          for (int i = 0; i < kPerRound; ++i) {
+                                              const QTemporaryDir dir;
+                                              QElapsedTimer timer;
+                                              timer.start();
+                                              plainSqlTables(dir.filePath("plain.db"));
+                                              nanoseconds += timer.nsecsElapsed();
+                                          }
+                                          return static_cast<double>(nanoseconds) / 1e6 / kPerRound;
+                                      },
+                                      7),
+                     0);
+    bench::printLine("bootstrap of a complete database / its catalogue read",
+                     bench::alternate([] { return perCompleteRun(true); }, [] { return perCompleteRun(false); }, 7), 0);
+    return 0;
 }

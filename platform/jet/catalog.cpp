@@ -65,23 +65,28 @@ const int kDefaultTypes[] = {QMetaType::Bool,      QMetaType::Int,       QMetaTy
                              QMetaType::ULongLong, QMetaType::Double,    QMetaType::Float, QMetaType::QString,
                              QMetaType::QDate,     QMetaType::QDateTime, QMetaType::QTime};
 
-void insertFieldRow(Connection& c, const QString& table, int position, const FieldDef& f)
+const char kInsertField[] = "INSERT INTO _jet_fields (tbl, pos, name, type, size, attributes, allow_zero_length,"
+                            " required, default_type, default_value) VALUES (?,?,?,?,?,?,?,?,?,?)";
+
+void insertFieldRow(SQLite::Statement& st, const std::string& table, int position, const FieldDef& f)
 {
-    auto st = c.statement("INSERT INTO _jet_fields (tbl, pos, name, type, size, attributes, allow_zero_length,"
-                          " required, default_type, default_value) VALUES (?,?,?,?,?,?,?,?,?,?)");
-    st->bind(1, utf8(table));
-    st->bind(2, position);
-    st->bind(3, utf8(f.name));
-    st->bind(4, typeCode(f.type));
-    st->bind(5, f.size);
-    st->bind(6, f.attributes);
-    st->bind(7, f.allowZeroLength ? 1 : 0);
-    st->bind(8, f.required ? 1 : 0);
+    st.bind(1, table);
+    st.bind(2, position);
+    st.bind(3, utf8(f.name));
+    st.bind(4, typeCode(f.type));
+    st.bind(5, f.size);
+    st.bind(6, f.attributes);
+    st.bind(7, f.allowZeroLength ? 1 : 0);
+    st.bind(8, f.required ? 1 : 0);
     if (f.defaultValue.isValid() && !f.defaultValue.isNull()) {
-        st->bind(9, f.defaultValue.typeId());
-        st->bind(10, utf8(f.defaultValue.toString()));
+        st.bind(9, f.defaultValue.typeId());
+        st.bind(10, utf8(f.defaultValue.toString()));
+    } else {
+        st.bind(9);
+        st.bind(10);
     }
-    st->exec();
+    st.exec();
+    st.reset();
 }
 
 void insertCounter(Connection& c, const QString& table, const QString& field, qint64 next)
@@ -266,12 +271,15 @@ std::vector<TableInfo> readCatalogue(Connection& c)
         auto st = c.statement("SELECT t.name, f.name, f.type, f.size, f.attributes, f.allow_zero_length, f.required,"
                               " f.default_type, f.default_value FROM _jet_tables t LEFT JOIN _jet_fields f"
                               " ON f.tbl = t.name ORDER BY t.seq, f.pos");
+        std::string last;
         while (st->executeStep()) {
-            const QString table = text(st->getColumn(0));
-            if (tables.empty() || tables.back().name != table)
-                tables.push_back({table, {}});
+            const SQLite::Column name = st->getColumn(0);
+            if (tables.empty() || last.compare(0, std::string::npos, name.getText(), name.getBytes()) != 0) {
+                last.assign(name.getText(), name.getBytes());
+                tables.push_back({text(name), {}});
+            }
             if (!st->getColumn(1).isNull())
-                tables.back().fields.push_back(fieldFromRow(*st, 1, table));
+                tables.back().fields.push_back(fieldFromRow(*st, 1, tables.back().name));
         }
         return tables;
     });
@@ -313,12 +321,14 @@ void insertCatalogue(Connection& c, const QString& table, const std::vector<Fiel
             st->bind(1, utf8(table));
             st->exec();
         }
+        const std::string name = utf8(table);
+        auto st = c.statement(kInsertField);
         int position = 0;
-        for (const FieldDef& f : fields) {
-            insertFieldRow(c, table, position++, f);
+        for (const FieldDef& f : fields)
+            insertFieldRow(*st, name, position++, f);
+        for (const FieldDef& f : fields)
             if (f.isAutoNumber())
                 insertCounter(c, table, f.name, 1);
-        }
     });
 }
 
@@ -341,7 +351,7 @@ void addField(Connection& c, const QString& table, const FieldDef& field)
             if (st->executeStep())
                 position = st->getColumn(0).getInt();
         }
-        insertFieldRow(c, table, position, field);
+        insertFieldRow(*c.statement(kInsertField), utf8(table), position, field);
         if (field.isAutoNumber()) {
             // The rows already there are numbered in their order of insertion.
             qint64 next = 1;

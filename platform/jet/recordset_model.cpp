@@ -79,6 +79,9 @@ QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0
         && section < static_cast<int>(m_columns.size()))
         return m_columns[static_cast<size_t>(section)].caption;
+    // Rows are not numbered: the row header is a record selector that marks the current row.
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+        return {};
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

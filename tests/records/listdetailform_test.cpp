@@ -18,6 +18,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -411,6 +413,37 @@ TEST_F(Form, KeysMoveTheCurrentRowAndEnterPicksIt)
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
     EXPECT_TRUE(view->findChildren<QLineEdit*>().isEmpty());  // no editor opened
     EXPECT_FALSE(view->model()->flags(view->model()->index(0, 0)) & Qt::ItemIsEditable);
+}
+
+// The rows are not numbered: the row header is a narrow record selector whose triangle follows
+// the current row, however many rows there are.
+TEST_F(Form, TheRecordSelectorMarksTheCurrentRow)
+{
+    seedRows(3);
+    open();
+    QTableView* view = w->grid()->view();
+    QHeaderView* selectors = view->verticalHeader();
+    EXPECT_FALSE(view->model()->headerData(0, Qt::Vertical).isValid());
+    EXPECT_LE(selectors->width(), view->fontMetrics().height() + 2);
+    // Dark pixels in the middle of each row's selector, as painted.
+    const auto marked = [&] {
+        const QImage image = selectors->grab().toImage();
+        std::vector<bool> rows;
+        for (int row = 0; row < 3; ++row) {
+            const int y = selectors->sectionViewportPosition(row) + selectors->sectionSize(row) / 2;
+            bool dark = false;
+            for (int x = 0; x < image.width(); ++x)
+                dark = dark || qGray(image.pixel(x, y)) < 96;
+            rows.push_back(dark);
+        }
+        return rows;
+    };
+    EXPECT_EQ(marked(), (std::vector<bool>{true, false, false}));
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(currentRow(), 2);
+    EXPECT_EQ(marked(), (std::vector<bool>{false, false, true}));
 }
 
 TEST_F(Form, EmptyStateTextsAreSpacesThatAgregarKeeps)
