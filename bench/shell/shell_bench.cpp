@@ -2,6 +2,8 @@
 // of 24 nodes; the bootstrap of a fresh database against the same tables made with plain SQL, and
 // of a complete database against reading its catalogue through the engine.
 #include "host/installation.h"
+#include "jet/cipher.h"
+#include "jet/password.h"
 #include "schema/schema.h"
 #include "shell/bootstrap.h"
 #include "shell/frmmenu.h"
@@ -144,11 +146,14 @@ void bootstrapFresh(const Prepared& p)
 
 // The floor of a fresh bootstrap: the module's tables made with plain SQL on a new file, in one
 // transaction.
-void plainSqlTables(const QString& file)
+// With a key, the new file is encrypted as the clinical database is.
+void plainSqlTables(const QString& file, const jet::detail::CipherKey* key = nullptr)
 {
     const QByteArray path = file.toUtf8();
     sqlite3* db = nullptr;
     sqlite3_open(path.constData(), &db);
+    if (key)
+        jet::detail::applyKey(db, file, *key);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     for (const schema::Table& table : schema::moduleTables()) {
         QStringList columns;
@@ -221,6 +226,18 @@ int main(int argc, char** argv)
                                               nanoseconds += timer.nsecsElapsed();
                                           }
                                           return static_cast<double>(nanoseconds) / 1e6 / kPerRound;
+                                      },
+                                      7),
+                     0);
+    bench::printLine("  the same, the floor's file encrypted",
+                     bench::alternate([] { return perRound(bootstrapFresh); },
+                                      [] {
+                                          // One key for every file, derived once before.
+                                          static const jet::detail::CipherKey key =
+                                              jet::detail::deriveKey(kPassword, jet::detail::randomSalt(), true);
+                                          return perRound([](const Prepared& p) {
+                                              plainSqlTables(p.dir->filePath("plain.db"), &key);
+                                          });
                                       },
                                       7),
                      0);

@@ -65,28 +65,61 @@ const int kDefaultTypes[] = {QMetaType::Bool,      QMetaType::Int,       QMetaTy
                              QMetaType::ULongLong, QMetaType::Double,    QMetaType::Float, QMetaType::QString,
                              QMetaType::QDate,     QMetaType::QDateTime, QMetaType::QTime};
 
-const char kInsertField[] = "INSERT INTO _jet_fields (tbl, pos, name, type, size, attributes, allow_zero_length,"
-                            " required, default_type, default_value) VALUES (?,?,?,?,?,?,?,?,?,?)";
+// The field rows are written several to a statement: a statement run costs more than its rows.
+constexpr int kFieldRowsPerInsert = 8;
 
-void insertFieldRow(SQLite::Statement& st, const std::string& table, int position, const FieldDef& f)
+std::string insertFieldsSql(int rows)
 {
-    st.bind(1, table);
-    st.bind(2, position);
-    st.bind(3, utf8(f.name));
-    st.bind(4, typeCode(f.type));
-    st.bind(5, f.size);
-    st.bind(6, f.attributes);
-    st.bind(7, f.allowZeroLength ? 1 : 0);
-    st.bind(8, f.required ? 1 : 0);
+    std::string sql = "INSERT INTO _jet_fields (tbl, pos, name, type, size, attributes, allow_zero_length,"
+                      " required, default_type, default_value) VALUES ";
+    for (int i = 0; i < rows; ++i)
+        sql += i == 0 ? "(?,?,?,?,?,?,?,?,?,?)" : ",(?,?,?,?,?,?,?,?,?,?)";
+    return sql;
+}
+
+// Binds one field row as the statement's row `row` (from 0).
+void bindFieldRow(SQLite::Statement& st, int row, const std::string& table, int position, const FieldDef& f)
+{
+    const int p = row * 10;
+    st.bind(p + 1, table);
+    st.bind(p + 2, position);
+    st.bind(p + 3, utf8(f.name));
+    st.bind(p + 4, typeCode(f.type));
+    st.bind(p + 5, f.size);
+    st.bind(p + 6, f.attributes);
+    st.bind(p + 7, f.allowZeroLength ? 1 : 0);
+    st.bind(p + 8, f.required ? 1 : 0);
     if (f.defaultValue.isValid() && !f.defaultValue.isNull()) {
-        st.bind(9, f.defaultValue.typeId());
-        st.bind(10, utf8(f.defaultValue.toString()));
+        st.bind(p + 9, f.defaultValue.typeId());
+        st.bind(p + 10, utf8(f.defaultValue.toString()));
     } else {
-        st.bind(9);
-        st.bind(10);
+        st.bind(p + 9);
+        st.bind(p + 10);
     }
-    st.exec();
-    st.reset();
+}
+
+// The field rows of `fields` at positions first, first + 1, ...
+void insertFieldRows(Connection& c, const QString& table, int first, const std::vector<FieldDef>& fields)
+{
+    const std::string name = utf8(table);
+    std::size_t i = 0;
+    if (fields.size() >= kFieldRowsPerInsert) {
+        auto st = c.statement(insertFieldsSql(kFieldRowsPerInsert));
+        for (; i + kFieldRowsPerInsert <= fields.size(); i += kFieldRowsPerInsert) {
+            for (int row = 0; row < kFieldRowsPerInsert; ++row)
+                bindFieldRow(*st, row, name, first + static_cast<int>(i) + row, fields[i + row]);
+            st->exec();
+            st->reset();
+        }
+    }
+    if (i == fields.size())
+        return;
+    auto st = c.statement(insertFieldsSql(1));
+    for (; i < fields.size(); ++i) {
+        bindFieldRow(*st, 0, name, first + static_cast<int>(i), fields[i]);
+        st->exec();
+        st->reset();
+    }
 }
 
 void insertCounter(Connection& c, const QString& table, const QString& field, qint64 next)
@@ -321,11 +354,7 @@ void insertCatalogue(Connection& c, const QString& table, const std::vector<Fiel
             st->bind(1, utf8(table));
             st->exec();
         }
-        const std::string name = utf8(table);
-        auto st = c.statement(kInsertField);
-        int position = 0;
-        for (const FieldDef& f : fields)
-            insertFieldRow(*st, name, position++, f);
+        insertFieldRows(c, table, 0, fields);
         for (const FieldDef& f : fields)
             if (f.isAutoNumber())
                 insertCounter(c, table, f.name, 1);
@@ -351,7 +380,7 @@ void addField(Connection& c, const QString& table, const FieldDef& field)
             if (st->executeStep())
                 position = st->getColumn(0).getInt();
         }
-        insertFieldRow(*c.statement(kInsertField), utf8(table), position, field);
+        insertFieldRows(c, table, position, {field});
         if (field.isAutoNumber()) {
             // The rows already there are numbered in their order of insertion.
             qint64 next = 1;
