@@ -217,20 +217,16 @@ QStringList tableNames(Connection& c)
     });
 }
 
-namespace {
-
-// The first name in `table` that is the same as `name`. An ASCII name can only be the
-// same as a name equal to it but for ASCII case or one holding other characters, so SQLite hands
-// over just those; any other name is compared with every one.
-std::optional<QString> findName(Connection& c, const char* table, const char* order, const QString& name)
+std::optional<QString> findTable(Connection& c, const QString& name)
 {
     return c.guard([&]() -> std::optional<QString> {
+        // An ASCII name can only be the same as a name equal to it but for ASCII case or one
+        // holding other characters, so SQLite hands over just those; any other name is compared
+        // with every one.
         const bool ascii = isAscii(name);
-        std::string sql = std::string("SELECT name FROM ") + table;
-        if (ascii)
-            sql += " WHERE name = ? COLLATE NOCASE OR length(name) <> length(CAST(name AS BLOB))";
-        sql += order;
-        auto st = c.statement(sql);
+        auto st = c.statement(ascii ? "SELECT name FROM _jet_tables WHERE name = ? COLLATE NOCASE"
+                                      " OR length(name) <> length(CAST(name AS BLOB)) ORDER BY seq"
+                                    : "SELECT name FROM _jet_tables ORDER BY seq");
         if (ascii)
             st->bind(1, utf8(name));
         while (st->executeStep()) {
@@ -240,13 +236,6 @@ std::optional<QString> findName(Connection& c, const char* table, const char* or
         }
         return std::nullopt;
     });
-}
-
-}  // namespace
-
-std::optional<QString> findTable(Connection& c, const QString& name)
-{
-    return findName(c, "_jet_tables", " ORDER BY seq", name);
 }
 
 QString requireTable(Connection& c, const QString& name)
@@ -318,11 +307,6 @@ std::vector<TableInfo> readCatalogue(Connection& c)
     });
 }
 
-bool nameTaken(Connection& c, const QString& name)
-{
-    return findName(c, "sqlite_schema", "", name).has_value();
-}
-
 QStringList takenNames(Connection& c)
 {
     return c.guard([&] {
@@ -359,12 +343,6 @@ void insertCatalogue(Connection& c, const QString& table, const std::vector<Fiel
             if (f.isAutoNumber())
                 insertCounter(c, table, f.name, 1);
     });
-}
-
-void createTable(Connection& c, const QString& table, const std::vector<FieldDef>& fields)
-{
-    createSqlTable(c, table, fields);
-    insertCatalogue(c, table, fields);
 }
 
 void addField(Connection& c, const QString& table, const FieldDef& field)

@@ -32,14 +32,12 @@ QString requireTable(Connection& c, const QString& name);  // NoSuchTable
 std::vector<FieldDef> readFields(Connection& c, const QString& table);
 std::vector<TableInfo> readCatalogue(Connection& c);
 
-// A name SQLite holds already, compared without regard to case (tables of other programs included).
-bool nameTaken(Connection& c, const QString& name);
-// Every name in the catalogue and every name SQLite holds, in no order.
+// Every name in the catalogue and every name SQLite holds (other programs' tables included), in
+// no order.
 QStringList takenNames(Connection& c);
-// The table and its catalogue rows. Several tables are made faster by making every SQL table
-// first and their catalogue rows after: each new SQL table makes SQLite prepare again the
-// statements used after it.
-void createTable(Connection& c, const QString& table, const std::vector<FieldDef>& fields);
+// A table is its SQL table and its catalogue rows. Several tables are made faster by making every
+// SQL table first and their catalogue rows after: each new SQL table makes SQLite prepare again
+// the statements used after it.
 void createSqlTable(Connection& c, const QString& table, const std::vector<FieldDef>& fields);
 void insertCatalogue(Connection& c, const QString& table, const std::vector<FieldDef>& fields);
 void addField(Connection& c, const QString& table, const FieldDef& field);

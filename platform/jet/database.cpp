@@ -297,12 +297,6 @@ std::vector<TableInfo> Database::catalogue() const
 
 namespace {
 
-void refuseTakenTable(Connection& c, const QString& name)
-{
-    if (detail::findTable(c, name) || detail::nameTaken(c, name))
-        throw Error(ErrorKind::AlreadyExists, QStringLiteral("La tabla %1 ya existe").arg(name));
-}
-
 // The table's stored name; NoSuchTable, or AlreadyExists when it has the field.
 QString tableWithoutField(Connection& c, const QString& table, const QString& field)
 {
@@ -320,19 +314,9 @@ QString tableWithoutField(Connection& c, const QString& table, const QString& fi
 // may have changed the file in between.
 void Database::appendTable(const TableDef& table)
 {
-    detail::checkName(table.name(), "tabla");
-    const QString name = detail::normalizedName(table.name());
-    if (table.fields().empty())
-        throw Error(ErrorKind::InvalidState, QStringLiteral("La tabla %1 no tiene campos").arg(name));
-    Connection& c = *d->connection;
-    // Outside a transaction a first look spares the wait for the write lock; inside one the look
-    // under the transaction is enough.
-    if (!c.inUserTransaction())
-        refuseTakenTable(c, name);
-    WriteTransaction t(c);
-    refuseTakenTable(c, name);
-    detail::createTable(c, name, table.fields());
-    t.commit();
+    const std::vector<std::optional<Error>> refusals = appendTables({table});
+    if (refusals.front())
+        throw *refusals.front();
 }
 
 std::vector<std::optional<Error>> Database::appendTables(const std::vector<TableDef>& tables)
