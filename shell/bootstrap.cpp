@@ -98,12 +98,24 @@ std::optional<jet::TableDef> definition(const jet::TableInfo& source)
     }
 }
 
-std::int16_t ascifformat(jet::Database& clinical, jet::Database& templ)
+// The clinical database's tables, or nothing when they cannot be read.
+std::optional<QStringList> tablesOf(jet::Database& clinical)
 {
     try {
-        const QStringList present = clinical.tableNames();
+        return clinical.tableNames();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// Whether a template table is missing from `present` (the clinical tables, when they could be read).
+std::int16_t ascifformat(const std::optional<QStringList>& present, jet::Database& templ)
+{
+    if (!present)
+        return 1;
+    try {
         for (const QString& table : templ.tableNames()) {
-            if (!present.contains(table, Qt::CaseSensitive))
+            if (!present->contains(table, Qt::CaseSensitive))
                 return 1;
         }
         return 0;
@@ -128,17 +140,18 @@ std::vector<jet::TableInfo> templateTables(jet::Database& templ)
     return tables;
 }
 
-void formatearbase(jet::Database& clinical, jet::Database* templ, Writes& writes)
+// `present`: the clinical tables as already read, if they could be.
+void formatearbase(jet::Database& clinical, std::optional<QStringList> present, jet::Database* templ, Writes& writes)
 {
     if (!templ)
         return;
-    QStringList present;
+    if (!present)
+        present = tablesOf(clinical).value_or(QStringList());
     std::vector<jet::TableInfo> tables;
-    passOver([&] { present = clinical.tableNames(); });
     passOver([&] { tables = templateTables(*templ); });
     std::vector<jet::TableDef> missing;
     for (const jet::TableInfo& source : tables) {
-        if (hasTable(present, source.name))
+        if (hasTable(*present, source.name))
             continue;  // an existing table stays as it is
         if (std::optional<jet::TableDef> table = definition(source))
             missing.push_back(std::move(*table));
@@ -184,7 +197,7 @@ std::int16_t ascifformat(const Paths& paths)
     try {
         const auto clinical = openClinical(paths);
         const auto templ = openTemplate(paths);
-        return ascifformat(*clinical, *templ);
+        return ascifformat(tablesOf(*clinical), *templ);
     } catch (const std::exception&) {
         return 1;
     }
@@ -199,7 +212,7 @@ void formatearbase(const Paths& paths)
     if (!clinical)
         return;
     Writes writes(*clinical);
-    formatearbase(*clinical, templ.get(), writes);
+    formatearbase(*clinical, std::nullopt, templ.get(), writes);
 }
 
 void checar_act1_2(const Paths& paths)
@@ -222,8 +235,9 @@ void run(const Paths& paths)
         return;  // nothing can be created or added
     passOver([&] { templ = openTemplate(paths); });
     Writes writes(*clinical);
-    if (!templ || ascifformat(*clinical, *templ) != 0)
-        formatearbase(*clinical, templ.get(), writes);
+    const std::optional<QStringList> present = tablesOf(*clinical);
+    if (!templ || ascifformat(present, *templ) != 0)
+        formatearbase(*clinical, present, templ.get(), writes);
     checar_act1_2(*clinical, writes);
 }
 
