@@ -1,6 +1,7 @@
 #include "controls.h"
 
 #include "accessible.h"
+#include "datepicker.h"
 #include "dates.h"
 #include "twips.h"
 
@@ -197,12 +198,8 @@ void ComboBox::setText(const QString& text)
 
 QDateEdit* datePicker(QWidget* parent, const QString& name)
 {
-    auto* picker = new QDateEdit(parent);
+    auto* picker = new DatePicker(parent);
     picker->setObjectName(name);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(shortDateFormat());
-    picker->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
-    picker->setDate(QDate::currentDate());
     return picker;
 }
 

@@ -120,8 +120,8 @@ signals:
     void Click();
 };
 
-// A date picker as the forms use it: calendar pop-up, the system's short date with a four-digit
-// year, starting at today.
+// A date picker as the forms use it (a win::DatePicker): calendar pop-up, the system's short date
+// with a four-digit year, starting at today, typed section by section.
 QDateEdit* datePicker(QWidget* parent, const QString& name);
 
 // A text box's MaxLength: the user cannot type past the limit, but a longer text put in by the

@@ -69,17 +69,24 @@ std::optional<Parts> split(const QString& s, const QLocale& locale)
     Parts parts;
     qsizetype i = 0;
     const qsizetype n = s.size();
+    // Group separators stand only between groups of three digits: the digits since the last one.
+    bool grouped = false;
+    size_t sinceGroup = 0;
     while (i < n) {
+        const bool separator = (!group.isEmpty() && s.mid(i, group.size()) == group) || (blankGroups && s[i].isSpace());
         if (isAsciiDigit(s[i])) {
             parts.whole += digit(s[i++]);
-        } else if (!parts.whole.empty() && !group.isEmpty() && s.mid(i, group.size()) == group) {
-            i += group.size();
-        } else if (!parts.whole.empty() && blankGroups && s[i].isSpace()) {
-            ++i;
+            ++sinceGroup;
+        } else if (!parts.whole.empty() && separator && (grouped ? sinceGroup == 3 : sinceGroup <= 3)) {
+            i += blankGroups && s[i].isSpace() ? 1 : group.size();
+            grouped = true;
+            sinceGroup = 0;
         } else {
             break;
         }
     }
+    if (grouped && sinceGroup != 3)
+        return std::nullopt;
     if (i < n && s.mid(i, decimal.size()) == decimal) {
         for (i += decimal.size(); i < n && isAsciiDigit(s[i]); ++i)
             parts.fraction += digit(s[i]);

@@ -14,8 +14,9 @@ namespace win {
 
 // A typed text read as a number: blanks around it; one sign, in front of or behind the number or
 // the currency symbol, or parentheses for a negative; the locale's currency symbol in front or
-// behind; digits with the locale's group separators anywhere in the whole part; the locale's
-// decimal separator; an exponent with E or D and an optional sign; or an &H / &O number (up to 16
+// behind; digits with the locale's group separators only where it puts them (between groups of
+// three digits of the whole part, the first group of one to three digits); the locale's decimal
+// separator; an exponent with E or D and an optional sign; or an &H / &O number (up to 16
 // bits an Integer, &HFFFF is -1; up to 32 bits a Long). A value beyond a double is no number, one
 // too small for a double reads as 0. nullopt when the text is no number.
 std::optional<double> toDouble(const QString& text, const QLocale& locale = QLocale());

@@ -76,7 +76,10 @@ TEST(Cephalic, ChecksInTheirOrderThenIndexAndClass)
         {"(85)", "100", "", "-85", " Anormal"},
         {"&H55", "100", "", "85", " Normal"},
         {"$85", "100", "", "85", " Normal"},
-        {"85", "1,00", "", "85", " Normal"},
+        {"85", "1,00", kDfoNum, "", ""},
+        // a decimal comma is no number under a locale whose decimal separator is the point
+        {"8,5", "10.2", kDbpNum, "", ""},
+        {"8.5", "10,2", kDfoNum, "", ""},
         // the class limits
         {"70", "100", "", "70", " Normal"},
         {"69.99", "100", "", "69.99", " Anormal"},
@@ -113,11 +116,9 @@ TEST(Cephalic, ReadsAndShowsInTheUsersLocale)
     const cephalic::Outcome out = cephalic::calcular("8,5", "10,2", kGermany);
     EXPECT_EQ(out.index, "83,3333333333333");
     EXPECT_EQ(out.clase, " Normal");
-    // The point is the German group separator, which the numeric test passes over: 85.
-    const cephalic::Outcome grouped = cephalic::calcular("8.5", "10", kGermany);
-    EXPECT_EQ(grouped.message, "");
-    EXPECT_EQ(grouped.index, "850");
-    EXPECT_EQ(grouped.clase, " Anormal");
+    // The point is the German group separator, which stands only between groups of three digits.
+    EXPECT_EQ(cephalic::calcular("8.5", "10", kGermany).message, cephalic::calcular("x", "10", kGermany).message);
+    EXPECT_EQ(cephalic::calcular("8.500", "10", kGermany).index, "85000");
 }
 
 // ---- The window ----

@@ -11,6 +11,7 @@
 #include "win/twips.h"
 
 #include "scoped_locale.h"
+#include "userinput.h"
 #include "windowtest.h"
 
 #include <gtest/gtest.h>
@@ -322,6 +323,23 @@ TEST_F(FrmCalculaNaTest, FirstSaveAddsTheRowAndTheNextEditsIt)
     EXPECT_EQ(stored[0].value("Fecundacion"), "29/01/2024");
     EXPECT_EQ(stored[0].value("Probparto"), "21/10/2024");
     EXPECT_EQ(shown.shown().size(), 1u);
+}
+
+// The date typed into the picker as a person types it (a double click on the day, the digits,
+// then a click on "Calcular"): the results are those of the date typed.
+TEST_F(FrmCalculaNaTest, CalcularTakesTheDateTypedIntoThePicker)
+{
+    FrmCalculaNa* w = open();
+    type(w, "28");
+    QDateEdit* p = picker(w);
+    p->setDate(QDate(2024, 2, 15));
+    auto* edit = p->findChild<QLineEdit*>();
+    userinput::doubleClick(edit, userinput::textPoint(edit, 0));
+    userinput::type(edit, "31012025");
+    userinput::click(control<QPushButton>(w, "CmdCalc"));
+    EXPECT_EQ(p->date(), QDate(2025, 1, 31));
+    EXPECT_EQ(box(w, 1)->text(), "07/11/2025");
+    EXPECT_TRUE(shown.shown().empty()) << shown.texts().join('|').toStdString();
 }
 
 // A fresh machine's C locale has a short date with a month name and no separator: the window

@@ -395,7 +395,8 @@ TEST_F(Graficas, AceptarChecksTheValueThenAddsTheRowAndCloses)
     ASSERT_NE(open(), nullptr);
     FrmAgregMed* e = addEntry();
     ASSERT_NE(e, nullptr);
-    for (const char* bad : {"", "doce"}) {
+    // A decimal comma under a locale whose decimal separator is the point is no number either.
+    for (const char* bad : {"", "doce", "28,5", "1,2"}) {
         control<QLineEdit>(e, "Text1")->setText(bad);
         click(e, "Command1");
         ASSERT_FALSE(boxes.shown().empty());
@@ -420,7 +421,7 @@ TEST_F(Graficas, AceptarChecksTheValueThenAddsTheRowAndCloses)
     click(e, "Command1");
     EXPECT_EQ(stored("AltUtero").back(), (Row{"", "20"}));
     EXPECT_EQ(gridRows().size(), 3u);
-    EXPECT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown().size(), 4u);
 }
 
 TEST_F(Graficas, AceptarThatTheDatabaseRefusesKeepsTheWindowAndTheInput)

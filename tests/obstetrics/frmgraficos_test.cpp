@@ -276,6 +276,7 @@ TEST_F(Graficos, MeasurementsAtTheirWeeksTheLaterOneWinning)
     seed("AltUtero", 1, "", "10");         // no week: not drawn
     seed("AltUtero", 1, "99-100", "5");    // no such week
     seed("AltUtero", 1, "15-16", "doce");  // not a number
+    seed("AltUtero", 1, "21-22", "28,5");  // a decimal comma, stored by an earlier build: no number
     seed("AltUtero", 1, "17-18", "17");    // the same week again
     seed("AltUtero", 2, "19-20", "18");    // another patient
     openChooser();

@@ -37,17 +37,22 @@ TEST(Numbers, TypedTextsAreReadAsTheNumericTestReadsThem)
         {"5.", kMx, 5},
         {"28,5", kDe, 28.5},
         {"8,5", kDe, 8.5},
-        // group separators, anywhere in the whole part
+        // group separators only between groups of three digits of the whole part
         {"1,000", kMx, 1000},
         {"12,345.5", kMx, 12345.5},
         {"1,250.5", kMx, 1250.5},
+        {"1,000,000", kMx, 1000000},
         {"1,000.25", kUs, 1000.25},
         {"1.000,5", kDe, 1000.5},
-        {"28,5", kMx, 285},
-        {"28.5", kDe, 285},
-        {"1,2", kMx, 12},
-        {"1,2345", kMx, 12345},
-        {"8.5", kDe, 85},
+        {"1 000", kMx, {}},
+        {"1,2345", kMx, {}},
+        {"12,34,567", kMx, {}},
+        {"1234,567", kMx, {}},
+        {"1,000,00", kMx, {}},
+        {"1,,000", kMx, {}},
+        {"1,000,", kMx, {}},
+        {"1,000.5,", kMx, {}},
+        {"8.5", kDe, {}},
         // signs, parentheses, the currency symbol
         {"-3", kMx, -3},
         {" -3 ", kMx, -3},
@@ -117,6 +122,32 @@ TEST(Numbers, TypedTextsAreReadAsTheNumericTestReadsThem)
         if (value) {
             EXPECT_DOUBLE_EQ(*value, *c.value) << label;
             EXPECT_EQ(std::signbit(*value), std::signbit(*c.value)) << label;
+        }
+    }
+}
+
+// A decimal comma typed under a locale whose decimal separator is the point is no number, and the
+// other way round: never ten or a thousand times the value.
+TEST(Numbers, ASeparatorOutOfItsPlaceIsNoNumber)
+{
+    const QLocale es(QLocale::Spanish, QLocale::Spain);
+    struct Case {
+        const char* text;
+        std::optional<double> mx;
+        std::optional<double> es;
+    };
+    const Case cases[] = {
+        {"28,5", {}, 28.5}, {"8,5", {}, 8.5},   {"1,2", {}, 1.2},        {"1,000", 1000, 1},      {"1.000", 1, 1000},
+        {"12.5", 12.5, {}}, {"(28)", -28, -28}, {"1.000,5", {}, 1000.5}, {"1,000.5", 1000.5, {}}, {"10,2", {}, 10.2},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [locale, expected] : {std::pair{kMx, c.mx}, std::pair{es, c.es}}) {
+            const std::optional<double> value = win::toDouble(QString::fromUtf8(c.text), locale);
+            const std::string label = std::string(c.text) + " in " + locale.name().toStdString();
+            ASSERT_EQ(value.has_value(), expected.has_value()) << label;
+            if (value) {
+                EXPECT_DOUBLE_EQ(*value, *expected) << label;
+            }
         }
     }
 }
