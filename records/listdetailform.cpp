@@ -16,7 +16,6 @@
 #include <QDateTime>
 #include <QGroupBox>
 #include <QLocale>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -83,7 +82,6 @@ ListDetailForm::ListDetailForm(const QString& name, const QString& caption, doub
 // The grid's model listens to the data control, so it goes first.
 ListDetailForm::~ListDetailForm()
 {
-    m_pickBlocker.reset();
     delete m_grid;
 }
 
@@ -241,27 +239,27 @@ void ListDetailForm::bindData()
     m_grid->reload();
 }
 
-// A timed pick: the grid has made the picked row current; it is shown at the timer's tick. Until
-// then the window takes no input but a click on another row (a new pick) or on "Agregar",
-// "Eliminar" or "Salir", which drop the pick first; nothing else can change the row or the view
-// behind it.
+// A timed pick: the grid has made the picked row current; it is shown at the timer's tick. The
+// window takes every input meanwhile: another pick starts the wait again for its row, and
+// "Agregar", "Eliminar" and "Salir" drop the pick before they act.
 void ListDetailForm::rowPick()
 {
     if (!m_rowPickTimer) {
         showCurrentRow();
         return;
     }
-    cancelPendingPick();
-    m_pickBlocker = std::make_unique<win::InputBlocker>(
-        this, std::vector<QWidget*>{m_grid->view()->viewport(), m_addButton, m_deleteButton, m_closeButton});
     m_rowPickTimer->switchOn();
+}
+
+bool ListDetailForm::pickPending() const
+{
+    return m_rowPickTimer && m_rowPickTimer->isActive();
 }
 
 void ListDetailForm::cancelPendingPick()
 {
     if (m_rowPickTimer)
         m_rowPickTimer->switchOff();
-    m_pickBlocker.reset();
 }
 
 // A message box open meanwhile (another window's) keeps the row from being shown behind it: the
@@ -272,10 +270,7 @@ void ListDetailForm::rowPickTick()
         m_rowPickTimer->switchOn();
         return;
     }
-    QPointer<ListDetailForm> self(this);
     showCurrentRow();
-    if (self)
-        m_pickBlocker.reset();
 }
 
 void ListDetailForm::showCurrentRow()

@@ -13,14 +13,12 @@
 #include <QString>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
 class QGroupBox;
 class QPushButton;
 namespace win {
-class InputBlocker;
 class OneShotTimer;
 }  // namespace win
 
@@ -103,8 +101,8 @@ public:
     QPushButton* saveShownButton() const { return m_saveShownButton; }
     QPushButton* leaveDetailButton() const { return m_leaveDetailButton; }
     win::OneShotTimer* rowPickTimer() const { return m_rowPickTimer; }
-    // A pick that waits for the row-pick timer; until its row is shown the window takes no input.
-    bool pickPending() const { return m_pickBlocker != nullptr; }
+    // A pick that waits for the row-pick timer.
+    bool pickPending() const;
     const Params& params() const { return m_params; }
     const std::vector<Input>& inputs() const { return m_inputs; }
 
@@ -123,7 +121,7 @@ protected:
     // The form's steps, in the order in which the user meets them.
     virtual void bindData();  // the data sources opened on their queries
     virtual void rowPick();   // a row picked: shown at once, or the timer switched on
-    // "Agregar", "Eliminar", "Salir" and a new pick drop a pick still waiting for its timer.
+    // "Agregar", "Eliminar" and "Salir" drop a pick still waiting for its timer.
     void cancelPendingPick();
     virtual void showCurrentRow();    // the current row in the detail view
     virtual void addEntry();          // "Agregar": an empty detail view for a new entry
@@ -188,6 +186,5 @@ private:
     QPushButton* m_saveShownButton = nullptr;
     QPushButton* m_leaveDetailButton = nullptr;
     win::OneShotTimer* m_rowPickTimer = nullptr;
-    std::unique_ptr<win::InputBlocker> m_pickBlocker;
     std::vector<QVariant> m_shownRow;  // every field of the row shown; empty: none read
 };

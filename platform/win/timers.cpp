@@ -1,5 +1,6 @@
 #include "timers.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -20,7 +21,9 @@ OneShotTimer::OneShotTimer(int intervalMs, QObject* parent) : QTimer(parent)
 
 namespace {
 
-bool isInput(QEvent::Type type)
+enum class Input { None, Held, Refused };
+
+Input inputKind(QEvent::Type type)
 {
     switch (type) {
     case QEvent::MouseButtonPress:
@@ -29,53 +32,65 @@ bool isInput(QEvent::Type type)
     case QEvent::MouseMove:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
     case QEvent::Shortcut:
     case QEvent::Wheel:
-    case QEvent::ContextMenu:
+    case QEvent::ContextMenu: return Input::Held;
+    // A shortcut's question is answered again when its key comes; touches and drags cannot wait.
+    case QEvent::ShortcutOverride:
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
     case QEvent::DragEnter:
     case QEvent::DragMove:
-    case QEvent::Drop: return true;
-    default: return false;
+    case QEvent::Drop: return Input::Refused;
+    default: return Input::None;
     }
 }
 
 }  // namespace
 
-InputBlocker::InputBlocker(QWidget* window, const std::vector<QWidget*>& except) : m_window(window)
+InputHold::InputHold(QWidget* window) : m_window(window)
 {
-    for (QWidget* w : except)
-        m_except.emplace_back(w);
     if (QCoreApplication* app = QCoreApplication::instance())
         app->installEventFilter(this);
 }
 
-InputBlocker::~InputBlocker()
+InputHold::~InputHold()
 {
     if (QCoreApplication* app = QCoreApplication::instance())
         app->removeEventFilter(this);
+    if (m_held.empty())
+        return;
+    // After the step that made the pause has run to its end.
+    QTimer::singleShot(0, QCoreApplication::instance(), [held = std::move(m_held)] {
+        for (const auto& [widget, event] : held) {
+            if (QApplication::activeModalWidget())
+                return;  // a box answered first: the window could not have taken the rest
+            if (widget)
+                QCoreApplication::sendEvent(widget, event.get());
+        }
+    });
 }
 
-bool InputBlocker::eventFilter(QObject* watched, QEvent* event)
+bool InputHold::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_window || !watched->isWidgetType() || !isInput(event->type()))
+    if (!m_window || !watched->isWidgetType())
+        return false;
+    const Input kind = inputKind(event->type());
+    if (kind == Input::None)
         return false;
     auto* widget = static_cast<QWidget*>(watched);
     if (widget != m_window && !m_window->isAncestorOf(widget))
         return false;
-    for (const QPointer<QWidget>& w : m_except)
-        if (w && (widget == w || w->isAncestorOf(widget)))
-            return false;
+    if (kind == Input::Held)
+        m_held.emplace_back(widget, std::shared_ptr<QEvent>(event->clone()));
     return true;
 }
 
 void pauseWithoutInput(OneShotTimer& timer, QWidget* window)
 {
     QPointer<OneShotTimer> alive(&timer);
-    const InputBlocker blocker(window);
+    const InputHold hold(window);
     timer.switchOn();
     while (alive && alive->isActive())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);

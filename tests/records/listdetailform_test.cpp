@@ -8,6 +8,7 @@
 #include "win/timers.h"
 
 #include "scoped_locale.h"
+#include "userinput.h"
 #include "windowtest.h"
 
 #include <gtest/gtest.h>
@@ -346,20 +347,22 @@ TEST_F(Form, EliminarRightAfterAPickDeletesOnlyThePickedRow)
     }
 }
 
-// Until the picked row is shown the window takes no other input: keys do not move the current row,
-// and the list Salir still works (it drops the pick). Another click on a row is a new pick.
-TEST_F(Form, APendingPickTakesNoOtherInput)
+// While a pick waits the window takes every input as it comes from the window system: the keys
+// move the current row and Enter picks it, and the last pick is the one shown.
+TEST_F(Form, APendingPickTakesTheKeysThatFollowIt)
 {
     seedRows(3);
     open();
     QTableView* view = w->grid()->view();
-    view->setFocus();
-    pick(0, false);
-    QTest::keyClick(view, Qt::Key_Down);
-    QTest::keyClick(view, Qt::Key_Return);
-    EXPECT_EQ(currentRow(), 0);
-    pick(2, false);  // a new pick instead of the first
+    userinput::click(view->viewport(), view->visualRect(view->model()->index(0, 0)).center());
+    ASSERT_TRUE(w->pickPending());
+    ASSERT_TRUE(view->hasFocus());
+    userinput::key(view, Qt::Key_Down);
+    EXPECT_EQ(currentRow(), 1);
+    userinput::key(view, Qt::Key_Down);
+    userinput::key(view, Qt::Key_Return);
     EXPECT_EQ(currentRow(), 2);
+    EXPECT_TRUE(w->pickPending());
     EXPECT_TRUE(QTest::qWaitFor([&] { return w->detailFrame()->isVisible(); }));
     EXPECT_FALSE(w->pickPending());
     EXPECT_EQ(w->texts[0]->text(), "p2");

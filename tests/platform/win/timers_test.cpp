@@ -1,9 +1,12 @@
+#include "userinput.h"
 #include "wait.h"
 #include "win/timers.h"
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -32,25 +35,51 @@ TEST(OneShotPause, LetsOtherEventsRunUntilTheTick)
     EXPECT_TRUE(otherRan);
 }
 
-TEST(OneShotPause, WithoutInputSwallowsTheWindowsClicksOnly)
+// Input to the window during the pause does not reach it then; it is done, in its order, once
+// the step that paused has run to its end. Other windows take input meanwhile.
+TEST(OneShotPause, WithoutInputHoldsTheWindowsInputUntilAfterThePause)
 {
     QWidget window;
     auto* inside = new QPushButton("dentro", &window);
+    auto* box = new QLineEdit(&window);
+    box->move(0, 40);
     QPushButton outside("fuera");
     window.show();
     outside.show();
-    int insideClicks = 0;
-    int outsideClicks = 0;
-    QObject::connect(inside, &QPushButton::clicked, [&] { ++insideClicks; });
-    QObject::connect(&outside, &QPushButton::clicked, [&] { ++outsideClicks; });
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QStringList happened;
+    QObject::connect(inside, &QPushButton::clicked, [&] { happened << "dentro"; });
+    QObject::connect(&outside, &QPushButton::clicked, [&] { happened << "fuera"; });
+    box->setFocus();
     win::OneShotTimer pauseTimer(100);
     QTimer::singleShot(10, [&] {
-        QTest::mouseClick(inside, Qt::LeftButton);
-        QTest::mouseClick(&outside, Qt::LeftButton);
+        userinput::type(box, "ab");
+        userinput::click(inside);
+        userinput::click(&outside);
     });
     win::pauseWithoutInput(pauseTimer, &window);
-    EXPECT_EQ(insideClicks, 0);
-    EXPECT_EQ(outsideClicks, 1);
-    QTest::mouseClick(inside, Qt::LeftButton);  // input is back after the pause
-    EXPECT_EQ(insideClicks, 1);
+    happened << "pausa";
+    EXPECT_EQ(box->text(), "");
+    EXPECT_EVENTUALLY(box->text() == "ab");
+    EXPECT_EQ(happened, (QStringList{"fuera", "pausa", "dentro"}));
+}
+
+// A message box open when the pause ends takes the place of the input held meanwhile.
+TEST(OneShotPause, InputHeldIsDroppedWhenABoxOpensFirst)
+{
+    QWidget window;
+    auto* inside = new QPushButton("dentro", &window);
+    window.show();
+    int clicks = 0;
+    QObject::connect(inside, &QPushButton::clicked, [&] { ++clicks; });
+    win::OneShotTimer pauseTimer(50);
+    QTimer::singleShot(10, [&] { userinput::click(inside); });
+    win::pauseWithoutInput(pauseTimer, &window);
+    QDialog box;
+    box.setModal(true);
+    QTimer::singleShot(50, &box, &QDialog::accept);
+    box.exec();
+    QTest::qWait(20);
+    EXPECT_EQ(clicks, 0);
 }
