@@ -7,6 +7,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <optional>
+#include <string>
+
 TEST(DatabasePassword, EnvironmentThenSettingsFileThenDefault)
 {
     const bool wasSet = qEnvironmentVariableIsSet(settings::kPasswordEnv);
@@ -61,4 +64,67 @@ TEST(DatabasePassword, TheSettingsLineIsReadAsWritten)
     }
     win::setModuleFolderOverride(std::nullopt);
     wasSet ? qputenv(settings::kPasswordEnv, was) : qunsetenv(settings::kPasswordEnv);
+}
+
+namespace {
+
+// Puts the environment variable and the module folder back when it goes.
+class PasswordSources {
+public:
+    PasswordSources()
+        : m_wasSet(qEnvironmentVariableIsSet(settings::kPasswordEnv)), m_was(qgetenv(settings::kPasswordEnv))
+    {
+        win::setModuleFolderOverride(m_dir.path());
+    }
+    ~PasswordSources()
+    {
+        win::setModuleFolderOverride(std::nullopt);
+        m_wasSet ? qputenv(settings::kPasswordEnv, m_was) : qunsetenv(settings::kPasswordEnv);
+    }
+    PasswordSources(const PasswordSources&) = delete;
+    PasswordSources& operator=(const PasswordSources&) = delete;
+
+    // nullptr: no vazari.ini.
+    void writeIni(const char* content)
+    {
+        const QString path = m_dir.filePath(settings::kSettingsFile);
+        QFile::remove(path);
+        if (!content)
+            return;
+        QFile ini(path);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(content);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_wasSet;
+    QByteArray m_was;
+};
+
+}  // namespace
+
+// A vazari.ini saved in the Windows code page is read as Windows-1252; one in UTF-8 stays UTF-8.
+TEST(DatabasePassword, ASettingsFileThatIsNotUtf8IsReadAsWindows1252)
+{
+    PasswordSources sources;
+    qunsetenv(settings::kPasswordEnv);
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* password;  // UTF-8
+    } cases[] = {
+        {"Windows-1252",
+         "[database]\r\npassword=\xF1"
+         "and\xFA\r\n",
+         "ñandú"},
+        {"Windows-1252, the bytes 0x80 to 0x9F", "[database]\r\npassword=\x80\x8A\x9F\x81\r\n", "€ŠŸ\xC2\x81"},
+        {"UTF-8 without a mark", "[database]\npassword=ñandú\n", "ñandú"},
+        {"UTF-8 cut inside a character", "[database]\npassword=and\xC3", "and\xC3\x83"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sources.writeIni(c.file);
+        EXPECT_TRUE(settings::databasePassword() == QString::fromUtf8(c.password));
+    }
 }
