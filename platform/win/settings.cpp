@@ -40,7 +40,8 @@ QString decodeSettings(const QByteArray& bytes)
 
 // The key "password" of the section "[database]", read as written on its line: the text after the
 // first "=", without the blanks around it, so ";", "," and "=" are part of the password. A value
-// between double quotes is taken as it stands between them (blanks at its ends included).
+// between double quotes is taken as it stands between them (blanks at its ends included). A line
+// with an empty value counts as no line.
 std::optional<QString> passwordLine(const QString& file)
 {
     QFile ini(file);
@@ -67,7 +68,8 @@ std::optional<QString> passwordLine(const QString& file)
         QString value = line.mid(equals + 1).trimmed();
         if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
             value = value.mid(1, value.size() - 2);
-        found = value;  // the last line of the key wins
+        if (!value.isEmpty())
+            found = value;  // the last line of the key wins
     }
     return found;
 }
@@ -76,8 +78,9 @@ std::optional<QString> passwordLine(const QString& file)
 
 QString databasePassword()
 {
-    if (qEnvironmentVariableIsSet(kPasswordEnv))
-        return qEnvironmentVariable(kPasswordEnv);
+    // An empty value counts as unset, in the environment as on the line.
+    if (const QString password = qEnvironmentVariable(kPasswordEnv); !password.isEmpty())
+        return password;
     const QString file = QDir(win::moduleFolder()).filePath(kSettingsFile);
     if (QFileInfo::exists(file)) {
         if (const std::optional<QString> password = passwordLine(file))

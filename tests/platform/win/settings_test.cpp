@@ -104,6 +104,43 @@ private:
 
 }  // namespace
 
+// An empty value counts as unset: an empty variable gives way to the line, an empty line to the
+// default. Failures name the case, never the password.
+TEST(DatabasePassword, AnEmptyValueCountsAsUnset)
+{
+    PasswordSources sources;
+    enum class Env { Unset, Empty, Set };
+    struct Ini {
+        const char* name;
+        const char* content;
+        const char* password;  // what the file gives, nullptr: nothing
+    } inis[] = {
+        {"no vazari.ini", nullptr, nullptr},
+        {"no line", "[database]\n", nullptr},
+        {"password=", "[database]\npassword=\n", nullptr},
+        {"password= blanks", "[database]\npassword=   \r\n", nullptr},
+        {"password=\"\"", "[database]\npassword=\"\"\n", nullptr},
+        {"an empty line after a set one", "[database]\npassword=de;archivo\npassword=\n", "de;archivo"},
+        {"password set", "[database]\npassword=de;archivo\n", "de;archivo"},
+    };
+    for (const Env env : {Env::Unset, Env::Empty, Env::Set}) {
+        for (const Ini& ini : inis) {
+            const char* envName = env == Env::Unset ? "unset" : env == Env::Empty ? "empty" : "set";
+            SCOPED_TRACE(std::string("environment ") + envName + ", " + ini.name);
+            if (env == Env::Unset)
+                qunsetenv(settings::kPasswordEnv);
+            else
+                qputenv(settings::kPasswordEnv, env == Env::Empty ? QByteArray() : QByteArray("del;entorno"));
+            ASSERT_EQ(qEnvironmentVariableIsSet(settings::kPasswordEnv), env != Env::Unset);
+            sources.writeIni(ini.content);
+            const QString expected = env == Env::Set ? QStringLiteral("del;entorno")
+                : ini.password                       ? QString::fromUtf8(ini.password)
+                                                     : QStringLiteral("Torv473K6");
+            EXPECT_TRUE(settings::databasePassword() == expected);
+        }
+    }
+}
+
 // A vazari.ini saved in the Windows code page is read as Windows-1252; one in UTF-8 stays UTF-8.
 TEST(DatabasePassword, ASettingsFileThatIsNotUtf8IsReadAsWindows1252)
 {
