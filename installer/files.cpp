@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -20,6 +21,23 @@ namespace {
 fs::path fsPath(const QString& path)
 {
     return fs::path(QFile::encodeName(path).toStdString());
+}
+
+QString qPath(const fs::path& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path.string()));
+}
+
+FileSteps*& installedSteps()
+{
+    static FileSteps* steps = nullptr;
+    return steps;
+}
+
+FileSteps& fileSteps()
+{
+    static FileSteps fileSystem;
+    return installedSteps() ? *installedSteps() : fileSystem;
 }
 
 [[noreturn]] void fail(const QString& what, const QString& path)
@@ -85,24 +103,101 @@ void makeFolder(const QString& path)
         fail(QStringLiteral("cannot create the folder"), path);
 }
 
+void replaceFiles(const std::vector<Replacement>& replacements)
+{
+    struct Staged {
+        fs::path target;
+        fs::path temporary;  // the new file until it is renamed over the target
+        fs::path kept;       // the old file until every new one is in place
+        bool hadTarget = false;
+        bool keptAside = false;
+        bool placed = false;
+    };
+    std::vector<Staged> staged;
+    staged.reserve(replacements.size());
+    std::error_code ec;
+    const auto removeTemporaries = [&] {
+        for (const Staged& s : staged) {
+            if (!s.placed)
+                fs::remove(s.temporary, ec);
+        }
+    };
+
+    // Every copy first, each beside its target.
+    for (const Replacement& r : replacements) {
+        const QString from = existing(r.source);
+        if (!QFileInfo(from).isFile()) {
+            removeTemporaries();
+            fail(QStringLiteral("missing"), r.source);
+        }
+        Staged s;
+        s.target = fsPath(existing(r.target));
+        const std::string name = s.target.filename().string();
+        s.temporary = s.target.parent_path() / ("." + name + ".setup-new");
+        s.kept = s.target.parent_path() / ("." + name + ".setup-old");
+        const fs::file_status status = fs::symlink_status(s.target, ec);
+        if (fs::is_directory(status)) {
+            removeTemporaries();
+            fail(QStringLiteral("cannot replace"), r.target);
+        }
+        s.hadTarget = fs::exists(status);
+        fs::remove(s.temporary, ec);
+        staged.push_back(s);
+        if (!fileSteps().copy(from, qPath(s.temporary))) {
+            removeTemporaries();
+            fail(QStringLiteral("cannot copy"), r.source);
+        }
+    }
+
+    // Then the renames: each old file aside, the new one in its place.
+    for (Staged& s : staged) {
+        bool done = true;
+        if (s.hadTarget) {
+            fs::remove(s.kept, ec);
+            done = s.keptAside = fileSteps().rename(qPath(s.target), qPath(s.kept));
+        }
+        if (done)
+            done = s.placed = fileSteps().rename(qPath(s.temporary), qPath(s.target));
+        if (!done) {
+            // Every old file back; a new file that had none before goes.
+            for (auto it = staged.rbegin(); it != staged.rend(); ++it) {
+                if (it->keptAside)
+                    fileSteps().rename(qPath(it->kept), qPath(it->target));
+                else if (it->placed)
+                    fs::remove(it->target, ec);
+                it->placed = false;
+            }
+            removeTemporaries();
+            fail(QStringLiteral("cannot replace"), qPath(s.target));
+        }
+    }
+    for (const Staged& s : staged) {
+        if (s.keptAside)
+            fs::remove(s.kept, ec);
+    }
+}
+
 void replaceFile(const QString& source, const QString& target)
 {
-    const QString from = existing(source);
-    if (!QFileInfo(from).isFile())
-        fail(QStringLiteral("missing"), source);
-    const fs::path to = fsPath(existing(target));
-    const fs::path temporary = to.parent_path() / ("." + to.filename().string() + ".setup-new");
+    replaceFiles({{source, target}});
+}
+
+bool FileSteps::copy(const QString& from, const QString& to)
+{
     std::error_code ec;
-    fs::remove(temporary, ec);
-    if (!fs::copy_file(fsPath(from), temporary, fs::copy_options::none, ec) || ec) {
-        fs::remove(temporary, ec);
-        fail(QStringLiteral("cannot copy"), source);
-    }
-    fs::rename(temporary, to, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        fail(QStringLiteral("cannot replace"), target);
-    }
+    return fs::copy_file(fsPath(from), fsPath(to), fs::copy_options::none, ec) && !ec;
+}
+
+bool FileSteps::rename(const QString& from, const QString& to)
+{
+    std::error_code ec;
+    fs::rename(fsPath(from), fsPath(to), ec);
+    return !ec;
+}
+
+FileSteps* setFileSteps(FileSteps* steps)
+{
+    return std::exchange(installedSteps(), steps);
 }
 
 void copyFolder(const QString& source, const QString& target)

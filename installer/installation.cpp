@@ -12,6 +12,7 @@
 #include <array>
 #include <exception>
 #include <utility>
+#include <vector>
 
 namespace setup {
 
@@ -174,13 +175,15 @@ void Installation::copyFiles()
         {names::kModuleProgram, module},
         {names::kSystemFile, dirsistema},
     }};
-    // Every source is checked before the first target is touched.
+    // Every source is checked before the first target is touched; then all files are replaced or
+    // none, so a failure leaves the earlier installation whole.
+    std::vector<files::Replacement> replacements;
     for (const auto& [name, folder] : rows) {
         if (!files::isFile(files::join(origen, name)))
             throw Failure("missing " + name.toStdString());
+        replacements.push_back({files::join(origen, name), files::join(folder, name)});
     }
-    for (const auto& [name, folder] : rows)
-        files::replaceFile(files::join(origen, name), files::join(folder, name));
+    files::replaceFiles(replacements);
 }
 
 void Installation::copyAlgorithms()

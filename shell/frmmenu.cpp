@@ -104,9 +104,12 @@ bool FrmMenu::loading()
     }
     m_context.dirsistema = StripTerminator(buffer);
 
-    // Resolved once, case and separators as the file system has them, for every connection.
+    // Resolved once, against the folder the module was started in (the updater later makes the
+    // module's folder current), case and separators as the file system has them, for every
+    // connection.
     const QString configured = startup::firstLine(m_context.dirsistema + QStringLiteral("\\pconf.vmf"));
-    m_context.rutabase = win::nativePath(startup::databasePath(configured, win::moduleFolder()));
+    m_context.rutabase =
+        startup::resolveDatabasePath(startup::databasePath(configured, win::moduleFolder()), QDir::currentPath());
 
     bootstrap::run({m_context.rutabase, settings::databasePassword(),
                     QDir(win::moduleFolder()).filePath(QStringLiteral("basegin.gio"))});

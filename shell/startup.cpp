@@ -3,6 +3,7 @@
 #include "win/numbers.h"
 #include "win/system.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace startup {
@@ -24,10 +25,11 @@ QString firstLine(const QString& path)
     QFile file(win::nativePath(path));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QByteArray line = file.readLine();
-    while (line.endsWith('\n') || line.endsWith('\r'))
-        line.chop(1);
-    return QString::fromLocal8Bit(line);
+    const QByteArray text = file.readAll();
+    qsizetype end = 0;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+        ++end;
+    return QString::fromLocal8Bit(text.left(end));
 }
 
 QString databasePath(const QString& configLine, const QString& moduleFolder)
@@ -39,6 +41,17 @@ QString databasePath(const QString& configLine, const QString& moduleFolder)
         return configLine;
     return moduleFolder.left(moduleFolder.size() - kAddOnFolderLength) + QStringLiteral("DEFAULT")
         + QStringLiteral(".mdb");
+}
+
+QString resolveDatabasePath(const QString& path, const QString& startFolder)
+{
+    if (path.isEmpty())
+        return path;
+    QString p = path;
+    p.replace(u'\\', u'/');
+    if (QDir::isRelativePath(p))
+        p = QDir(startFolder).filePath(p);
+    return win::nativePath(p);
 }
 
 }  // namespace startup

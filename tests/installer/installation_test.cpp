@@ -1,4 +1,5 @@
 #include "errors.h"
+#include "files.h"
 #include "installation.h"
 #include "machine.h"
 #include "win/msgbox.h"
@@ -13,6 +14,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -303,15 +306,21 @@ TEST_F(InstallationTest, FailuresEndWithTheInstallationError)
                          m.write("pf/Velmora/Complementos/Varoze_Raz/vazari/");
                      },
                      [](const Machine& m) {
-                         EXPECT_EQ(m.read("pf/Velmora/Complementos/Varoze_Raz/Basegin.gio"), "Basegin.gio v1");
+                         // Nothing replaced: the files before it are not new beside an old one.
+                         EXPECT_EQ(m.read("pf/Velmora/Complementos/Varoze_Raz/Basegin.gio"), "old");
+                         EXPECT_EQ(m.read("pf/Velmora/Complementos/Varoze_Raz/datagin.gio"), "old");
                          EXPECT_FALSE(m.exists("system32/blockgin.csg"));
                          EXPECT_EQ(
                              QDir(m.moduleFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                              QStringList({"Basegin.gio", "datagin.gio", "vazari"}));
                      }});
-    cases.push_back(
-        {"no system directory", [](const Machine& m) { QDir(m.systemDir()).removeRecursively(); },
-         [](const Machine& m) { EXPECT_EQ(m.read("pf/Velmora/Complementos/Varoze_Raz/vazari"), "vazari v1"); }});
+    cases.push_back({"no system directory", [](const Machine& m) { QDir(m.systemDir()).removeRecursively(); },
+                     [](const Machine& m) {
+                         // The system file's copy fails, so none of the four is installed.
+                         EXPECT_EQ(
+                             QDir(m.moduleFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                             QStringList());
+                     }});
     cases.push_back({"an add-on list that cannot be read",
                      [](const Machine& m) { m.write("system32/velmoradir.vmf/"); },
                      [](const Machine& m) { EXPECT_EQ(m.read("system32/blockgin.csg"), "blockgin.csg v1"); }});
@@ -332,6 +341,107 @@ TEST_F(InstallationTest, FailuresEndWithTheInstallationError)
         EXPECT_EQ(shown.shown()[0].title, "Instalación Velmora-Vazora-Durivurezo");
         EXPECT_EQ(installation.resp, 0);
         c.check(fresh);
+    }
+}
+
+namespace {
+
+// The file system refuses one step of the replacement of the installed files: the nth copy (a
+// full disk, which leaves part of the file written) or the nth rename (a file in use).
+class RefusingSteps : public setup::files::FileSteps {
+public:
+    RefusingSteps(int copy, int rename) : m_copy(copy), m_rename(rename), m_previous(setup::files::setFileSteps(this))
+    {
+    }
+    ~RefusingSteps() override { setup::files::setFileSteps(m_previous); }
+    RefusingSteps(const RefusingSteps&) = delete;
+    RefusingSteps& operator=(const RefusingSteps&) = delete;
+
+    bool copy(const QString& from, const QString& to) override
+    {
+        if (++copies != m_copy)
+            return FileSteps::copy(from, to);
+        QFile part(to);
+        if (part.open(QIODevice::WriteOnly))
+            part.write("par");
+        return false;
+    }
+    bool rename(const QString& from, const QString& to) override
+    {
+        return ++renames != m_rename && FileSteps::rename(from, to);
+    }
+
+    int copies = 0;
+    int renames = 0;
+
+private:
+    int m_copy;
+    int m_rename;
+    setup::files::FileSteps* m_previous;
+};
+
+}  // namespace
+
+// A reinstallation that fails part-way leaves the earlier installation whole, byte for byte, and no
+// temporary file; a first installation that fails leaves none of the module's files.
+TEST_F(InstallationTest, AFailedReplacementLeavesTheEarlierFilesWhole)
+{
+    // Every file of the module folder and the system directory, with its bytes.
+    const auto state = [](const Machine& m) {
+        QStringList files;
+        for (const QString& folder : {m.moduleFolder(), m.systemDir()}) {
+            const QDir dir(folder);
+            for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+                QFile file(dir.filePath(name));
+                files << name + ": " + QString::fromUtf8(file.open(QIODevice::ReadOnly) ? file.readAll() : "?");
+            }
+        }
+        return files;
+    };
+    struct Case {
+        const char* name;
+        bool reinstall;
+        int copy;
+        int rename;
+    };
+    std::vector<Case> cases;
+    // Four files (program, template, reference, system file); each rename over an old file is two.
+    for (int n = 1; n <= 4; ++n)
+        cases.push_back({"reinstallation, a copy refused", true, n, 0});
+    for (int n = 1; n <= 8; ++n)
+        cases.push_back({"reinstallation, a rename refused", true, 0, n});
+    for (int n : {1, 4})
+        cases.push_back({"first installation, a copy refused", false, n, 0});
+    for (int n : {1, 4})
+        cases.push_back({"first installation, a rename refused", false, 0, n});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.copy + c.rename));
+        Machine m;
+        m.makeHost();
+        m.makeSources();
+        if (c.reinstall) {
+            RecordingUi first;
+            ASSERT_EQ(setup::Installation(first).click(), setup::Outcome::Finished);
+            m.makeSources("2");
+        }
+        QDir().mkpath(m.moduleFolder());
+        const QStringList before = state(m);
+        ASSERT_EQ(before.contains("vazari: vazari v1"), c.reinstall);
+
+        win::ScriptedMessageBoxes shown;
+        RecordingUi window;
+        {
+            RefusingSteps steps(c.copy, c.rename);
+            setup::Installation installation(window);
+            EXPECT_EQ(installation.click(), setup::Outcome::End);
+            EXPECT_GE(c.copy ? steps.copies : steps.renames, c.copy + c.rename);  // the refusal was met
+            EXPECT_EQ(installation.resp, 0);
+        }
+        EXPECT_EQ(state(m), before);
+        ASSERT_EQ(shown.texts(), QStringList({"Error de instalación"}));
+        EXPECT_EQ(shown.shown()[0].style, win::vbCritical);
+        EXPECT_EQ(shown.shown()[0].title, "Instalación Velmora-Vazora-Durivurezo");
     }
 }
 

@@ -7,6 +7,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <optional>
+#include <string>
+
 TEST(DatabasePassword, EnvironmentThenSettingsFileThenDefault)
 {
     const bool wasSet = qEnvironmentVariableIsSet(settings::kPasswordEnv);
@@ -61,4 +64,104 @@ TEST(DatabasePassword, TheSettingsLineIsReadAsWritten)
     }
     win::setModuleFolderOverride(std::nullopt);
     wasSet ? qputenv(settings::kPasswordEnv, was) : qunsetenv(settings::kPasswordEnv);
+}
+
+namespace {
+
+// Puts the environment variable and the module folder back when it goes.
+class PasswordSources {
+public:
+    PasswordSources()
+        : m_wasSet(qEnvironmentVariableIsSet(settings::kPasswordEnv)), m_was(qgetenv(settings::kPasswordEnv))
+    {
+        win::setModuleFolderOverride(m_dir.path());
+    }
+    ~PasswordSources()
+    {
+        win::setModuleFolderOverride(std::nullopt);
+        m_wasSet ? qputenv(settings::kPasswordEnv, m_was) : qunsetenv(settings::kPasswordEnv);
+    }
+    PasswordSources(const PasswordSources&) = delete;
+    PasswordSources& operator=(const PasswordSources&) = delete;
+
+    // nullptr: no vazari.ini.
+    void writeIni(const char* content)
+    {
+        const QString path = m_dir.filePath(settings::kSettingsFile);
+        QFile::remove(path);
+        if (!content)
+            return;
+        QFile ini(path);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(content);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_wasSet;
+    QByteArray m_was;
+};
+
+}  // namespace
+
+// An empty value counts as unset: an empty variable gives way to the line, an empty line to the
+// default. Failures name the case, never the password.
+TEST(DatabasePassword, AnEmptyValueCountsAsUnset)
+{
+    PasswordSources sources;
+    enum class Env { Unset, Empty, Set };
+    struct Ini {
+        const char* name;
+        const char* content;
+        const char* password;  // what the file gives, nullptr: nothing
+    } inis[] = {
+        {"no vazari.ini", nullptr, nullptr},
+        {"no line", "[database]\n", nullptr},
+        {"password=", "[database]\npassword=\n", nullptr},
+        {"password= blanks", "[database]\npassword=   \r\n", nullptr},
+        {"password=\"\"", "[database]\npassword=\"\"\n", nullptr},
+        {"an empty line after a set one", "[database]\npassword=de;archivo\npassword=\n", "de;archivo"},
+        {"password set", "[database]\npassword=de;archivo\n", "de;archivo"},
+    };
+    for (const Env env : {Env::Unset, Env::Empty, Env::Set}) {
+        for (const Ini& ini : inis) {
+            const char* envName = env == Env::Unset ? "unset" : env == Env::Empty ? "empty" : "set";
+            SCOPED_TRACE(std::string("environment ") + envName + ", " + ini.name);
+            if (env == Env::Unset)
+                qunsetenv(settings::kPasswordEnv);
+            else
+                qputenv(settings::kPasswordEnv, env == Env::Empty ? QByteArray() : QByteArray("del;entorno"));
+            ASSERT_EQ(qEnvironmentVariableIsSet(settings::kPasswordEnv), env != Env::Unset);
+            sources.writeIni(ini.content);
+            const QString expected = env == Env::Set ? QStringLiteral("del;entorno")
+                : ini.password                       ? QString::fromUtf8(ini.password)
+                                                     : QStringLiteral("Torv473K6");
+            EXPECT_TRUE(settings::databasePassword() == expected);
+        }
+    }
+}
+
+// A vazari.ini saved in the Windows code page is read as Windows-1252; one in UTF-8 stays UTF-8.
+TEST(DatabasePassword, ASettingsFileThatIsNotUtf8IsReadAsWindows1252)
+{
+    PasswordSources sources;
+    qunsetenv(settings::kPasswordEnv);
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* password;  // UTF-8
+    } cases[] = {
+        {"Windows-1252",
+         "[database]\r\npassword=\xF1"
+         "and\xFA\r\n",
+         "ñandú"},
+        {"Windows-1252, the bytes 0x80 to 0x9F", "[database]\r\npassword=\x80\x8A\x9F\x81\r\n", "€ŠŸ\xC2\x81"},
+        {"UTF-8 without a mark", "[database]\npassword=ñandú\n", "ñandú"},
+        {"UTF-8 cut inside a character", "[database]\npassword=and\xC3", "and\xC3\x83"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sources.writeIni(c.file);
+        EXPECT_TRUE(settings::databasePassword() == QString::fromUtf8(c.password));
+    }
 }
