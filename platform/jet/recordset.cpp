@@ -683,7 +683,8 @@ void Recordset::deleteCurrent()
         WriteTransaction t(c);
         auto st = c.statement("DELETE FROM " + detail::quoted(d->table) + " WHERE \"" + detail::kRowKey + "\" = ?");
         st->bind(1, static_cast<int64_t>(key));
-        st->exec();  // a row another connection deleted first is gone all the same
+        if (st->exec() == 0)  // as Edit: a row another user deleted cannot be deleted again
+            throw Error(ErrorKind::NoCurrentRow, QStringLiteral("El registro ya no existe: otro usuario lo eliminó"));
         t.commit();
     });
     d->cacheGeneration = c.generation();

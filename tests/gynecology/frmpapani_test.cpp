@@ -511,6 +511,34 @@ TEST_P(FreeText, RefusedSaveOfALockedFileKeepsTheReportAndTheView)
     EXPECT_EQ(currentRow(), 1);
 }
 
+// Another module process deleted the report this window shows: its save is refused and so is its
+// delete, each with the box that says why; no stored report changes.
+TEST_P(FreeText, AReportAnotherUserDeletedIsRefusedToSaveAndToDelete)
+{
+    seed(QDate(2020, 1, 1), "a");
+    seed(QDate(2021, 1, 1), "b");
+    FreeTextReport* w = open();
+    ASSERT_NE(w, nullptr);
+    pick(0);
+    db->openRecordset("SELECT * FROM " + table() + " WHERE ID = 1 ORDER BY Fecha")->deleteCurrent();  // "a"
+    type("cambiado");
+    click("cmdguardar");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith("¡No se pudo guardar el registro!"))
+        << boxes.shown()[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown()[0].text.contains("otro usuario lo eliminó")) << boxes.shown()[0].text.toStdString();
+    click("cmdcancel");
+
+    boxes.queue(win::vbYes);
+    click("cmdeliminar");
+    ASSERT_EQ(boxes.shown().size(), 3u);
+    EXPECT_EQ(boxes.shown()[1].text, "¿Realmente desea eliminar este registro?");
+    EXPECT_TRUE(boxes.shown()[2].text.startsWith("¡No se pudo eliminar el registro!"))
+        << boxes.shown()[2].text.toStdString();
+    EXPECT_TRUE(boxes.shown()[2].text.contains("otro usuario lo eliminó")) << boxes.shown()[2].text.toStdString();
+    EXPECT_EQ(stored(), (std::vector<Report>{{QDate(2021, 1, 1), "b"}}));
+}
+
 TEST_P(FreeText, SalirClosesAndEnablesTheTree)
 {
     open();

@@ -415,6 +415,21 @@ TEST_F(Rows, AnEditOfARowAnotherConnectionDeletedIsRefused)
     EXPECT_EQ(stored(5), (QStringList{"c", "b", "b2"}));
 }
 
+// A delete of a row another connection deleted first is refused as its edit is, and the set keeps
+// its rows; the next row can still be deleted.
+TEST_F(Rows, ADeleteOfARowAnotherConnectionDeletedIsRefused)
+{
+    auto rs = patient5();
+    reopen()->openRecordset("SELECT * FROM Diagnostico WHERE ID = 5 ORDER BY Fecha")->deleteCurrent();
+    const int before = rs->recordCount();
+    EXPECT_EQ(errorOf([&] { rs->deleteCurrent(); }), ErrorKind::NoCurrentRow);
+    EXPECT_EQ(rs->recordCount(), before);
+    rs->moveNext();
+    rs->deleteCurrent();
+    EXPECT_EQ(rs->recordCount(), before - 1);
+    EXPECT_EQ(stored(5).size(), size_t(before - 2));
+}
+
 // ---- Several recordsets and connections ----
 
 TEST_F(Rows, AnEditStaysPendingWhileAnotherRecordsetAddsChangesAndDeletes)
