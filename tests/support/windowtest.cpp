@@ -4,11 +4,32 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QPointer>
 #include <QTest>
+#include <QWindow>
 
 namespace support {
+
+namespace {
+
+// A button a test pressed and never released stays down for every later mouse event QTest sends
+// and for the application; it is let go here, over a window of its own.
+void releaseMouseButtons()
+{
+    const Qt::MouseButtons held = QTestPrivate::qtestMouseButtons | QGuiApplication::mouseButtons();
+    if (held == Qt::NoButton)
+        return;
+    QWindow sink;
+    sink.setGeometry(0, 0, 10, 10);
+    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton, Qt::BackButton, Qt::ForwardButton}) {
+        if (held & b)
+            QTest::mouseRelease(&sink, b, {}, QPoint(5, 5));
+    }
+}
+
+}  // namespace
 
 void WindowHarness::startUp(int patient)
 {
@@ -33,6 +54,7 @@ void WindowHarness::tearDown()
         }
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    releaseMouseButtons();
 }
 
 std::shared_ptr<jet::Database> WindowHarness::openDatabase() const
