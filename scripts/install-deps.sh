@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the demo need; does nothing when all are there.
 set -euo pipefail
 packages=(
-  build-essential cmake
+  build-essential cmake ninja-build clang-format-14
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev libgl-dev libegl-dev libglu1-mesa-dev pkgconf
   libsqlite3-dev libsqlitecpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
