@@ -2,6 +2,7 @@
 //   velmora --install DIR [--start ID]
 #include "installation.h"
 #include "win/settings.h"
+#include "win/system.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv)
 {
+    win::hardenProcess();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velmora"));
     QCommandLineParser parser;

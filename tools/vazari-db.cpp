@@ -2,8 +2,10 @@
 // cipher. The password comes from VAZARI_DB_PASSWORD or is asked for on the terminal, never from
 // the command line; a plain file (a template, or a protected file of the earlier format) needs
 // none. The file is opened read-only. SQL statements are read from the standard input and their
-// rows printed with "|" between the columns; ".tables" lists the tables and ".quit" ends.
+// rows printed with "|" between the columns; ".tables" lists the tables and ".quit" ends. The
+// process writes no core file and cannot be traced.
 #include "jet/cipher.h"
+#include "win/system.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -94,6 +96,7 @@ bool run(sqlite3* db, const std::string& sql)
 
 int main(int argc, char** argv)
 {
+    win::hardenProcess();
     if (argc != 2) {
         std::fprintf(stderr, "usage: vazari-db <database>   (password: VAZARI_DB_PASSWORD or asked for)\n");
         return 2;

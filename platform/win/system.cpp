@@ -5,6 +5,11 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <cstdlib>
+
+#include <sys/prctl.h>
+#include <sys/resource.h>
+
 namespace win {
 
 namespace {
@@ -13,6 +18,16 @@ std::optional<QString>& moduleFolderOverride()
     static std::optional<QString> folder;
     return folder;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The leak check of a sanitizer build attaches to the process as it ends, which a process that is
+// not dumpable refuses to a user without the right to trace.
+void dumpableForTheLeakCheck()
+{
+    prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);
+}
+#endif
+
 }  // namespace
 
 QString systemDirectoryPath()
@@ -106,6 +121,17 @@ bool startHidden(const QString& program, const QStringList& arguments, const QSt
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     return process.startDetached();
+}
+
+bool hardenProcess()
+{
+    const rlimit none{0, 0};
+    const bool noCore = setrlimit(RLIMIT_CORE, &none) == 0;
+    const bool notDumpable = prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) == 0;
+#if defined(__SANITIZE_ADDRESS__)
+    std::atexit(dumpableForTheLeakCheck);
+#endif
+    return noCore && notDumpable;
 }
 
 }  // namespace win
