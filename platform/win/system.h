@@ -35,7 +35,8 @@ bool existearchivo(const QString& path);
 // Makes the folder the process's current folder; the result is true on success.
 bool SetCurrentDirectoryA(const QString& folder);
 
-// Starts a program by its full path, hidden, without a shell and without waiting.
+// Starts a program by its full path, hidden, without a shell and without waiting. It gets this
+// process's environment less the database password.
 bool startHidden(const QString& program, const QStringList& arguments = {}, const QString& workingFolder = {});
 
 // Keeps the memory of this process, which holds the database's key and patient data, to itself: no
