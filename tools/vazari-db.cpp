@@ -3,8 +3,10 @@
 // the command line; a plain file (a template, or a protected file of the earlier format) needs
 // none. The file is opened read-only. SQL statements are read from the standard input and their
 // rows printed with "|" between the columns; ".tables" lists the tables and ".quit" ends. The
-// process writes no core file and cannot be traced.
+// process writes no core file and cannot be traced, and the password is wiped once the key is
+// derived.
 #include "jet/cipher.h"
+#include "jet/password.h"
 #include "win/system.h"
 
 #include <QByteArray>
@@ -25,14 +27,22 @@
 
 namespace {
 
-// The password from the environment, or typed on the terminal without echo.
+// The password from the environment, which keeps no copy of it afterwards, or typed on the
+// terminal without echo.
 QString password()
 {
-    if (const char* env = std::getenv("VAZARI_DB_PASSWORD"))
-        return QString::fromLocal8Bit(env);
+    if (char* env = std::getenv("VAZARI_DB_PASSWORD")) {
+        QString value = QString::fromLocal8Bit(env);
+        explicit_bzero(env, std::strlen(env));
+        unsetenv("VAZARI_DB_PASSWORD");
+        return value;
+    }
     FILE* tty = std::fopen("/dev/tty", "r+");
     if (!tty)
         return {};
+    // The stream's buffer is ours, to be wiped with the line.
+    char buffer[BUFSIZ];
+    setvbuf(tty, buffer, _IOLBF, sizeof buffer);
     std::fputs("Password: ", tty);
     std::fflush(tty);
     termios saved{};
@@ -48,6 +58,7 @@ QString password()
         tcsetattr(fileno(tty), TCSAFLUSH, &saved);
     std::fputs("\n", tty);
     std::fclose(tty);
+    explicit_bzero(buffer, sizeof buffer);
     QString typed = read ? QString::fromLocal8Bit(line) : QString();
     explicit_bzero(line, sizeof line);
     while (typed.endsWith(QLatin1Char('\n')) || typed.endsWith(QLatin1Char('\r')))
@@ -119,8 +130,12 @@ int main(int argc, char** argv)
             sqlite3_close(db);
             return 1;
         }
-        if (format == jet::detail::FileFormat::Encrypted)
-            jet::detail::applyKey(db, path, jet::detail::deriveKey(password(), salt, false));
+        if (format == jet::detail::FileFormat::Encrypted) {
+            QString typed = password();
+            const jet::detail::CipherKey key = jet::detail::deriveKey(typed, salt, false);
+            jet::detail::wipe(typed);
+            jet::detail::applyKey(db, path, key);
+        }
     } catch (const jet::Error& e) {
         std::fprintf(stderr, "vazari-db: %s\n", e.what());
         sqlite3_close(db);

@@ -174,7 +174,8 @@ std::shared_ptr<Connection> openPlain(const QString& path, const QString& passwo
         throw notADatabase(path);
     if (password.isEmpty())
         throw passwordMissing(path);
-    const QByteArray digest = detail::cachedPbkdf2Sha256(password.toUtf8(), verifier->salt, verifier->iterations,
+    const detail::Utf8Secret utf8(password);
+    const QByteArray digest = detail::cachedPbkdf2Sha256(utf8.bytes(), verifier->salt, verifier->iterations,
                                                          static_cast<int>(verifier->hash.size()));
     if (!detail::equalDigests(digest, verifier->hash))
         throw wrongPassword(path);
