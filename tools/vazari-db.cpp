@@ -66,6 +66,19 @@ QString password()
     return typed;
 }
 
+constexpr char kDamagedPage[] = "vazari-db: the file is damaged: a page of it does not pass its check\n";
+
+// A failure of a statement once the schema was read: a page that fails its check is damage (the
+// key read the first page, so it is the right one); the SQL's own errors as SQLite gives them.
+void reportError(sqlite3* db)
+{
+    const int code = sqlite3_extended_errcode(db) & 0xff;
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+        std::fputs(kDamagedPage, stderr);
+    else
+        std::fprintf(stderr, "Error: %s\n", sqlite3_errmsg(db));
+}
+
 // Runs the statements in sql, printing a header and the rows of each; false on an error.
 bool run(sqlite3* db, const std::string& sql)
 {
@@ -73,7 +86,7 @@ bool run(sqlite3* db, const std::string& sql)
     while (*rest) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, rest, -1, &st, &rest) != SQLITE_OK) {
-            std::fprintf(stderr, "Error: %s\n", sqlite3_errmsg(db));
+            reportError(db);
             return false;
         }
         if (!st)
@@ -95,12 +108,29 @@ bool run(sqlite3* db, const std::string& sql)
             std::printf("\n");
         }
         if (rc != SQLITE_DONE)
-            std::fprintf(stderr, "Error: %s\n", sqlite3_errmsg(db));
+            reportError(db);
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE)
             return false;
     }
     return true;
+}
+
+// Reads the schema, the first thing any statement needs: SQLITE_OK, or the extended code of the
+// failure.
+int readSchema(sqlite3* db)
+{
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema LIMIT 1", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+            rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK)
+        rc = sqlite3_extended_errcode(db);
+    sqlite3_finalize(st);
+    return rc;
 }
 
 }  // namespace
@@ -143,8 +173,22 @@ int main(int argc, char** argv)
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    if (!run(db, "SELECT name FROM sqlite_schema LIMIT 0")) {
-        std::fprintf(stderr, "vazari-db: wrong password, or a damaged file\n");
+    if (const int rc = readSchema(db); rc != SQLITE_OK) {
+        if (rc == SQLITE_READONLY_ROLLBACK) {
+            // A writer stopped in the middle of a commit left its journal, which only a read-write
+            // open plays back: the file is sound, but cannot be read before that.
+            std::fprintf(stderr,
+                         "vazari-db: %s holds an unfinished write, kept in its journal beside it; the module "
+                         "finishes it when it next opens the file, and vazari-db reads the file after that\n",
+                         argv[1]);
+        } else if ((rc & 0xff) == SQLITE_NOTADB) {
+            // The first page does not match the key: the cipher cannot tell which is wrong.
+            std::fprintf(stderr, "vazari-db: wrong password, or a damaged file\n");
+        } else if ((rc & 0xff) == SQLITE_CORRUPT) {
+            std::fputs(kDamagedPage, stderr);
+        } else {
+            std::fprintf(stderr, "vazari-db: cannot read %s: %s\n", argv[1], sqlite3_errmsg(db));
+        }
         sqlite3_close(db);
         return 1;
     }
