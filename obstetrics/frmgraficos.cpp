@@ -1,6 +1,7 @@
 #include "frmgraficos.h"
 
 #include "frmdatgraf.h"
+#include "growthreference.h"
 
 #include "shell/context.h"
 #include "win/numbers.h"
@@ -14,8 +15,11 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QGraphicsSimpleTextItem>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
 #include <QMenu>
@@ -84,6 +88,9 @@ const QColor kCurveColours[] = {
 };
 const QColor kPatientColour(0, 0, 0);
 const QColor kOutOfRangeColour(0xff, 0x00, 0xff);
+const QColor kSourceColour(0x40, 0x40, 0x40);
+constexpr qreal kHollowMarkerSize = 9;
+constexpr int kChartMargin = 10;
 
 struct FixedAxis {
     double min, max;
@@ -97,6 +104,19 @@ std::optional<FixedAxis> fixedAxisOf(const QString& table)
     if (table == QLatin1String("Tallafetal"))
         return FixedAxis{300, 550, 11};
     return std::nullopt;
+}
+
+// An extrapolated week's marker: hollow, its border in the curve's colour.
+QScatterSeries* hollowMarkers(const QColor& colour)
+{
+    auto* markers = new QScatterSeries;
+    markers->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    markers->setMarkerSize(kHollowMarkerSize);
+    markers->setColor(Qt::white);
+    QPen border(colour);
+    border.setWidthF(2);
+    markers->setPen(border);
+    return markers;
 }
 
 }  // namespace
@@ -118,6 +138,8 @@ FrmGraficos::FrmGraficos()
 
     m_chart = new QChart;
     m_chart->legend()->setAlignment(Qt::AlignRight);
+    // Each entry drawn as its series is: a line of the curve's pen, the hollow marker's circle.
+    m_chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     m_valueAxis = new QValueAxis;
     m_weekAxis = new QCategoryAxis;
     m_weekAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -127,6 +149,11 @@ FrmGraficos::FrmGraficos()
     m_chart->setTitleFont(title);
     m_chart->addAxis(m_weekAxis, Qt::AlignBottom);
     m_chart->addAxis(m_valueAxis, Qt::AlignLeft);
+    m_source = new QGraphicsSimpleTextItem(m_chart);
+    QFont small = m_chart->font();
+    small.setPointSizeF(8);
+    m_source->setFont(small);
+    m_source->setBrush(kSourceColour);
     m_view = new ChartView(m_chart, frame, [this](int button, QPoint at) { MouseButton(button, at); });
     m_view->setObjectName(QStringLiteral("Chart"));
     m_view->setRenderHint(QPainter::Antialiasing);
@@ -426,6 +453,49 @@ void FrmGraficos::draw()
                 [this](const QPointF& at) { PointPick(1, static_cast<int>(std::lround(at.x())) + 1); });
     }
 
+    // The weeks the standard does not cover, on every curve: hollow markers, which the legend names.
+    const std::optional<growthreference::Source> source = growthreference::sourceOf(m_tabla);
+    bool anyExtrapolated = false;
+    for (int c = 2; source && c <= columnCount(); ++c) {
+        QScatterSeries* markers = hollowMarkers(kCurveColours[(c - 2) % std::size(kCurveColours)]);
+        markers->setName(columnLabel(c));
+        for (int row = 1; row <= rowCount(); ++row) {
+            if (cell(row, c).value && source->extrapolated.contains(rowLabel(row)))
+                markers->append(row - 1, *cell(row, c).value);
+        }
+        if (markers->count() == 0) {
+            delete markers;
+            continue;
+        }
+        anyExtrapolated = true;
+        m_chart->addSeries(markers);
+        markers->attachAxis(m_weekAxis);
+        markers->attachAxis(m_valueAxis);
+        m_chart->legend()->markers(markers).constFirst()->setVisible(false);
+        connect(markers, &QXYSeries::clicked, this,
+                [this, c](const QPointF& at) { PointPick(c, static_cast<int>(std::lround(at.x())) + 1); });
+    }
+    if (anyExtrapolated) {
+        auto* key = hollowMarkers(kSourceColour);
+        key->setName(QStringLiteral("Semanas extrapoladas"));
+        m_chart->addSeries(key);
+    }
+    QString sourceText = source ? source->line : QString();
+    if (anyExtrapolated) {
+        QStringList weeks;
+        for (int row = 1; row <= rowCount(); ++row) {
+            if (source->extrapolated.contains(rowLabel(row)) && !weeks.contains(rowLabel(row)))
+                weeks << rowLabel(row);
+        }
+        sourceText += QStringLiteral("\nSemanas extrapoladas de las ecuaciones del estándar, no publicadas "
+                                     "(marcas huecas): %1.")
+                          .arg(weeks.join(QStringLiteral(", ")));
+    }
+    m_source->setText(sourceText);
+    const int sourceHeight =
+        sourceText.isEmpty() ? 0 : static_cast<int>(std::ceil(m_source->boundingRect().height())) + 4;
+    m_chart->setMargins(QMargins(kChartMargin, kChartMargin, kChartMargin, kChartMargin + sourceHeight));
+
     if (fixed) {
         m_valueAxis->setMax(fixed->max);
         m_valueAxis->setMin(fixed->min);
@@ -450,6 +520,14 @@ void FrmGraficos::fitToPlot()
 {
     labelWeeks();
     markBeyond();
+    placeSource();
+}
+
+// The source stands under the plot and its axis, in the room the chart's lower margin keeps for it.
+void FrmGraficos::placeSource()
+{
+    const qreal top = m_chart->size().height() - m_chart->margins().bottom() + 2;
+    m_source->setPos(kChartMargin, top);
 }
 
 // The markers beyond the axis stand just inside its edge, so that the plot, which clips what lies

@@ -3,7 +3,9 @@
 // offers to copy the chart; picking a point shows its value. Each curve has its own colour; a
 // measurement beyond a fixed value axis is marked at the plot's edge; the week labels are thinned
 // to what the axis has room for; the maternal weight-gain curves are drawn from the patient's
-// first weight.
+// first weight. Under the plot
+// the chart names the standard its curves come from; the weeks beyond the standard's ages, whose
+// values were extrapolated, carry hollow markers, which the legend names.
 #pragma once
 
 #include "jet/jet.h"
@@ -17,6 +19,7 @@ class QCategoryAxis;
 class QChart;
 class QChartView;
 class QFrame;
+class QGraphicsSimpleTextItem;
 class QLabel;
 class QMenu;
 class QScatterSeries;
@@ -92,6 +95,7 @@ private:
     void fitToPlot();
     void labelWeeks();
     void markBeyond();
+    void placeSource();
     void showValue(const QPointF& point, bool state);
     void copiar();
     void openValueMenu();
@@ -114,6 +118,7 @@ private:
     QValueAxis* m_valueAxis;
     QCategoryAxis* m_weekAxis;
     QScatterSeries* m_outOfRange = nullptr;
+    QGraphicsSimpleTextItem* m_source;
     QLabel* m_label;
     win::OneShotTimer* m_timer1;
     win::OneShotTimer* m_tpoint;
