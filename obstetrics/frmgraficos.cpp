@@ -106,6 +106,26 @@ std::optional<FixedAxis> fixedAxisOf(const QString& table)
     return std::nullopt;
 }
 
+// The decimals that a value needs, up to six.
+int decimalsOf(double value)
+{
+    int decimals = 0;
+    for (double scaled = std::abs(value); decimals < 6; scaled *= 10, ++decimals) {
+        if (std::abs(scaled - std::round(scaled)) <= 1e-9 * std::max(1.0, scaled))
+            break;
+    }
+    return decimals;
+}
+
+// The labels of the value axis with the decimals its grid needs: whole numbers where the steps and
+// the start are whole ("4000", not "4000.0").
+QString labelFormatOf(const QValueAxis& axis)
+{
+    const int steps = axis.tickCount() - 1;
+    const double step = steps > 0 ? (axis.max() - axis.min()) / steps : 0;
+    return QStringLiteral("%.%1f").arg(std::max(decimalsOf(step), decimalsOf(axis.min())));
+}
+
 // An extrapolated week's marker: hollow, its border in the curve's colour.
 QScatterSeries* hollowMarkers(const QColor& colour)
 {
@@ -512,6 +532,7 @@ void FrmGraficos::draw()
         m_valueAxis->setTickCount(9);  // nice steps no coarser than about an eighth of the range
         m_valueAxis->applyNiceNumbers();
     }
+    m_valueAxis->setLabelFormat(labelFormatOf(*m_valueAxis));
     m_weekStep = 0;
     fitToPlot();
 }

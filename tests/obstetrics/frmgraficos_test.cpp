@@ -803,4 +803,42 @@ TEST_F(Graficos, EveryChartNamesItsSourceAndTellsItsExtrapolatedWeeksApart)
     }
 }
 
+// A gram or kilogram axis counts in whole numbers: "4000", not "4000.0"; an axis whose steps are
+// fractions shows the decimals they need.
+TEST_F(Graficos, AxisLabelsShowTheDecimalsOfTheirStep)
+{
+    openChooser();
+    for (const ChartCase& c : kCharts) {
+        SCOPED_TRACE(c.entry);
+        choose(QString::fromUtf8(c.entry));
+        FrmGraficos* w = graficar();
+        ASSERT_NE(w, nullptr);
+        QCoreApplication::processEvents();
+        const QValueAxis* axis = w->valueAxis();
+        const double step = (axis->max() - axis->min()) / (axis->tickCount() - 1);
+        const bool whole =
+            std::abs(step - std::round(step)) < 1e-9 && std::abs(axis->min() - std::round(axis->min())) < 1e-9;
+        const QString table = c.table;
+        if (table == "Intrauterino" || table == "PesoFetal" || table == "PesoMat") {
+            EXPECT_TRUE(whole) << "a step of " << step;
+        }
+        QStringList labels;
+        const QRectF plot = w->chart()->plotArea();
+        for (QGraphicsTextItem* text : drawnTexts(w)) {
+            bool number = false;
+            text->toPlainText().toDouble(&number);
+            if (number && text->sceneBoundingRect().right() <= plot.left())
+                labels << text->toPlainText();
+        }
+        ASSERT_EQ(labels.size(), axis->tickCount()) << labels.join(' ').toStdString();
+        for (const QString& label : labels) {
+            if (whole)
+                EXPECT_FALSE(label.contains('.')) << label.toStdString();
+            else
+                EXPECT_TRUE(label.contains('.')) << label.toStdString();
+        }
+        w->close();
+    }
+}
+
 }  // namespace
