@@ -17,6 +17,7 @@
 #include <QCursor>
 #include <QGraphicsSimpleTextItem>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
@@ -34,11 +35,13 @@
 
 namespace {
 
-// The chart control's mouse-button event; its own context menu is not used.
+// The chart control's mouse-button event; its own context menu is not used. A tooltip asked for
+// over the plot is the window's to show where it has one; elsewhere the chart hides any.
 class ChartView : public QChartView {
 public:
-    ChartView(QChart* chart, QWidget* parent, std::function<void(int, QPoint)> onButton)
-        : QChartView(chart, parent), m_onButton(std::move(onButton))
+    ChartView(QChart* chart, QWidget* parent, std::function<void(int, QPoint)> onButton,
+              std::function<bool(QPoint, QPoint)> onToolTip)
+        : QChartView(chart, parent), m_onButton(std::move(onButton)), m_onToolTip(std::move(onToolTip))
     {
     }
 
@@ -54,9 +57,19 @@ protected:
             m_onButton(button, event->globalPosition().toPoint());
     }
     void contextMenuEvent(QContextMenuEvent* event) override { event->accept(); }
+    bool viewportEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip) {
+            const auto* help = static_cast<QHelpEvent*>(event);
+            if (m_onToolTip(help->pos(), help->globalPos()))
+                return true;
+        }
+        return QChartView::viewportEvent(event);
+    }
 
 private:
     std::function<void(int, QPoint)> m_onButton;
+    std::function<bool(QPoint, QPoint)> m_onToolTip;
 };
 
 // A value as the chart holds it: its text, and the number drawn (none for an empty or
@@ -174,7 +187,9 @@ FrmGraficos::FrmGraficos()
     small.setPointSizeF(8);
     m_source->setFont(small);
     m_source->setBrush(kSourceColour);
-    m_view = new ChartView(m_chart, frame, [this](int button, QPoint at) { MouseButton(button, at); });
+    m_view = new ChartView(
+        m_chart, frame, [this](int button, QPoint at) { MouseButton(button, at); },
+        [this](QPoint at, QPoint global) { return showValueAt(at, global); });
     m_view->setObjectName(QStringLiteral("Chart"));
     m_view->setRenderHint(QPainter::Antialiasing);
     twips::setGeometry(m_view, 120, 0, 10455, 7455);
@@ -468,7 +483,6 @@ void FrmGraficos::draw()
         m_chart->addSeries(m_outOfRange);
         m_outOfRange->attachAxis(m_weekAxis);
         m_outOfRange->attachAxis(m_valueAxis);
-        connect(m_outOfRange, &QXYSeries::hovered, this, &FrmGraficos::showValue);
         connect(m_outOfRange, &QXYSeries::clicked, this,
                 [this](const QPointF& at) { PointPick(1, static_cast<int>(std::lround(at.x())) + 1); });
     }
@@ -599,20 +613,23 @@ void FrmGraficos::labelWeeks()
     }
 }
 
-void FrmGraficos::showValue(const QPointF& point, bool state)
+// A tooltip asked for over a marker beyond the axis shows its value, as long as the pointer stays on
+// the marker; false elsewhere.
+bool FrmGraficos::showValueAt(const QPoint& at, const QPoint& global)
 {
-    if (!state || !m_outOfRange || m_outOfRangeTexts.empty()) {
-        QToolTip::hideText();
-        return;
-    }
+    if (!m_outOfRange)
+        return false;
     const QList<QPointF> points = m_outOfRange->points();
-    int nearest = 0;
-    for (int i = 1; i < points.size(); ++i) {
-        if (std::abs(points[i].x() - point.x()) < std::abs(points[nearest].x() - point.x()))
-            nearest = i;
+    const int half = static_cast<int>(std::ceil(m_outOfRange->markerSize() / 2)) + 2;
+    for (int i = 0; i < points.size(); ++i) {
+        const QPoint centre = m_view->mapFromScene(m_chart->mapToPosition(points[i], m_outOfRange));
+        const QRect marker(centre - QPoint(half, half), QSize(2 * half + 1, 2 * half + 1));
+        if (marker.contains(at)) {
+            QToolTip::showText(global, m_outOfRangeTexts[i], m_view->viewport(), marker);
+            return true;
+        }
     }
-    const QPoint at = m_view->mapFromScene(m_chart->mapToPosition(points[nearest], m_outOfRange));
-    QToolTip::showText(m_view->viewport()->mapToGlobal(at), m_outOfRangeTexts[nearest], m_view);
+    return false;
 }
 
 void FrmGraficos::PointPick(int column, int row)

@@ -1,9 +1,9 @@
 // The growth-chart window: the reference curves of the chosen chart from "datagin.gio" beside the
 // module, and the patient's measurements of that chart as the series "Paciente". A right click
 // offers to copy the chart; picking a point shows its value. Each curve has its own colour; a
-// measurement beyond a fixed value axis is marked at the plot's edge; the week labels are thinned
-// to what the axis has room for; the maternal weight-gain curves are drawn from the patient's
-// first weight. Under the plot
+// measurement beyond a fixed value axis is marked at the plot's edge, and the pointer resting on
+// the mark shows its value as a tooltip; the week labels are thinned to what the axis has room
+// for; the maternal weight-gain curves are drawn from the patient's first weight. Under the plot
 // the chart names the standard its curves come from; the weeks beyond the standard's ages, whose
 // values were extrapolated, carry hollow markers, which the legend names.
 #pragma once
@@ -96,7 +96,7 @@ private:
     void labelWeeks();
     void markBeyond();
     void placeSource();
-    void showValue(const QPointF& point, bool state);
+    bool showValueAt(const QPoint& at, const QPoint& global);
     void copiar();
     void openValueMenu();
     Cell& cell(int row, int column);

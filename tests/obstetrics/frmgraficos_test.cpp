@@ -841,4 +841,44 @@ TEST_F(Graficos, AxisLabelsShowTheDecimalsOfTheirStep)
     }
 }
 
+// The pointer resting on the marker of a measurement beyond the axis shows its value as the
+// desktop shows a tooltip: once the pointer has rested, for as long as it stays on the marker.
+TEST_F(Graficos, ThePointerRestingOnAMeasurementBeyondTheAxisKeepsItsValueShown)
+{
+    seed("DBP", 1, "27", "150");
+    openChooser();
+    choose("D.B.P.");
+    FrmGraficos* w = graficar();
+    ASSERT_NE(w, nullptr);
+    QCoreApplication::processEvents();
+    QScatterSeries* beyond = w->outOfRange();
+    ASSERT_NE(beyond, nullptr);
+    QWidget* viewport = w->Chart()->viewport();
+    struct ToolTipSeen : QObject {
+        bool seen = false;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            seen = seen || event->type() == QEvent::ToolTip;
+            return false;
+        }
+    } asked;
+    viewport->installEventFilter(&asked);
+    QToolTip::hideText();
+
+    const QPoint over = w->Chart()->mapFromScene(w->chart()->mapToPosition(beyond->points()[0], beyond));
+    QWindow* window = viewport->window()->windowHandle();
+    QTest::mouseMove(window, viewport->mapTo(viewport->window(), over + QPoint(40, 40)));
+    QTest::mouseMove(window, viewport->mapTo(viewport->window(), over + QPoint(1, 1)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.seen; })) << "the desktop asked for no tooltip";
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text(), "Semana 27: 150, fuera de la escala");
+    // It stays while the pointer rests there, past the time a tooltip takes to go.
+    EXPECT_FALSE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 800));
+
+    // The pointer moved off the marker: it goes.
+    QTest::mouseMove(window, viewport->mapTo(viewport->window(), over + QPoint(60, 60)));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+    viewport->removeEventFilter(&asked);
+}
+
 }  // namespace
