@@ -413,17 +413,26 @@ void FrmGraficos::pesoEsperado()
     }
 }
 
+// The chart drawn from its grid: its lines, the marks of the measurements beyond a fixed axis and of
+// the extrapolated weeks, the source under the plot, and the value axis scaled to the grid.
 void FrmGraficos::draw()
 {
     m_chart->removeAllSeries();
     m_outOfRange = nullptr;
-    m_outOfRangeTexts.clear();
-    m_beyondTop.clear();
-    const std::optional<FixedAxis> fixed = fixedAxisOf(m_tabla);
+    drawLines();
+    drawBeyondAxis();
+    const bool extrapolated = drawExtrapolated();
+    nameSource(extrapolated);
+    scaleValueAxis();
+    m_weekStep = 0;
+    fitToPlot();
+}
 
-    double low = std::numeric_limits<double>::max();
-    double high = std::numeric_limits<double>::lowest();
-    QList<QPointF> beyond;
+// One line per column of the grid, the patient's and each reference curve, in its own colour; a
+// picked point shows its value. A measurement beyond a fixed axis takes the line to the axis's edge.
+void FrmGraficos::drawLines()
+{
+    const std::optional<FixedAxis> fixed = fixedAxisOf(m_tabla);
     for (int c = 1; c <= columnCount(); ++c) {
         auto* series = new QLineSeries;
         series->setName(columnLabel(c));
@@ -436,17 +445,10 @@ void FrmGraficos::draw()
             const auto& v = cell(row, c).value;
             if (!v)
                 continue;
-            low = std::min(low, *v);
-            high = std::max(high, *v);
             if (c == 1 && fixed && (*v < fixed->min || *v > fixed->max)) {
-                // Beyond the fixed axis: the line goes to the edge, where a marker of its own stands.
-                const QPointF edge(row - 1, std::clamp(*v, fixed->min, fixed->max));
-                series->append(edge);
+                // At the edge, where a marker of its own stands (drawBeyondAxis).
+                series->append(row - 1, std::clamp(*v, fixed->min, fixed->max));
                 series->setPointConfiguration(series->count() - 1, QXYSeries::PointConfiguration::Visibility, false);
-                beyond << edge;
-                m_beyondTop.push_back(*v > fixed->max);
-                m_outOfRangeTexts.push_back(QStringLiteral("Semana %1: %2, fuera de la escala")
-                                                .arg(rowLabel(row).trimmed(), cell(row, c).text));
                 continue;
             }
             series->append(row - 1, *v);
@@ -471,25 +473,47 @@ void FrmGraficos::draw()
             PointPick(c, static_cast<int>(std::lround(nearest->x())) + 1);
         });
     }
+}
 
-    if (!beyond.isEmpty()) {
-        m_outOfRange = new QScatterSeries;
-        m_outOfRange->setName(QStringLiteral("Fuera de escala"));
-        m_outOfRange->setMarkerShape(QScatterSeries::MarkerShapeTriangle);
-        m_outOfRange->setMarkerSize(14);
-        m_outOfRange->setColor(kOutOfRangeColour);
-        m_outOfRange->setBorderColor(kPatientColour);
-        m_outOfRange->append(beyond);
-        m_chart->addSeries(m_outOfRange);
-        m_outOfRange->attachAxis(m_weekAxis);
-        m_outOfRange->attachAxis(m_valueAxis);
-        connect(m_outOfRange, &QXYSeries::clicked, this,
-                [this](const QPointF& at) { PointPick(1, static_cast<int>(std::lround(at.x())) + 1); });
+// The patient's measurements beyond a fixed axis: a marker of their own at the axis's edge, which
+// shows the value as the other points do.
+void FrmGraficos::drawBeyondAxis()
+{
+    m_outOfRangeTexts.clear();
+    m_beyondTop.clear();
+    const std::optional<FixedAxis> fixed = fixedAxisOf(m_tabla);
+    QList<QPointF> beyond;
+    for (int row = 1; fixed && columnCount() >= 1 && row <= rowCount(); ++row) {
+        const auto& v = cell(row, 1).value;
+        if (!v || (*v >= fixed->min && *v <= fixed->max))
+            continue;
+        beyond << QPointF(row - 1, std::clamp(*v, fixed->min, fixed->max));
+        m_beyondTop.push_back(*v > fixed->max);
+        m_outOfRangeTexts.push_back(
+            QStringLiteral("Semana %1: %2, fuera de la escala").arg(rowLabel(row).trimmed(), cell(row, 1).text));
     }
+    if (beyond.isEmpty())
+        return;
+    m_outOfRange = new QScatterSeries;
+    m_outOfRange->setName(QStringLiteral("Fuera de escala"));
+    m_outOfRange->setMarkerShape(QScatterSeries::MarkerShapeTriangle);
+    m_outOfRange->setMarkerSize(14);
+    m_outOfRange->setColor(kOutOfRangeColour);
+    m_outOfRange->setBorderColor(kPatientColour);
+    m_outOfRange->append(beyond);
+    m_chart->addSeries(m_outOfRange);
+    m_outOfRange->attachAxis(m_weekAxis);
+    m_outOfRange->attachAxis(m_valueAxis);
+    connect(m_outOfRange, &QXYSeries::clicked, this,
+            [this](const QPointF& at) { PointPick(1, static_cast<int>(std::lround(at.x())) + 1); });
+}
 
-    // The weeks the standard does not cover, on every curve: hollow markers, which the legend names.
+// The weeks the standard does not cover, on every curve: hollow markers, which the legend names.
+// Whether there are any.
+bool FrmGraficos::drawExtrapolated()
+{
     const std::optional<growthreference::Source> source = growthreference::sourceOf(m_tabla);
-    bool anyExtrapolated = false;
+    bool any = false;
     for (int c = 2; source && c <= columnCount(); ++c) {
         QScatterSeries* markers = hollowMarkers(kCurveColours[(c - 2) % std::size(kCurveColours)]);
         markers->setName(columnLabel(c));
@@ -501,7 +525,7 @@ void FrmGraficos::draw()
             delete markers;
             continue;
         }
-        anyExtrapolated = true;
+        any = true;
         m_chart->addSeries(markers);
         markers->attachAxis(m_weekAxis);
         markers->attachAxis(m_valueAxis);
@@ -509,32 +533,54 @@ void FrmGraficos::draw()
         connect(markers, &QXYSeries::clicked, this,
                 [this, c](const QPointF& at) { PointPick(c, static_cast<int>(std::lround(at.x())) + 1); });
     }
-    if (anyExtrapolated) {
+    if (any) {
         auto* key = hollowMarkers(kSourceColour);
         key->setName(QStringLiteral("Semanas extrapoladas"));
         m_chart->addSeries(key);
     }
-    QString sourceText = source ? source->line : QString();
-    if (anyExtrapolated) {
+    return any;
+}
+
+// The source of the curves, and the extrapolated weeks where there are any, under the plot; the
+// chart's lower margin keeps room for them.
+void FrmGraficos::nameSource(bool extrapolated)
+{
+    const std::optional<growthreference::Source> source = growthreference::sourceOf(m_tabla);
+    QString text = source ? source->line : QString();
+    if (extrapolated) {
         QStringList weeks;
         for (int row = 1; row <= rowCount(); ++row) {
             if (source->extrapolated.contains(rowLabel(row)) && !weeks.contains(rowLabel(row)))
                 weeks << rowLabel(row);
         }
-        sourceText += QStringLiteral("\nSemanas extrapoladas de las ecuaciones del estándar, no publicadas "
-                                     "(marcas huecas): %1.")
-                          .arg(weeks.join(QStringLiteral(", ")));
+        text += QStringLiteral("\nSemanas extrapoladas de las ecuaciones del estándar, no publicadas "
+                               "(marcas huecas): %1.")
+                    .arg(weeks.join(QStringLiteral(", ")));
     }
-    m_source->setText(sourceText);
-    const int sourceHeight =
-        sourceText.isEmpty() ? 0 : static_cast<int>(std::ceil(m_source->boundingRect().height())) + 4;
-    m_chart->setMargins(QMargins(kChartMargin, kChartMargin, kChartMargin, kChartMargin + sourceHeight));
+    m_source->setText(text);
+    const int height = text.isEmpty() ? 0 : static_cast<int>(std::ceil(m_source->boundingRect().height())) + 4;
+    m_chart->setMargins(QMargins(kChartMargin, kChartMargin, kChartMargin, kChartMargin + height));
+}
 
-    if (fixed) {
+// A fixed axis for the tables that have one; else from the lowest to the highest value of the grid,
+// in nice steps. The labels show the decimals of the step.
+void FrmGraficos::scaleValueAxis()
+{
+    if (const std::optional<FixedAxis> fixed = fixedAxisOf(m_tabla)) {
         m_valueAxis->setMax(fixed->max);
         m_valueAxis->setMin(fixed->min);
         m_valueAxis->setTickCount(fixed->ticks);
     } else {
+        double low = std::numeric_limits<double>::max();
+        double high = std::numeric_limits<double>::lowest();
+        for (int c = 1; c <= columnCount(); ++c) {
+            for (int row = 1; row <= rowCount(); ++row) {
+                if (const auto& v = cell(row, c).value) {
+                    low = std::min(low, *v);
+                    high = std::max(high, *v);
+                }
+            }
+        }
         if (low > high) {
             low = 0;
             high = 1;
@@ -547,8 +593,6 @@ void FrmGraficos::draw()
         m_valueAxis->applyNiceNumbers();
     }
     m_valueAxis->setLabelFormat(labelFormatOf(*m_valueAxis));
-    m_weekStep = 0;
-    fitToPlot();
 }
 
 void FrmGraficos::fitToPlot()

@@ -92,6 +92,11 @@ private:
     void marcarpaciente();
     void pesoEsperado();
     void draw();
+    void drawLines();
+    void drawBeyondAxis();
+    bool drawExtrapolated();
+    void nameSource(bool extrapolated);
+    void scaleValueAxis();
     void fitToPlot();
     void labelWeeks();
     void markBeyond();
