@@ -1,6 +1,7 @@
 #include "frmgraficos.h"
 
 #include "frmdatgraf.h"
+#include "growthreference.h"
 
 #include "shell/context.h"
 #include "win/numbers.h"
@@ -14,8 +15,12 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QGraphicsSimpleTextItem>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
 #include <QMenu>
@@ -30,11 +35,13 @@
 
 namespace {
 
-// The chart control's mouse-button event; its own context menu is not used.
+// The chart control's mouse-button event; its own context menu is not used. A tooltip asked for
+// over the plot is the window's to show where it has one; elsewhere the chart hides any.
 class ChartView : public QChartView {
 public:
-    ChartView(QChart* chart, QWidget* parent, std::function<void(int, QPoint)> onButton)
-        : QChartView(chart, parent), m_onButton(std::move(onButton))
+    ChartView(QChart* chart, QWidget* parent, std::function<void(int, QPoint)> onButton,
+              std::function<bool(QPoint, QPoint)> onToolTip)
+        : QChartView(chart, parent), m_onButton(std::move(onButton)), m_onToolTip(std::move(onToolTip))
     {
     }
 
@@ -50,9 +57,19 @@ protected:
             m_onButton(button, event->globalPosition().toPoint());
     }
     void contextMenuEvent(QContextMenuEvent* event) override { event->accept(); }
+    bool viewportEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip) {
+            const auto* help = static_cast<QHelpEvent*>(event);
+            if (m_onToolTip(help->pos(), help->globalPos()))
+                return true;
+        }
+        return QChartView::viewportEvent(event);
+    }
 
 private:
     std::function<void(int, QPoint)> m_onButton;
+    std::function<bool(QPoint, QPoint)> m_onToolTip;
 };
 
 // A value as the chart holds it: its text, and the number drawn (none for an empty or
@@ -84,6 +101,9 @@ const QColor kCurveColours[] = {
 };
 const QColor kPatientColour(0, 0, 0);
 const QColor kOutOfRangeColour(0xff, 0x00, 0xff);
+const QColor kSourceColour(0x40, 0x40, 0x40);
+constexpr qreal kHollowMarkerSize = 9;
+constexpr int kChartMargin = 10;
 
 struct FixedAxis {
     double min, max;
@@ -97,6 +117,39 @@ std::optional<FixedAxis> fixedAxisOf(const QString& table)
     if (table == QLatin1String("Tallafetal"))
         return FixedAxis{300, 550, 11};
     return std::nullopt;
+}
+
+// The decimals that a value needs, up to six.
+int decimalsOf(double value)
+{
+    int decimals = 0;
+    for (double scaled = std::abs(value); decimals < 6; scaled *= 10, ++decimals) {
+        if (std::abs(scaled - std::round(scaled)) <= 1e-9 * std::max(1.0, scaled))
+            break;
+    }
+    return decimals;
+}
+
+// The labels of the value axis with the decimals its grid needs: whole numbers where the steps and
+// the start are whole ("4000", not "4000.0").
+QString labelFormatOf(const QValueAxis& axis)
+{
+    const int steps = axis.tickCount() - 1;
+    const double step = steps > 0 ? (axis.max() - axis.min()) / steps : 0;
+    return QStringLiteral("%.%1f").arg(std::max(decimalsOf(step), decimalsOf(axis.min())));
+}
+
+// An extrapolated week's marker: hollow, its border in the curve's colour.
+QScatterSeries* hollowMarkers(const QColor& colour)
+{
+    auto* markers = new QScatterSeries;
+    markers->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    markers->setMarkerSize(kHollowMarkerSize);
+    markers->setColor(Qt::white);
+    QPen border(colour);
+    border.setWidthF(2);
+    markers->setPen(border);
+    return markers;
 }
 
 }  // namespace
@@ -118,6 +171,8 @@ FrmGraficos::FrmGraficos()
 
     m_chart = new QChart;
     m_chart->legend()->setAlignment(Qt::AlignRight);
+    // Each entry drawn as its series is: a line of the curve's pen, the hollow marker's circle.
+    m_chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     m_valueAxis = new QValueAxis;
     m_weekAxis = new QCategoryAxis;
     m_weekAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -127,7 +182,14 @@ FrmGraficos::FrmGraficos()
     m_chart->setTitleFont(title);
     m_chart->addAxis(m_weekAxis, Qt::AlignBottom);
     m_chart->addAxis(m_valueAxis, Qt::AlignLeft);
-    m_view = new ChartView(m_chart, frame, [this](int button, QPoint at) { MouseButton(button, at); });
+    m_source = new QGraphicsSimpleTextItem(m_chart);
+    QFont small = m_chart->font();
+    small.setPointSizeF(8);
+    m_source->setFont(small);
+    m_source->setBrush(kSourceColour);
+    m_view = new ChartView(
+        m_chart, frame, [this](int button, QPoint at) { MouseButton(button, at); },
+        [this](QPoint at, QPoint global) { return showValueAt(at, global); });
     m_view->setObjectName(QStringLiteral("Chart"));
     m_view->setRenderHint(QPainter::Antialiasing);
     twips::setGeometry(m_view, 120, 0, 10455, 7455);
@@ -351,17 +413,26 @@ void FrmGraficos::pesoEsperado()
     }
 }
 
+// The chart drawn from its grid: its lines, the marks of the measurements beyond a fixed axis and of
+// the extrapolated weeks, the source under the plot, and the value axis scaled to the grid.
 void FrmGraficos::draw()
 {
     m_chart->removeAllSeries();
     m_outOfRange = nullptr;
-    m_outOfRangeTexts.clear();
-    m_beyondTop.clear();
-    const std::optional<FixedAxis> fixed = fixedAxisOf(m_tabla);
+    drawLines();
+    drawBeyondAxis();
+    const bool extrapolated = drawExtrapolated();
+    nameSource(extrapolated);
+    scaleValueAxis();
+    m_weekStep = 0;
+    fitToPlot();
+}
 
-    double low = std::numeric_limits<double>::max();
-    double high = std::numeric_limits<double>::lowest();
-    QList<QPointF> beyond;
+// One line per column of the grid, the patient's and each reference curve, in its own colour; a
+// picked point shows its value. A measurement beyond a fixed axis takes the line to the axis's edge.
+void FrmGraficos::drawLines()
+{
+    const std::optional<FixedAxis> fixed = fixedAxisOf(m_tabla);
     for (int c = 1; c <= columnCount(); ++c) {
         auto* series = new QLineSeries;
         series->setName(columnLabel(c));
@@ -374,17 +445,10 @@ void FrmGraficos::draw()
             const auto& v = cell(row, c).value;
             if (!v)
                 continue;
-            low = std::min(low, *v);
-            high = std::max(high, *v);
             if (c == 1 && fixed && (*v < fixed->min || *v > fixed->max)) {
-                // Beyond the fixed axis: the line goes to the edge, where a marker of its own stands.
-                const QPointF edge(row - 1, std::clamp(*v, fixed->min, fixed->max));
-                series->append(edge);
+                // At the edge, where a marker of its own stands (drawBeyondAxis).
+                series->append(row - 1, std::clamp(*v, fixed->min, fixed->max));
                 series->setPointConfiguration(series->count() - 1, QXYSeries::PointConfiguration::Visibility, false);
-                beyond << edge;
-                m_beyondTop.push_back(*v > fixed->max);
-                m_outOfRangeTexts.push_back(QStringLiteral("Semana %1: %2, fuera de la escala")
-                                                .arg(rowLabel(row).trimmed(), cell(row, c).text));
                 continue;
             }
             series->append(row - 1, *v);
@@ -409,28 +473,114 @@ void FrmGraficos::draw()
             PointPick(c, static_cast<int>(std::lround(nearest->x())) + 1);
         });
     }
+}
 
-    if (!beyond.isEmpty()) {
-        m_outOfRange = new QScatterSeries;
-        m_outOfRange->setName(QStringLiteral("Fuera de escala"));
-        m_outOfRange->setMarkerShape(QScatterSeries::MarkerShapeTriangle);
-        m_outOfRange->setMarkerSize(14);
-        m_outOfRange->setColor(kOutOfRangeColour);
-        m_outOfRange->setBorderColor(kPatientColour);
-        m_outOfRange->append(beyond);
-        m_chart->addSeries(m_outOfRange);
-        m_outOfRange->attachAxis(m_weekAxis);
-        m_outOfRange->attachAxis(m_valueAxis);
-        connect(m_outOfRange, &QXYSeries::hovered, this, &FrmGraficos::showValue);
-        connect(m_outOfRange, &QXYSeries::clicked, this,
-                [this](const QPointF& at) { PointPick(1, static_cast<int>(std::lround(at.x())) + 1); });
+// The patient's measurements beyond a fixed axis: a marker of their own at the axis's edge, which
+// shows the value as the other points do.
+void FrmGraficos::drawBeyondAxis()
+{
+    m_outOfRangeTexts.clear();
+    m_beyondTop.clear();
+    const std::optional<FixedAxis> fixed = fixedAxisOf(m_tabla);
+    QList<QPointF> beyond;
+    for (int row = 1; fixed && columnCount() >= 1 && row <= rowCount(); ++row) {
+        const auto& v = cell(row, 1).value;
+        if (!v || (*v >= fixed->min && *v <= fixed->max))
+            continue;
+        beyond << QPointF(row - 1, std::clamp(*v, fixed->min, fixed->max));
+        m_beyondTop.push_back(*v > fixed->max);
+        m_outOfRangeTexts.push_back(
+            QStringLiteral("Semana %1: %2, fuera de la escala").arg(rowLabel(row).trimmed(), cell(row, 1).text));
     }
+    if (beyond.isEmpty())
+        return;
+    m_outOfRange = new QScatterSeries;
+    m_outOfRange->setName(QStringLiteral("Fuera de escala"));
+    m_outOfRange->setMarkerShape(QScatterSeries::MarkerShapeTriangle);
+    m_outOfRange->setMarkerSize(14);
+    m_outOfRange->setColor(kOutOfRangeColour);
+    m_outOfRange->setBorderColor(kPatientColour);
+    m_outOfRange->append(beyond);
+    m_chart->addSeries(m_outOfRange);
+    m_outOfRange->attachAxis(m_weekAxis);
+    m_outOfRange->attachAxis(m_valueAxis);
+    connect(m_outOfRange, &QXYSeries::clicked, this,
+            [this](const QPointF& at) { PointPick(1, static_cast<int>(std::lround(at.x())) + 1); });
+}
 
-    if (fixed) {
+// The weeks the standard does not cover, on every curve: hollow markers, which the legend names.
+// Whether there are any.
+bool FrmGraficos::drawExtrapolated()
+{
+    const std::optional<growthreference::Source> source = growthreference::sourceOf(m_tabla);
+    bool any = false;
+    for (int c = 2; source && c <= columnCount(); ++c) {
+        QScatterSeries* markers = hollowMarkers(kCurveColours[(c - 2) % std::size(kCurveColours)]);
+        markers->setName(columnLabel(c));
+        for (int row = 1; row <= rowCount(); ++row) {
+            if (cell(row, c).value && source->extrapolated.contains(rowLabel(row)))
+                markers->append(row - 1, *cell(row, c).value);
+        }
+        if (markers->count() == 0) {
+            delete markers;
+            continue;
+        }
+        any = true;
+        m_chart->addSeries(markers);
+        markers->attachAxis(m_weekAxis);
+        markers->attachAxis(m_valueAxis);
+        m_chart->legend()->markers(markers).constFirst()->setVisible(false);
+        connect(markers, &QXYSeries::clicked, this,
+                [this, c](const QPointF& at) { PointPick(c, static_cast<int>(std::lround(at.x())) + 1); });
+    }
+    if (any) {
+        auto* key = hollowMarkers(kSourceColour);
+        key->setName(QStringLiteral("Semanas extrapoladas"));
+        m_chart->addSeries(key);
+    }
+    return any;
+}
+
+// The source of the curves, and the extrapolated weeks where there are any, under the plot; the
+// chart's lower margin keeps room for them.
+void FrmGraficos::nameSource(bool extrapolated)
+{
+    const std::optional<growthreference::Source> source = growthreference::sourceOf(m_tabla);
+    QString text = source ? source->line : QString();
+    if (extrapolated) {
+        QStringList weeks;
+        for (int row = 1; row <= rowCount(); ++row) {
+            if (source->extrapolated.contains(rowLabel(row)) && !weeks.contains(rowLabel(row)))
+                weeks << rowLabel(row);
+        }
+        text += QStringLiteral("\nSemanas extrapoladas de las ecuaciones del estándar, no publicadas "
+                               "(marcas huecas): %1.")
+                    .arg(weeks.join(QStringLiteral(", ")));
+    }
+    m_source->setText(text);
+    const int height = text.isEmpty() ? 0 : static_cast<int>(std::ceil(m_source->boundingRect().height())) + 4;
+    m_chart->setMargins(QMargins(kChartMargin, kChartMargin, kChartMargin, kChartMargin + height));
+}
+
+// A fixed axis for the tables that have one; else from the lowest to the highest value of the grid,
+// in nice steps. The labels show the decimals of the step.
+void FrmGraficos::scaleValueAxis()
+{
+    if (const std::optional<FixedAxis> fixed = fixedAxisOf(m_tabla)) {
         m_valueAxis->setMax(fixed->max);
         m_valueAxis->setMin(fixed->min);
         m_valueAxis->setTickCount(fixed->ticks);
     } else {
+        double low = std::numeric_limits<double>::max();
+        double high = std::numeric_limits<double>::lowest();
+        for (int c = 1; c <= columnCount(); ++c) {
+            for (int row = 1; row <= rowCount(); ++row) {
+                if (const auto& v = cell(row, c).value) {
+                    low = std::min(low, *v);
+                    high = std::max(high, *v);
+                }
+            }
+        }
         if (low > high) {
             low = 0;
             high = 1;
@@ -442,14 +592,21 @@ void FrmGraficos::draw()
         m_valueAxis->setTickCount(9);  // nice steps no coarser than about an eighth of the range
         m_valueAxis->applyNiceNumbers();
     }
-    m_weekStep = 0;
-    fitToPlot();
+    m_valueAxis->setLabelFormat(labelFormatOf(*m_valueAxis));
 }
 
 void FrmGraficos::fitToPlot()
 {
     labelWeeks();
     markBeyond();
+    placeSource();
+}
+
+// The source stands under the plot and its axis, in the room the chart's lower margin keeps for it.
+void FrmGraficos::placeSource()
+{
+    const qreal top = m_chart->size().height() - m_chart->margins().bottom() + 2;
+    m_source->setPos(kChartMargin, top);
 }
 
 // The markers beyond the axis stand just inside its edge, so that the plot, which clips what lies
@@ -500,20 +657,23 @@ void FrmGraficos::labelWeeks()
     }
 }
 
-void FrmGraficos::showValue(const QPointF& point, bool state)
+// A tooltip asked for over a marker beyond the axis shows its value, as long as the pointer stays on
+// the marker; false elsewhere.
+bool FrmGraficos::showValueAt(const QPoint& at, const QPoint& global)
 {
-    if (!state || !m_outOfRange || m_outOfRangeTexts.empty()) {
-        QToolTip::hideText();
-        return;
-    }
+    if (!m_outOfRange)
+        return false;
     const QList<QPointF> points = m_outOfRange->points();
-    int nearest = 0;
-    for (int i = 1; i < points.size(); ++i) {
-        if (std::abs(points[i].x() - point.x()) < std::abs(points[nearest].x() - point.x()))
-            nearest = i;
+    const int half = static_cast<int>(std::ceil(m_outOfRange->markerSize() / 2)) + 2;
+    for (int i = 0; i < points.size(); ++i) {
+        const QPoint centre = m_view->mapFromScene(m_chart->mapToPosition(points[i], m_outOfRange));
+        const QRect marker(centre - QPoint(half, half), QSize(2 * half + 1, 2 * half + 1));
+        if (marker.contains(at)) {
+            QToolTip::showText(global, m_outOfRangeTexts[i], m_view->viewport(), marker);
+            return true;
+        }
     }
-    const QPoint at = m_view->mapFromScene(m_chart->mapToPosition(points[nearest], m_outOfRange));
-    QToolTip::showText(m_view->viewport()->mapToGlobal(at), m_outOfRangeTexts[nearest], m_view);
+    return false;
 }
 
 void FrmGraficos::PointPick(int column, int row)

@@ -1,9 +1,11 @@
 // The growth-chart window: the reference curves of the chosen chart from "datagin.gio" beside the
 // module, and the patient's measurements of that chart as the series "Paciente". A right click
 // offers to copy the chart; picking a point shows its value. Each curve has its own colour; a
-// measurement beyond a fixed value axis is marked at the plot's edge; the week labels are thinned
-// to what the axis has room for; the maternal weight-gain curves are drawn from the patient's
-// first weight.
+// measurement beyond a fixed value axis is marked at the plot's edge, and the pointer resting on
+// the mark shows its value as a tooltip; the week labels are thinned to what the axis has room
+// for; the maternal weight-gain curves are drawn from the patient's first weight. Under the plot
+// the chart names the standard its curves come from; the weeks beyond the standard's ages, whose
+// values were extrapolated, carry hollow markers, which the legend names.
 #pragma once
 
 #include "jet/jet.h"
@@ -17,6 +19,7 @@ class QCategoryAxis;
 class QChart;
 class QChartView;
 class QFrame;
+class QGraphicsSimpleTextItem;
 class QLabel;
 class QMenu;
 class QScatterSeries;
@@ -89,10 +92,16 @@ private:
     void marcarpaciente();
     void pesoEsperado();
     void draw();
+    void drawLines();
+    void drawBeyondAxis();
+    bool drawExtrapolated();
+    void nameSource(bool extrapolated);
+    void scaleValueAxis();
     void fitToPlot();
     void labelWeeks();
     void markBeyond();
-    void showValue(const QPointF& point, bool state);
+    void placeSource();
+    bool showValueAt(const QPoint& at, const QPoint& global);
     void copiar();
     void openValueMenu();
     Cell& cell(int row, int column);
@@ -114,6 +123,7 @@ private:
     QValueAxis* m_valueAxis;
     QCategoryAxis* m_weekAxis;
     QScatterSeries* m_outOfRange = nullptr;
+    QGraphicsSimpleTextItem* m_source;
     QLabel* m_label;
     win::OneShotTimer* m_timer1;
     win::OneShotTimer* m_tpoint;

@@ -70,7 +70,8 @@ QString failureReason(const jet::Error& e)
     case ErrorKind::FileNotFound: return QStringLiteral("No se encontró el archivo de la base de datos.");
     case ErrorKind::NotADatabase:
         return QStringLiteral("El archivo de la base de datos está dañado o no es una base de datos válida.");
-    case ErrorKind::WrongPassword: return QStringLiteral("La contraseña de la base de datos no es válida.");
+    // A changed salt or first page reads as a wrong key: both causes are named.
+    case ErrorKind::WrongPassword: return QStringLiteral("La contraseña no es válida o el archivo está dañado");
     case ErrorKind::WriteConflict: return QStringLiteral("otro usuario modificó el registro");
     case ErrorKind::Io: return ioReason(e.sqliteCode());
     case ErrorKind::NoCurrentRow:

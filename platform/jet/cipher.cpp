@@ -42,13 +42,6 @@ void reached(ConversionStep step)
     throw Error(ErrorKind::Io, QStringLiteral("No se pudo cifrar la base de datos: %1").arg(path));
 }
 
-void wipe(QByteArray& bytes)
-{
-    if (!bytes.isEmpty())
-        explicit_bzero(bytes.data(), static_cast<size_t>(bytes.size()));
-    bytes.clear();
-}
-
 // "raw:" and the key (and the salt for a new file): SQLite takes the key as it is, without a
 // derivation of its own.
 QByteArray rawKey(const CipherKey& key)
@@ -210,7 +203,8 @@ CipherKey deriveKey(const QString& password, const QByteArray& salt, bool newFil
     CipherKey k;
     k.salt = salt;
     k.newFile = newFile;
-    k.key = cachedPbkdf2Sha256(password.toUtf8(), salt, kKeyIterations, kKeySize);
+    const Utf8Secret utf8(password);
+    k.key = cachedPbkdf2Sha256(utf8.bytes(), salt, kKeyIterations, kKeySize);
     return k;
 }
 

@@ -130,6 +130,15 @@ Error wrongPassword(const QString& path)
     return Error(ErrorKind::WrongPassword, QStringLiteral("Contraseña no válida para la base de datos %1").arg(path));
 }
 
+// The file does not read under the key: a wrong password, or a changed salt or first page, which
+// give a wrong key or a wrong tag alike.
+Error wrongPasswordOrDamaged(const QString& path)
+{
+    return Error(ErrorKind::WrongPassword,
+                 QStringLiteral("Contraseña no válida para la base de datos %1, o el archivo está dañado").arg(path),
+                 SQLITE_NOTADB);
+}
+
 // An encrypted file: its key is the check, since a wrong one reads no page.
 std::shared_ptr<Connection> openEncrypted(const QString& path, const QString& password, const QByteArray& salt,
                                           int busyTimeoutMs)
@@ -141,9 +150,11 @@ std::shared_ptr<Connection> openEncrypted(const QString& path, const QString& pa
     try {
         detail::checkFormat(*connection);
     } catch (const Error& e) {
-        // The first page's tag does not match this key.
-        if (e.sqliteCode() == SQLITE_NOTADB)
-            throw wrongPassword(path);
+        // The first page does not read under this key; or the journal that an unfinished write left
+        // beside the file, which the first read plays back, does not.
+        if (e.sqliteCode() == SQLITE_NOTADB
+            || (e.sqliteCode() == SQLITE_CORRUPT && QFileInfo::exists(path + QStringLiteral("-journal"))))
+            throw wrongPasswordOrDamaged(path);
         throw;
     }
     return connection;
@@ -174,7 +185,8 @@ std::shared_ptr<Connection> openPlain(const QString& path, const QString& passwo
         throw notADatabase(path);
     if (password.isEmpty())
         throw passwordMissing(path);
-    const QByteArray digest = detail::cachedPbkdf2Sha256(password.toUtf8(), verifier->salt, verifier->iterations,
+    const detail::Utf8Secret utf8(password);
+    const QByteArray digest = detail::cachedPbkdf2Sha256(utf8.bytes(), verifier->salt, verifier->iterations,
                                                          static_cast<int>(verifier->hash.size()));
     if (!detail::equalDigests(digest, verifier->hash))
         throw wrongPassword(path);

@@ -18,7 +18,8 @@ namespace jet {
 enum class ErrorKind {
     FileNotFound,   // the path names no file (a database is never created by opening it)
     NotADatabase,   // the file is no database of ours, or is damaged
-    WrongPassword,  // missing or wrong password for a protected database
+    WrongPassword,  // missing or wrong password for a protected database, or a changed salt or first page,
+                    // which the cipher cannot tell from a wrong password
     Locked,         // the file is busy or locked by another connection or process
     NoSuchTable,
     NoSuchField,

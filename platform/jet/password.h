@@ -1,6 +1,7 @@
 // Key derivation from the database password: PBKDF2-HMAC-SHA256 over a random salt, for the key of
 // an encrypted file and for the password check of the earlier plain files. The password itself is
-// never stored.
+// never stored: the copies made for a derivation are wiped when it ends, and the derived keys serve
+// later connections.
 #pragma once
 
 #include <QByteArray>
@@ -20,5 +21,23 @@ QByteArray cachedPbkdf2Sha256(const QByteArray& password, const QByteArray& salt
 QByteArray randomSalt();
 // Compares in time that does not depend on where the two differ.
 bool equalDigests(const QByteArray& a, const QByteArray& b);
+
+// The password as UTF-8, in a buffer of its own that is wiped when it goes.
+class Utf8Secret {
+public:
+    explicit Utf8Secret(const QString& text);
+    ~Utf8Secret();
+    Utf8Secret(const Utf8Secret&) = delete;
+    Utf8Secret& operator=(const Utf8Secret&) = delete;
+    const QByteArray& bytes() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
+// Overwrites the text with zeros and empties it. A text whose data another copy shares is only
+// emptied: the other copy's owner wipes it.
+void wipe(QString& text);
+void wipe(QByteArray& bytes);
 
 }  // namespace jet::detail

@@ -1,9 +1,20 @@
 #include "system.h"
 
+#include "settings.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
+
+#include <cstdlib>
+#include <cstring>
+
+#include <sys/prctl.h>
+#include <sys/resource.h>
+
+extern char** environ;
 
 namespace win {
 
@@ -13,6 +24,35 @@ std::optional<QString>& moduleFolderOverride()
     static std::optional<QString> folder;
     return folder;
 }
+
+// This process's environment less the database password, read from the environment block itself so
+// that no copy of the password is made on the way.
+QProcessEnvironment environmentWithoutPassword()
+{
+    QProcessEnvironment env;
+    const size_t nameLength = std::strlen(settings::kPasswordEnv);
+    for (char** entry = environ; entry && *entry; ++entry) {
+        const char* text = *entry;
+        const char* equals = std::strchr(text, '=');
+        if (!equals)
+            continue;
+        const auto length = static_cast<size_t>(equals - text);
+        if (length == nameLength && std::strncmp(text, settings::kPasswordEnv, nameLength) == 0)
+            continue;
+        env.insert(QString::fromLocal8Bit(text, static_cast<qsizetype>(length)), QString::fromLocal8Bit(equals + 1));
+    }
+    return env;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The leak check of a sanitizer build attaches to the process as it ends, which a process that is
+// not dumpable refuses to a user without the right to trace.
+void dumpableForTheLeakCheck()
+{
+    prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);
+}
+#endif
+
 }  // namespace
 
 QString systemDirectoryPath()
@@ -105,7 +145,19 @@ bool startHidden(const QString& program, const QStringList& arguments, const QSt
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
+    process.setProcessEnvironment(environmentWithoutPassword());
     return process.startDetached();
+}
+
+bool hardenProcess()
+{
+    const rlimit none{0, 0};
+    const bool noCore = setrlimit(RLIMIT_CORE, &none) == 0;
+    const bool notDumpable = prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) == 0;
+#if defined(__SANITIZE_ADDRESS__)
+    std::atexit(dumpableForTheLeakCheck);
+#endif
+    return noCore && notDumpable;
 }
 
 }  // namespace win

@@ -1,5 +1,6 @@
 // Stand-ins for the operating-system calls the module makes: the system directory, the module's
-// own folder, file existence, current folder and starting a program hidden.
+// own folder, file existence, current folder and starting a program hidden; and the hardening of a
+// process that holds the database's secrets.
 #pragma once
 
 #include <QString>
@@ -34,7 +35,14 @@ bool existearchivo(const QString& path);
 // Makes the folder the process's current folder; the result is true on success.
 bool SetCurrentDirectoryA(const QString& folder);
 
-// Starts a program by its full path, hidden, without a shell and without waiting.
+// Starts a program by its full path, hidden, without a shell and without waiting. It gets this
+// process's environment less the database password.
 bool startHidden(const QString& program, const QStringList& arguments = {}, const QString& workingFolder = {});
+
+// Keeps the memory of this process, which holds the database's key and patient data, to itself: no
+// core file (a size limit of 0, which the programs it starts inherit) and not dumpable (no core
+// handler gets it, and no debugger or reader of /proc of the same user reaches it). Called first
+// thing in main. True when both took.
+bool hardenProcess();
 
 }  // namespace win

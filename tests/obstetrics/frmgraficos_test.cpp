@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLegend>
@@ -134,7 +135,7 @@ protected:
         return nullptr;
     }
     // The rows of a series' points, numbered from 1, with their values.
-    std::vector<std::pair<int, double>> points(QLineSeries* s)
+    std::vector<std::pair<int, double>> points(QXYSeries* s)
     {
         std::vector<std::pair<int, double>> result;
         for (const QPointF& p : s->points())
@@ -323,7 +324,7 @@ TEST_F(Graficos, ValueAxisIsFixedForDbpAndFetalLength)
         } else {
             // Automatic: every value drawn lies on the axis.
             for (QAbstractSeries* s : w->chart()->series()) {
-                for (const QPointF& p : static_cast<QLineSeries*>(s)->points()) {
+                for (const QPointF& p : static_cast<QXYSeries*>(s)->points()) {
                     EXPECT_GE(p.y(), w->valueAxis()->min());
                     EXPECT_LE(p.y(), w->valueAxis()->max());
                 }
@@ -538,12 +539,22 @@ TEST_F(Graficos, EveryCurveHasItsOwnColourAndAClinicianName)
                                                                                 : single;
         if (table == "DBP")
             expected << "Fuera de escala";
+        // The series the legend shows: the hollow markers of the extrapolated weeks belong to their
+        // curves and have no entry of their own.
         QStringList names;
-        const QList<QAbstractSeries*> all = w->chart()->series();
-        for (QAbstractSeries* s : all)
-            names << s->name();
+        QList<QAbstractSeries*> all;
+        for (QAbstractSeries* s : w->chart()->series()) {
+            if (w->chart()->legend()->markers(s).constFirst()->isVisible()) {
+                all << s;
+                names << s->name();
+            }
+        }
+        if (table != "Femur" && table != "Intrauterino")
+            expected << "Semanas extrapoladas";  // the key of the hollow markers, not a curve
         EXPECT_EQ(names, expected);
         for (int i = 0; i < all.size(); ++i) {
+            if (names[i] == "Semanas extrapoladas")
+                continue;
             const QColor colour = colourOf(all[i]);
             EXPECT_GE(contrastOnWhite(colour), 3.0) << names[i].toStdString() << " " << colour.name().toStdString();
             for (int j = 0; j < i; ++j) {
@@ -552,10 +563,13 @@ TEST_F(Graficos, EveryCurveHasItsOwnColourAndAClinicianName)
             }
         }
         // The legend shows each curve by its name, in its colour.
-        const QList<QLegendMarker*> markers = w->chart()->legend()->markers();
+        QList<QLegendMarker*> markers;
+        for (QLegendMarker* marker : w->chart()->legend()->markers()) {
+            if (marker->isVisible())
+                markers << marker;
+        }
         ASSERT_EQ(markers.size(), all.size());
         for (int i = 0; i < markers.size(); ++i) {
-            EXPECT_TRUE(markers[i]->isVisible());
             EXPECT_EQ(markers[i]->label(), names[i]);
             EXPECT_EQ(markers[i]->series(), all[i]);
         }
@@ -671,6 +685,200 @@ TEST_F(Graficos, AMeasurementBeyondAFixedAxisStandsAtItsEdgeWithItsValueOnHover)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->outOfRange(), nullptr);
     EXPECT_EQ(series(w, "Fuera de escala"), nullptr);
+}
+
+// What each chart names under its plot, and the weeks of its table that its standard does not
+// cover (extrapolated from the standard's equations).
+struct SourceCase {
+    const char* entry;
+    const char* source;
+    QStringList extrapolated;
+};
+const SourceCase kSources[] = {
+    {"Altura del útero",
+     "Fuente: INTERGROWTH-21st, estándar de altura uterina (Papageorghiou et al., BMJ 2016;355:i5662).",
+     {"13-14", "15-16"}},
+    {"Cir. Abdominal",
+     "Fuente: INTERGROWTH-21st, estándares de crecimiento fetal (Papageorghiou et al., Lancet 2014;384:869-79).",
+     {"12", "13", "41", "42"}},
+    {"D.B.P.",
+     "Fuente: INTERGROWTH-21st, estándares de crecimiento fetal (Papageorghiou et al., Lancet 2014;384:869-79).",
+     {"41"}},
+    {"Longitud del fémur",
+     "Fuente: INTERGROWTH-21st, estándares de crecimiento fetal (Papageorghiou et al., Lancet 2014;384:869-79).",
+     {}},
+    {"Crecimiento intrauterino",
+     "Fuente: INTERGROWTH-21st, peso al nacer (Villar et al., Lancet 2016;387:844-5 y Lancet 2014;384:857-68).",
+     {}},
+    {"Peso fetal",
+     "Fuente: Hadlock 1991, peso fetal estimado (Hadlock et al., Radiology 1991;181:129-33).",
+     {"41", "42", "43"}},
+    {"Peso materno",
+     "Fuente: INTERGROWTH-21st, ganancia de peso gestacional (Cheikh Ismail et al., BMJ 2016;352:i555).",
+     {"13-14"}},
+    {"Talla fetal",
+     "Fuente: INTERGROWTH-21st, longitud al nacer (Villar et al., Lancet 2016;387:844-5 y Lancet 2014;384:857-68).",
+     {"43"}},
+};
+
+QGraphicsSimpleTextItem* sourceLine(FrmGraficos* w)
+{
+    for (QGraphicsItem* item : w->Chart()->scene()->items()) {
+        auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item);
+        if (text && text->isVisible() && text->text().startsWith("Fuente:"))
+            return text;
+    }
+    return nullptr;
+}
+
+// Under the plot, below the week axis, whole within the chart: the standard the curves come from,
+// and which weeks were extrapolated. Those weeks carry a hollow marker on every curve, in the
+// curve's colour; the legend names the marker, and no published week carries one.
+TEST_F(Graficos, EveryChartNamesItsSourceAndTellsItsExtrapolatedWeeksApart)
+{
+    openChooser();
+    for (const SourceCase& c : kSources) {
+        SCOPED_TRACE(c.entry);
+        choose(QString::fromUtf8(c.entry));
+        FrmGraficos* w = graficar();
+        ASSERT_NE(w, nullptr);
+        QCoreApplication::processEvents();
+
+        QGraphicsSimpleTextItem* source = sourceLine(w);
+        ASSERT_NE(source, nullptr);
+        const QStringList lines = source->text().split('\n');
+        EXPECT_EQ(lines.value(0), QString::fromUtf8(c.source));
+        if (c.extrapolated.isEmpty()) {
+            EXPECT_EQ(lines.size(), 1);
+        } else {
+            EXPECT_EQ(lines.value(1),
+                      "Semanas extrapoladas de las ecuaciones del estándar, no publicadas (marcas huecas): "
+                          + c.extrapolated.join(", ") + ".");
+        }
+        const QRectF at = source->sceneBoundingRect();
+        const QRectF plot = w->chart()->plotArea();
+        EXPECT_GE(at.top(), plot.bottom());
+        for (QGraphicsTextItem* text : drawnTexts(w)) {
+            if (text->sceneBoundingRect().top() >= plot.bottom()) {  // the week labels and the axis title
+                EXPECT_GE(at.top(), text->sceneBoundingRect().bottom()) << text->toPlainText().toStdString();
+            }
+        }
+        EXPECT_TRUE(QRectF(w->Chart()->rect()).contains(at)) << "cut";
+
+        // The hollow markers: which curve, which week.
+        std::set<std::pair<QString, QString>> hollow;
+        QLegendMarker* key = nullptr;
+        for (QAbstractSeries* s : w->chart()->series()) {
+            auto* scatter = qobject_cast<QScatterSeries*>(s);
+            if (!scatter || scatter == w->outOfRange())
+                continue;
+            QLegendMarker* marker = w->chart()->legend()->markers(s).constFirst();
+            EXPECT_EQ(scatter->color(), QColor(Qt::white)) << "not hollow";
+            if (marker->isVisible()) {
+                EXPECT_EQ(scatter->name(), "Semanas extrapoladas");
+                EXPECT_EQ(scatter->count(), 0);
+                key = marker;
+                continue;
+            }
+            QLineSeries* curve = series(w, scatter->name());
+            ASSERT_NE(curve, nullptr) << scatter->name().toStdString();
+            EXPECT_EQ(scatter->pen().color(), curve->pen().color());
+            const auto onCurve = points(curve);
+            for (const auto& [row, value] : points(scatter)) {
+                hollow.emplace(scatter->name(), w->rowLabel(row));
+                const auto point = std::find_if(onCurve.begin(), onCurve.end(),
+                                                [&, row = row](const auto& p) { return p.first == row; });
+                ASSERT_NE(point, onCurve.end());
+                EXPECT_EQ(value, point->second) << "a marker off its curve";
+            }
+        }
+        std::set<std::pair<QString, QString>> expected;
+        for (int column = 2; column <= w->columnCount(); ++column) {
+            for (const QString& week : c.extrapolated)
+                expected.emplace(w->columnLabel(column), week);
+        }
+        EXPECT_EQ(hollow, expected);
+        EXPECT_EQ(key != nullptr, !c.extrapolated.isEmpty()) << "the legend does not say how";
+        w->close();
+    }
+}
+
+// A gram or kilogram axis counts in whole numbers: "4000", not "4000.0"; an axis whose steps are
+// fractions shows the decimals they need.
+TEST_F(Graficos, AxisLabelsShowTheDecimalsOfTheirStep)
+{
+    openChooser();
+    for (const ChartCase& c : kCharts) {
+        SCOPED_TRACE(c.entry);
+        choose(QString::fromUtf8(c.entry));
+        FrmGraficos* w = graficar();
+        ASSERT_NE(w, nullptr);
+        QCoreApplication::processEvents();
+        const QValueAxis* axis = w->valueAxis();
+        const double step = (axis->max() - axis->min()) / (axis->tickCount() - 1);
+        const bool whole =
+            std::abs(step - std::round(step)) < 1e-9 && std::abs(axis->min() - std::round(axis->min())) < 1e-9;
+        const QString table = c.table;
+        if (table == "Intrauterino" || table == "PesoFetal" || table == "PesoMat") {
+            EXPECT_TRUE(whole) << "a step of " << step;
+        }
+        QStringList labels;
+        const QRectF plot = w->chart()->plotArea();
+        for (QGraphicsTextItem* text : drawnTexts(w)) {
+            bool number = false;
+            text->toPlainText().toDouble(&number);
+            if (number && text->sceneBoundingRect().right() <= plot.left())
+                labels << text->toPlainText();
+        }
+        ASSERT_EQ(labels.size(), axis->tickCount()) << labels.join(' ').toStdString();
+        for (const QString& label : labels) {
+            if (whole)
+                EXPECT_FALSE(label.contains('.')) << label.toStdString();
+            else
+                EXPECT_TRUE(label.contains('.')) << label.toStdString();
+        }
+        w->close();
+    }
+}
+
+// The pointer resting on the marker of a measurement beyond the axis shows its value as the
+// desktop shows a tooltip: once the pointer has rested, for as long as it stays on the marker.
+TEST_F(Graficos, ThePointerRestingOnAMeasurementBeyondTheAxisKeepsItsValueShown)
+{
+    seed("DBP", 1, "27", "150");
+    openChooser();
+    choose("D.B.P.");
+    FrmGraficos* w = graficar();
+    ASSERT_NE(w, nullptr);
+    QCoreApplication::processEvents();
+    QScatterSeries* beyond = w->outOfRange();
+    ASSERT_NE(beyond, nullptr);
+    QWidget* viewport = w->Chart()->viewport();
+    struct ToolTipSeen : QObject {
+        bool seen = false;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            seen = seen || event->type() == QEvent::ToolTip;
+            return false;
+        }
+    } asked;
+    viewport->installEventFilter(&asked);
+    QToolTip::hideText();
+
+    const QPoint over = w->Chart()->mapFromScene(w->chart()->mapToPosition(beyond->points()[0], beyond));
+    QWindow* window = viewport->window()->windowHandle();
+    QTest::mouseMove(window, viewport->mapTo(viewport->window(), over + QPoint(40, 40)));
+    QTest::mouseMove(window, viewport->mapTo(viewport->window(), over + QPoint(1, 1)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.seen; })) << "the desktop asked for no tooltip";
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text(), "Semana 27: 150, fuera de la escala");
+    // It stays while the pointer rests there, past the time a tooltip takes to go.
+    EXPECT_FALSE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 800));
+
+    // The pointer moved off the marker: it goes.
+    QTest::mouseMove(window, viewport->mapTo(viewport->window(), over + QPoint(60, 60)));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+    viewport->removeEventFilter(&asked);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST(FailureReason, EveryKindOfRefusalHasItsSpanishSentence)
     const Case cases[] = {
         {K::FileNotFound, 0, "No se encontró el archivo de la base de datos."},
         {K::NotADatabase, 26, "El archivo de la base de datos está dañado o no es una base de datos válida."},
-        {K::WrongPassword, 0, "La contraseña de la base de datos no es válida."},
+        {K::WrongPassword, 0, "La contraseña no es válida o el archivo está dañado"},
         {K::Locked, 5, "La base de datos está en uso por otro usuario o proceso. Inténtelo de nuevo en unos momentos."},
         {K::NoSuchTable, 0, "Falta en la base de datos una tabla que usa esta ventana."},
         {K::NoSuchField, 0, "Falta en la base de datos un campo que usa esta ventana."},

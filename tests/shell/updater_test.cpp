@@ -140,3 +140,34 @@ TEST(Updater, MissingUpdaterOrUnwritableLogArePassedOver)
     }
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
+
+// The updater is the host's program: it gets the module's environment, but never the database
+// password that the module may have been given in it.
+TEST(Updater, TheUpdaterGetsTheEnvironmentLessTheDatabasePassword)
+{
+    const bool hadPassword = qEnvironmentVariableIsSet("VAZARI_DB_PASSWORD");
+    const QByteArray oldPassword = qgetenv("VAZARI_DB_PASSWORD");
+    qputenv("VAZARI_DB_PASSWORD", "Clave;de-prueba");
+    qputenv("VAZARI_UPDATER_MARK", "año 2026");
+
+    QTemporaryDir dir;
+    const QString seen = dir.filePath("environment");
+    writeFile(dir.filePath("Parchex.exe"),
+              "#!/bin/sh\nenv > '" + seen.toLocal8Bit() + ".part' && mv '" + seen.toLocal8Bit() + ".part' '"
+                  + seen.toLocal8Bit() + "'\n");
+    QFile::setPermissions(dir.filePath("Parchex.exe"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QString ultimaact = updater::kDefaultTime;
+    EXPECT_TRUE(updater::tick(ultimaact, dir.path(), at(2026, 12, 15, 10, 0)));
+    EXPECT_EVENTUALLY_WITHIN(QFileInfo::exists(seen), 5000);
+
+    QFile file(seen);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray environment = "\n" + file.readAll();
+    EXPECT_FALSE(environment.contains("VAZARI_DB_PASSWORD"));
+    EXPECT_FALSE(environment.contains("Clave;de-prueba"));
+    EXPECT_TRUE(environment.contains(QStringLiteral("\nVAZARI_UPDATER_MARK=año 2026\n").toUtf8()));
+    EXPECT_TRUE(environment.contains("\nPATH=")) << "the rest of the environment goes with it";
+
+    qunsetenv("VAZARI_UPDATER_MARK");
+    hadPassword ? qputenv("VAZARI_DB_PASSWORD", oldPassword) : qunsetenv("VAZARI_DB_PASSWORD");
+}
