@@ -492,8 +492,6 @@ void FrmMamas::returnToListView()
 void FrmMamas::realizarEsquema()
 {
     auto* diagram = context().windows().load<FrmExaMam>();
-    if (!diagram)
-        return;
     diagram->cmdacep()->setVisible(true);
     diagram->cmdguardar()->setVisible(false);
     hide();
@@ -524,8 +522,6 @@ void FrmMamas::verEsquema()
         return;
 
     auto* diagram = context().windows().load<FrmExaMam>();
-    if (!diagram)
-        return;
     if (data2().isOpen())
         diagram->diagram()->placeStoredMarks(data2().recordset());
     m_command5->setEnabled(false);

@@ -201,8 +201,6 @@ void FrmDatGraf::agregarMedida()
     if (auto* open = context().windows().find<FrmAgregMed>(); open && open->tabla() != context().tablagraf)
         open->unload();
     auto* entry = context().windows().load<FrmAgregMed>();
-    if (!entry)
-        return;
     entry->Label2()->setText(selecttext(m_combo->text()));
     bringForward(entry);
 }
@@ -239,8 +237,6 @@ void FrmDatGraf::graficar()
         chart->rebuild();  // for the chart chosen now
     } else {
         chart = context().windows().load<FrmGraficos>();
-        if (!chart)
-            return;
         chart->setTopTw(0);
     }
     if (chart->isUnloading())

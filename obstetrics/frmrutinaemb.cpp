@@ -277,8 +277,6 @@ void FrmRutinaEmb::txtRes_Click(int row)
     if (row < 0 || row >= kRows)
         return;
     auto* editor = context().windows().load<FrmResumen>();
-    if (!editor)
-        return;
     // The sheet takes no input until the editor's "Cerrar".
     setEnabled(false);
     context().indiceres = QString::number(row);

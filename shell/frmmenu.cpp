@@ -2,7 +2,6 @@
 
 #include "bootstrap.h"
 #include "childwindow.h"
-#include "frmmenuopt.h"
 #include "startup.h"
 #include "updater.h"
 #include "win/msgbox.h"
@@ -17,7 +16,7 @@
 #include <QMdiArea>
 #include <QScreen>
 
-FrmMenu::FrmMenu(QString commandLine, QWidget* parent)
+FrmMenu::FrmMenu(QString commandLine, Frmmenuopt::Nodes nodes, QWidget* parent)
     : QMainWindow(parent), m_commandLine(std::move(commandLine)), m_area(new QMdiArea)
 {
     m_context.setMenu(this);
@@ -36,7 +35,7 @@ FrmMenu::FrmMenu(QString commandLine, QWidget* parent)
     connect(&m_timerload, &win::OneShotTimer::fired, this, &FrmMenu::fillHeader);
     connect(&m_timerPatch, &QTimer::timeout, this, [this] { updaterTick(QDateTime::currentDateTime()); });
 
-    m_tree = new Frmmenuopt(m_context);
+    m_tree = new Frmmenuopt(m_context, std::move(nodes));
     m_area->addSubWindow(m_tree);
     m_fondo = new Fondo;
     m_area->addSubWindow(m_fondo);

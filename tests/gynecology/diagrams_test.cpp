@@ -41,13 +41,6 @@ void PrintTo(const Stored& s, std::ostream* os)
 
 class Diagrams : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        windows::registerWindow<FrmAusInterna>();
-        windows::registerWindow<FrmMamas>();
-        windows::registerWindow<FrmExaMam>();
-        WindowTest::SetUp();
-    }
     void beforeStart() override
     {
         menu->context().dragRunner = [](MarkDiagram&, QWidget*, const QPixmap&) {};

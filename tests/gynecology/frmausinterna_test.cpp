@@ -51,11 +51,6 @@ void PrintTo(const Icon& i, std::ostream* os)
 
 class AusInterna : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        windows::registerWindow<FrmAusInterna>();
-        WindowTest::SetUp();
-    }
     void beforeStart() override
     {
         menu->context().dragRunner = [](MarkDiagram&, QWidget*, const QPixmap&) {};

@@ -47,12 +47,6 @@ struct Stored {
 
 class Diagnostico : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        windows::registerWindow<FrmDiagnostico>();
-        WindowTest::SetUp();
-    }
-
     // A row for patient 1; groups not given hold 0 and the empty text, or Null when asked.
     void seed(QDate fecha, std::map<int, QString> ticked, std::map<int, QString> unticked = {}, bool nulls = false)
     {

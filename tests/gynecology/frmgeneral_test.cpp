@@ -51,12 +51,6 @@ using Row = QVariantMap;
 
 class FrmGeneralTest : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        windows::registerWindow<FrmGeneral>();
-        WindowTest::SetUp();
-    }
-
     FrmGeneral* open()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

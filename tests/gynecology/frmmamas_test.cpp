@@ -49,12 +49,6 @@ void PrintTo(const Row& r, std::ostream* os)
 
 class Mamas : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        windows::registerWindow<FrmMamas>();
-        windows::registerWindow<FrmExaMam>();
-        WindowTest::SetUp();
-    }
     void beforeStart() override
     {
         menu->context().dragRunner = [](MarkDiagram&, QWidget*, const QPixmap&) {};

@@ -58,12 +58,6 @@ void expectAt(QWidget* c, QRect twipsRect, const char* name)
 
 class FrmVazarilogicosTest : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        windows::registerWindow<FrmVazarilogicos>();
-        WindowTest::SetUp();
-    }
-
     FrmVazarilogicos* open()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -51,18 +51,6 @@ class CloseBox : public WindowTest {
 protected:
     void SetUp() override
     {
-        windows::registerWindow<FrmDatGraf>();
-        windows::registerWindow<FrmAgregMed>();
-        windows::registerWindow<FrmGraficos>();
-        windows::registerWindow<FrmAlgorit>();
-        windows::registerWindow<FrmRutinaEmb>();
-        windows::registerWindow<FrmEcografia1>();
-        windows::registerWindow<FrmEcografia2>();
-        windows::registerWindow<FrmEcografia3>();
-        windows::registerWindow<FrmCalcOvulacion>();
-        windows::registerWindow<FrmCalculaNa>();
-        windows::registerWindow<frmriesgogest>();
-        windows::registerWindow<FrmCalcIndice>();
         WindowTest::SetUp();
         if (HasFatalFailure())
             return;

@@ -40,7 +40,6 @@ class Algorithms : public WindowTest {
 protected:
     void SetUp() override
     {
-        windows::registerWindow<FrmAlgorit>();
         WindowTest::SetUp();
         if (HasFatalFailure())
             return;

@@ -125,12 +125,6 @@ TEST(Cephalic, ReadsAndShowsInTheUsersLocale)
 
 class FrmCalcIndiceTest : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        windows::registerWindow<FrmCalcIndice>();
-        WindowTest::SetUp();
-    }
-
     FrmCalcIndice* open()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -124,12 +124,6 @@ using Row = QVariantMap;
 
 class FrmCalcOvulacionTest : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        windows::registerWindow<FrmCalcOvulacion>();
-        WindowTest::SetUp();
-    }
-
     FrmCalcOvulacion* open()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

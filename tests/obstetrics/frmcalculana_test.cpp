@@ -70,7 +70,7 @@ TEST(BirthDates, FixedOffsetsFromTheLastMenstruation)
 
 using Row = QVariantMap;
 
-// The clock the window reads; it outlives every fixture, as the window table does.
+// The clock the window reads.
 QDateTime now;
 
 const char* const kColumns[8] = {"Fecundacion", "Probparto",  "5embarazo",  "10embarazo1",
@@ -81,13 +81,14 @@ protected:
     void SetUp() override
     {
         now = QDateTime(QDate(2024, 3, 1), QTime(16, 20, 45));
-        windows::registerWindow<FrmCalculaNa>([] { return new FrmCalculaNa([] { return now; }); });
         WindowTest::SetUp();
     }
 
+    // Made with the test's clock; the node then places and shows it.
     FrmCalculaNa* open()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        menu->context().windows().load<FrmCalculaNa>([] { return now; });
         menu->tree()->nodeClick("Nacimiento");
         auto* window = windows::find<FrmCalculaNa>();
         if (!window)

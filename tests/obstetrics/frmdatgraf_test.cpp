@@ -35,14 +35,6 @@ using Row = std::pair<QString, QString>;  // Semana, Valor
 
 class Graficas : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        windows::registerWindow<FrmDatGraf>();
-        windows::registerWindow<FrmAgregMed>();
-        windows::registerWindow<FrmGraficos>();
-        WindowTest::SetUp();
-    }
-
     void seed(const QString& table, int id, const QString& semana, const QString& valor)
     {
         auto rs = db->openRecordset("SELECT * FROM " + table + " WHERE ID = " + QString::number(id));
@@ -348,7 +340,6 @@ TEST_F(Graficas, EntryWindowOffersTheWeeksOfTheChosenChart)
 
 TEST_F(Graficas, AfterTheEntryClosesTheTreeOpensAWindowBesideTheChooser)
 {
-    windows::registerWindow<FrmAlgorit>();
     ASSERT_NE(open(), nullptr);
     FrmAgregMed* e = addEntry();
     ASSERT_NE(e, nullptr);

@@ -58,12 +58,6 @@ TEST(Riesgo, SliderIsTheScoreRoundedHalfToEven)
 
 class FrmRiesgoGestTest : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        windows::registerWindow<frmriesgogest>();
-        WindowTest::SetUp();
-    }
-
     frmriesgogest* open()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

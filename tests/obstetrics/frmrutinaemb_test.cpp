@@ -37,13 +37,6 @@ using Row = QVariantMap;
 
 class FrmRutinaEmbTest : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        windows::registerWindow<FrmRutinaEmb>();
-        windows::registerWindow<FrmResumen>();
-        WindowTest::SetUp();
-    }
-
     FrmRutinaEmb* open()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

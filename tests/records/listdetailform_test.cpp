@@ -125,8 +125,7 @@ protected:
 
     FrmProbe* open(ListDetailForm::Params p = FrmProbe::probeParams())
     {
-        windows::registerWindow<FrmProbe>([p] { return new FrmProbe(p); });
-        w = menu->context().windows().load<FrmProbe>();
+        w = menu->context().windows().load<FrmProbe>(p);
         w->setTopTw(0);  // as the tree does, before showing
         w->show();
         return w;
@@ -691,11 +690,6 @@ protected:
 
 class DependentRows : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        windows::registerWindow<FrmMarksProbe>();
-        WindowTest::SetUp();
-    }
     int exam(const QString& vagina)
     {
         return addRow("AscultaIn", {{"ID", 1}, {"Fecha", "05,01,2024"}, {"Vagina", vagina}}, "NumAscult");

@@ -88,10 +88,7 @@ protected:
     template <typename Window = FrmPrueba, typename Config = ProbeConfig> Window* open(const Config& config = {})
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        windows::registerWindow<Window>([config] { return new Window(config); });
-        auto* window = windows::load<Window>();
-        if (!window)
-            throw std::runtime_error("FrmPrueba did not open");
+        auto* window = menu->context().windows().load<Window>(config);
         window->show();
         return window;
     }

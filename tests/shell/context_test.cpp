@@ -65,7 +65,6 @@ TEST(ModuleContext, ResetReturnsEveryVariableToTheStart)
 // A window is handed the context of the module whose table makes it, and keeps it.
 TEST(ModuleContext, WindowsAreHandedTheContextOfTheTableThatMakesThem)
 {
-    windows::registerWindow<Probe>();
     ModuleContext a;
     ModuleContext b;
     auto* first = a.windows().load<Probe>();

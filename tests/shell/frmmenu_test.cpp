@@ -29,7 +29,7 @@ namespace {
 // A window of the module's kind, to see the tree open it and the conventions hold.
 class ProbeWindow : public ChildWindow {
 public:
-    static constexpr char kName[] = "FrmCalcIndice";  // a node of the tree opens it
+    static constexpr char kName[] = "FrmProbe";
 
     ProbeWindow() : ChildWindow(kName, "Prueba", 6000, 3000)
     {
@@ -49,9 +49,11 @@ public:
 
 class Menu : public ::testing::Test {
 protected:
+    // The tree's node "Indice Cef" opens the probe at 1500 twips from the top.
     std::unique_ptr<FrmMenu> startFor(int patient)
     {
-        auto menu = std::make_unique<FrmMenu>(host::commandLineFor(patient));
+        auto menu = std::make_unique<FrmMenu>(host::commandLineFor(patient),
+                                              Frmmenuopt::Nodes{Frmmenuopt::opens<ProbeWindow>("Indice Cef", 1500)});
         started = menu->start();
         return menu;
     }
@@ -228,7 +230,6 @@ TEST_F(Menu, GroupNodesAndUnbuiltWindowsOpenNothing)
 
 TEST_F(Menu, TreeOpensAWindowOnceAndItsConventionsHold)
 {
-    windows::registerWindow<ProbeWindow>();
     ProbeWindow::loads = ProbeWindow::unloads = 0;
     auto menu = startFor(1);
     menu->tree()->nodeClick("Indice Cef");
@@ -255,7 +256,6 @@ TEST_F(Menu, TreeOpensAWindowOnceAndItsConventionsHold)
 // The module's own icon, not the toolkit's, on the main window, its child windows and its boxes.
 TEST_F(Menu, WindowsShowTheModulesIcon)
 {
-    windows::registerWindow<ProbeWindow>();
     auto menu = startFor(1);
     menu->tree()->nodeClick("Indice Cef");
     ChildWindow* w = windows::find<ProbeWindow>();
@@ -270,7 +270,6 @@ TEST_F(Menu, WindowsShowTheModulesIcon)
 
 TEST_F(Menu, ClosingTheMainWindowUnloadsEveryChild)
 {
-    windows::registerWindow<ProbeWindow>();
     ProbeWindow::unloads = 0;
     auto menu = startFor(1);
     menu->tree()->nodeClick("Indice Cef");
@@ -283,7 +282,6 @@ TEST_F(Menu, ClosingTheMainWindowUnloadsEveryChild)
 
 TEST_F(Menu, BackgroundStaysBehindTheWindows)
 {
-    windows::registerWindow<ProbeWindow>();
     auto menu = startFor(1);
     menu->tree()->nodeClick("Indice Cef");
     menu->mdiArea()->setActiveSubWindow(menu->fondo());  // as a click on the picture does

@@ -1,6 +1,7 @@
 #include "windowtest.h"
 
 #include "host/installation.h"
+#include "module/nodes.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -12,7 +13,7 @@ namespace support {
 
 void WindowHarness::startUp(int patient)
 {
-    menu = std::make_unique<FrmMenu>(host::commandLineFor(patient));
+    menu = std::make_unique<FrmMenu>(host::commandLineFor(patient), moduleNodes());
     beforeStart();
     ASSERT_TRUE(menu->start());
     db = openDatabase();
