@@ -60,8 +60,9 @@ ChildWindow::Style reportStyle()
 
 }  // namespace
 
-FreeTextReport::FreeTextReport(const QString& name, const QString& caption, const QString& table)
-    : ListDetailForm(name, caption, kListWidth, kListHeight, reportParams(caption, table), reportStyle())
+FreeTextReport::FreeTextReport(ModuleContext& context, const QString& name, const QString& caption,
+                               const QString& table)
+    : ListDetailForm(context, name, caption, kListWidth, kListHeight, reportParams(caption, table), reportStyle())
 {
     m_label = win::make<QLabel>(detailFrame(), QStringLiteral("Label1"), QStringLiteral("Diagnóstico :"),
                                 {240, 360, 1455, 255});

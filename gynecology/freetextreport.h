@@ -12,7 +12,7 @@ class FreeTextReport : public ListDetailForm {
     Q_OBJECT
 public:
     // The window's name, its caption (also of the detail frame and the grid) and its table.
-    FreeTextReport(const QString& name, const QString& caption, const QString& table);
+    FreeTextReport(ModuleContext& context, const QString& name, const QString& caption, const QString& table);
 
     void load() override;
 

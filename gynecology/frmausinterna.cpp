@@ -109,8 +109,9 @@ QGroupBox* frame(const QString& name, const QString& caption, QWidget* parent, d
 
 }  // namespace
 
-FrmAusInterna::FrmAusInterna()
-    : ListDetailForm(QString::fromUtf8(kName), QStringLiteral("Auscultación Internas"), 11370, 8040, ausInternaParams())
+FrmAusInterna::FrmAusInterna(ModuleContext& context)
+    : ListDetailForm(context, QString::fromUtf8(kName), QStringLiteral("Auscultación Internas"), 11370, 8040,
+                     ausInternaParams())
 {
     QGroupBox* detail = detailFrame();
     QGroupBox* especular = frame(win::arrayName(QStringLiteral("FraAusInt"), 1), QStringLiteral("Examen Especular"),
@@ -140,7 +141,7 @@ FrmAusInterna::FrmAusInterna()
     win::fitBlock(findings);  // the findings' labels share one face
 
     // The editor's variables live in the module's context, also while the window is closed.
-    m_diagram = new MarkDiagram(diagramConfig(), esquema, context(), context().internaDiagram);
+    m_diagram = new MarkDiagram(diagramConfig(), esquema, context, context.internaDiagram);
     m_otro = new QLineEdit(esquema);
     m_otro->setObjectName(QStringLiteral("TxtOtro"));
     m_otro->setMaxLength(50);  // the size of Otro

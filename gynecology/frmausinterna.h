@@ -19,7 +19,7 @@ public:
     static constexpr int kFindings = 9;
     static constexpr int kSymbols = symbols::kInterna;
 
-    FrmAusInterna();
+    explicit FrmAusInterna(ModuleContext& context);
     ~FrmAusInterna() override;
 
     // The editor's configuration of the internal examination.

@@ -93,8 +93,8 @@ ListDetailForm::Params diagnosticoParams()
 
 }  // namespace
 
-FrmDiagnostico::FrmDiagnostico()
-    : ListDetailForm(QString::fromUtf8(kName), QStringLiteral("Diagnóstico"), 10065, 6510, diagnosticoParams())
+FrmDiagnostico::FrmDiagnostico(ModuleContext& context)
+    : ListDetailForm(context, QString::fromUtf8(kName), QStringLiteral("Diagnóstico"), 10065, 6510, diagnosticoParams())
 {
     constexpr double kRowTop[] = {360, 840, 1320, 1800, 2280, 2760, 3240};
     for (int i = 0; i < kGroups; ++i) {

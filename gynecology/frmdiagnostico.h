@@ -19,7 +19,7 @@ public:
 
     static constexpr int kGroups = 13;
 
-    FrmDiagnostico();
+    explicit FrmDiagnostico(ModuleContext& context);
 
     // A stored flag, read as a truth value, as a box value: 1 for true (-1), 0 for anything else.
     static std::int16_t boolaint(std::int16_t truth);

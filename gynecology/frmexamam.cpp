@@ -36,14 +36,14 @@ std::int16_t rounded(float twips)
 
 }  // namespace
 
-FrmExaMam::FrmExaMam()
-    : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Examen Mamas"), 7035, 5700, examamStyle())
+FrmExaMam::FrmExaMam(ModuleContext& context)
+    : ChildWindow(context, QString::fromUtf8(kName), QStringLiteral("Examen Mamas"), 7035, 5700, examamStyle())
 {
     m_frame = new QGroupBox(client());
     m_frame->setObjectName(QStringLiteral("Frame1"));
     twips::setGeometry(m_frame, 0, 0, 6975, 5655);
     // The editor's variables live in the module's context, also while the window is closed.
-    m_diagram = new MarkDiagram(diagramConfig(), m_frame, context(), context().mamasDiagram);
+    m_diagram = new MarkDiagram(diagramConfig(), m_frame, context, context.mamasDiagram);
 
     m_cmdacep = new QPushButton(QStringLiteral("Cerrar"), m_frame);
     m_cmdacep->setObjectName(QStringLiteral("cmdacep"));

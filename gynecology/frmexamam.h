@@ -17,7 +17,7 @@ public:
     static constexpr int kSymbols = symbols::kMamas;
     static constexpr int kSlots = 13;
 
-    FrmExaMam();
+    explicit FrmExaMam(ModuleContext& context);
 
     void load() override;
 

@@ -175,8 +175,8 @@ QVariant optionValue(const std::optional<std::int16_t>& v)
 
 }  // namespace
 
-FrmMamas::FrmMamas()
-    : ListDetailForm(QString::fromUtf8(kName), QStringLiteral(" Examen de Mamas"), 4155, 8040, mamasParams(),
+FrmMamas::FrmMamas(ModuleContext& context)
+    : ListDetailForm(context, QString::fromUtf8(kName), QStringLiteral(" Examen de Mamas"), 4155, 8040, mamasParams(),
                      mamasStyle()),
       m_layout(detailFrame(), kControls)
 {
@@ -220,7 +220,7 @@ FrmMamas::FrmMamas()
             if (smallFace)
                 option->setFont(small);
             connect(option, &win::OptionButton::Click, this,
-                    [this, variable, i] { context().mamasOptions.*variable = std::int16_t(i); });
+                    [&context, variable, i] { context.mamasOptions.*variable = std::int16_t(i); });
         }
         return g;
     };

@@ -24,7 +24,7 @@ class FrmMamas : public ListDetailForm {
 public:
     static constexpr char kName[] = "FrmMamas";
 
-    FrmMamas();
+    explicit FrmMamas(ModuleContext& context);
     ~FrmMamas() override;
 
     void load() override;

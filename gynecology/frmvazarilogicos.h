@@ -14,7 +14,7 @@ class FrmVazarilogicos : public SingleRecordForm {
 public:
     static constexpr char kName[] = "FrmVazarilogicos";
 
-    FrmVazarilogicos();
+    explicit FrmVazarilogicos(ModuleContext& context);
 
 protected:
     // The patient's row belongs to the host: without it nothing can be saved.

@@ -45,8 +45,8 @@ QDate weekStart(const QDate& date)
 
 }  // namespace
 
-FrmAgregMed::FrmAgregMed()
-    : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Agregar medición"), 3330, kHeight,
+FrmAgregMed::FrmAgregMed(ModuleContext& context)
+    : ChildWindow(context, QString::fromUtf8(kName), QStringLiteral("Agregar medición"), 3330, kHeight,
                   ChildWindow::Style{.closeBox = true})
 {
     label(client(), "Label3", "Fecha de fecundación", 240, 240);

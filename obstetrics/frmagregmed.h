@@ -19,7 +19,7 @@ class FrmAgregMed : public ChildWindow {
 public:
     static constexpr char kName[] = "FrmAgregMed";
 
-    FrmAgregMed();
+    explicit FrmAgregMed(ModuleContext& context);
 
     void load() override;
 

@@ -86,7 +86,8 @@ constexpr win::ControlDef kControls[] = {
 
 }  // namespace
 
-FrmCalcIndice::FrmCalcIndice() : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Índice Cefálico"), 4680, 2640)
+FrmCalcIndice::FrmCalcIndice(ModuleContext& context)
+    : ChildWindow(context, QString::fromUtf8(kName), QStringLiteral("Índice Cefálico"), 4680, 2640)
 {
     const win::Layout layout(client(), kControls);
     for (int i = 0; i < 2; ++i) {

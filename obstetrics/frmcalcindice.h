@@ -33,7 +33,7 @@ class FrmCalcIndice : public ChildWindow {
 public:
     static constexpr char kName[] = "FrmCalcIndice";
 
-    FrmCalcIndice();
+    explicit FrmCalcIndice(ModuleContext& context);
 
     QLineEdit* Text1(int i) const { return m_text1[i]; }
 

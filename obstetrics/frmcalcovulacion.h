@@ -15,7 +15,7 @@ class FrmCalcOvulacion : public SingleRecordForm {
 public:
     static constexpr char kName[] = "FrmCalcOvulacion";
 
-    FrmCalcOvulacion();
+    explicit FrmCalcOvulacion(ModuleContext& context);
 
 protected:
     void ownLoadSteps() override;

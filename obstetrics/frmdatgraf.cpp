@@ -64,8 +64,8 @@ void bringForward(ChildWindow* window)
 
 }  // namespace
 
-FrmDatGraf::FrmDatGraf()
-    : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Gráficas"), 9585, 7545,
+FrmDatGraf::FrmDatGraf(ModuleContext& context)
+    : ChildWindow(context, QString::fromUtf8(kName), QStringLiteral("Gráficas"), 9585, 7545,
                   ChildWindow::Style{.closeBox = true})
 {
     auto* frame =

@@ -17,7 +17,7 @@ class FrmDatGraf : public ChildWindow {
 public:
     static constexpr char kName[] = "frmdatgraf";
 
-    FrmDatGraf();
+    explicit FrmDatGraf(ModuleContext& context);
     ~FrmDatGraf() override;
 
     void load() override;

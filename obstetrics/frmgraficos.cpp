@@ -101,8 +101,8 @@ std::optional<FixedAxis> fixedAxisOf(const QString& table)
 
 }  // namespace
 
-FrmGraficos::FrmGraficos()
-    : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Gráficos"), 10680, 7755,
+FrmGraficos::FrmGraficos(ModuleContext& context)
+    : ChildWindow(context, QString::fromUtf8(kName), QStringLiteral("Gráficos"), 10680, 7755,
                   ChildWindow::Style{.closeBox = true})
 {
     auto* frame = new QFrame(client());

@@ -117,8 +117,8 @@ void ResultCell::mouseReleaseEvent(QMouseEvent* event)
         emit Click();
 }
 
-FrmRutinaEmb::FrmRutinaEmb()
-    : SingleRecordForm(QString::fromUtf8(kName), QStringLiteral("Rutina de Embarazo"), 9660, 7560, kParams),
+FrmRutinaEmb::FrmRutinaEmb(ModuleContext& context)
+    : SingleRecordForm(context, QString::fromUtf8(kName), QStringLiteral("Rutina de Embarazo"), 9660, 7560, kParams),
       FraRutina(new QFrame(client()))
 {
 

@@ -25,9 +25,9 @@ constexpr double kListHeight = 8040;
 
 }  // namespace
 
-ListDetailForm::ListDetailForm(const QString& name, const QString& caption, double widthTw, double heightTw,
-                               Params params, Style style)
-    : ChildWindow(name, caption, widthTw, heightTw, style), m_params(std::move(params))
+ListDetailForm::ListDetailForm(ModuleContext& context, const QString& name, const QString& caption, double widthTw,
+                               double heightTw, Params params, Style style)
+    : ChildWindow(context, name, caption, widthTw, heightTw, style), m_params(std::move(params))
 {
     const Params& p = m_params;
     m_listFrame = new QGroupBox(client());

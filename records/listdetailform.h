@@ -82,8 +82,8 @@ public:
     // the kind of control: texts (line edit, text box, combo) as text, check boxes as 0 or 1.
     using Input = ColumnBinding;
 
-    ListDetailForm(const QString& name, const QString& caption, double widthTw, double heightTw, Params params,
-                   Style style = {});
+    ListDetailForm(ModuleContext& context, const QString& name, const QString& caption, double widthTw, double heightTw,
+                   Params params, Style style = {});
     ~ListDetailForm() override;
 
     void load() override;

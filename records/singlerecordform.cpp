@@ -14,9 +14,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-SingleRecordForm::SingleRecordForm(const QString& name, const QString& caption, double widthTw, double heightTw,
-                                   Params params, Style style)
-    : ChildWindow(name, caption, widthTw, heightTw, style), m_params(std::move(params))
+SingleRecordForm::SingleRecordForm(ModuleContext& context, const QString& name, const QString& caption, double widthTw,
+                                   double heightTw, Params params, Style style)
+    : ChildWindow(context, name, caption, widthTw, heightTw, style), m_params(std::move(params))
 {
 }
 

@@ -30,15 +30,17 @@ public:
         bool centreOnLoad = true;
     };
 
-    ChildWindow(const QString& name, const QString& caption, double widthTw, double heightTw, Style style);
-    ChildWindow(const QString& name, const QString& caption, double widthTw, double heightTw);
+    // Made for the module whose context it is handed; opens inside that module's main window.
+    ChildWindow(ModuleContext& context, const QString& name, const QString& caption, double widthTw, double heightTw,
+                Style style);
+    ChildWindow(ModuleContext& context, const QString& name, const QString& caption, double widthTw, double heightTw);
     ~ChildWindow() override;
 
     // The area the window's controls are placed on, in twips from its top left corner.
     QWidget* client() const { return m_client; }
 
     // The context of the module that made the window.
-    ModuleContext& context() const { return *m_context; }
+    ModuleContext& context() const { return m_context; }
 
     // The window's load handling; the base disables the tree and centres the window, as its Style
     // says. Runs once, right after construction, when the window is first touched.
@@ -109,7 +111,7 @@ private:
     // The part of the title bar at a point: a caption button, the caption, or none.
     QStyle::SubControl titleBarControlAt(const QPoint& pos) const;
 
-    ModuleContext* m_context;
+    ModuleContext& m_context;
     Style m_style;
     QAction* m_closeAction = nullptr;
     QWidget* m_client;

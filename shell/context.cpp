@@ -1,19 +1,7 @@
 #include "context.h"
 
-namespace {
-
-ModuleContext* g_mainWindowContext = nullptr;
-
-}  // namespace
-
 ModuleContext::ModuleContext() : m_windows(*this)
 {
-}
-
-ModuleContext::~ModuleContext()
-{
-    if (g_mainWindowContext == this)
-        g_mainWindowContext = nullptr;
 }
 
 void ModuleContext::reset()
@@ -32,21 +20,4 @@ void ModuleContext::reset()
     internaDiagram = DiagramVars{};
     mamasDiagram = DiagramVars{};
     dragRunner = nullptr;
-}
-
-void ModuleContext::setMenu(FrmMenu* menu)
-{
-    m_menu = menu;
-    if (menu)
-        g_mainWindowContext = this;
-    else if (g_mainWindowContext == this)
-        g_mainWindowContext = nullptr;
-}
-
-ModuleContext& ModuleContext::running()
-{
-    if (g_mainWindowContext)
-        return *g_mainWindowContext;
-    static ModuleContext standalone;
-    return standalone;
 }

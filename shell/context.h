@@ -45,7 +45,6 @@ struct MamasOptions {
 class ModuleContext {
 public:
     ModuleContext();
-    ~ModuleContext();
     ModuleContext(const ModuleContext&) = delete;
     ModuleContext& operator=(const ModuleContext&) = delete;
 
@@ -80,13 +79,9 @@ public:
     // The module's open windows.
     windows::Table& windows() { return m_windows; }
 
-    // The context of the running module: the main window's while there is one, otherwise one of
-    // its own. Only for code that has not been handed a context.
-    static ModuleContext& running();
-
 private:
     friend class FrmMenu;
-    void setMenu(FrmMenu* menu);
+    void setMenu(FrmMenu* menu) { m_menu = menu; }
 
     FrmMenu* m_menu = nullptr;
     windows::Table m_windows;

@@ -1,29 +1,8 @@
 #include "windows.h"
 
 #include "childwindow.h"
-#include "context.h"
 
 namespace windows {
-
-namespace {
-
-ModuleContext* g_handed = nullptr;
-
-}  // namespace
-
-namespace detail {
-
-Handover::Handover(ModuleContext& context) : m_previous(g_handed)
-{
-    g_handed = &context;
-}
-
-Handover::~Handover()
-{
-    g_handed = m_previous;
-}
-
-}  // namespace detail
 
 Table::Table(ModuleContext& context) : m_context(context)
 {
@@ -44,16 +23,6 @@ ChildWindow* Table::find(const QString& name) const
             return window.data();
     }
     return nullptr;
-}
-
-ModuleContext* handedContext()
-{
-    return g_handed;
-}
-
-Table& running()
-{
-    return ModuleContext::running().windows();
 }
 
 }  // namespace windows

@@ -1,6 +1,7 @@
 // The module's windows by their class. A window class names itself with the constant kName (its
-// objectName); a module's Table holds its open windows: each exists once, is made with the
-// module's context when first touched and loaded then, and is forgotten when it unloads.
+// objectName) and takes the module's context as its constructor's first argument; a module's Table
+// holds its open windows: each exists once, is made when first touched and loaded then, and is
+// forgotten when it unloads.
 #pragma once
 
 #include <QPointer>
@@ -15,25 +16,6 @@ class ChildWindow;
 class ModuleContext;
 
 namespace windows {
-
-template <typename W> QString nameOf()
-{
-    return QString::fromUtf8(W::kName);
-}
-
-namespace detail {
-// While it lives, the context is being handed to the window under construction.
-class Handover {
-public:
-    explicit Handover(ModuleContext& context);
-    ~Handover();
-    Handover(const Handover&) = delete;
-    Handover& operator=(const Handover&) = delete;
-
-private:
-    ModuleContext* m_previous;
-};
-}  // namespace detail
 
 // The open windows of one module.
 class Table {
@@ -50,11 +32,7 @@ public:
     {
         if (W* open = find<W>())
             return open;
-        W* window = nullptr;
-        {
-            const detail::Handover handover(m_context);
-            window = new W(std::forward<Args>(args)...);
-        }
+        W* window = new W(m_context, std::forward<Args>(args)...);
         m_open[typeid(W)] = window;
         window->load();
         return window;
@@ -71,17 +49,6 @@ private:
 template <typename W> ChildWindow* open(Table& table)
 {
     return table.load<W>();
-}
-
-// The context a Table hands to the window it is making right now, or nullptr.
-ModuleContext* handedContext();
-
-// The windows of the running module (ModuleContext::running()), for the tests that have not been
-// given a context.
-Table& running();
-template <typename W> W* find()
-{
-    return running().find<W>();
 }
 
 }  // namespace windows

@@ -295,7 +295,7 @@ TEST_F(FrmVazarilogicosTest, EmptyHistoryShowsTheInitialStateAndIsSavedWhole)
 
     saveRow(w);
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('|').toStdString();
-    EXPECT_EQ(windows::find<FrmVazarilogicos>(), nullptr);
+    EXPECT_EQ(window<FrmVazarilogicos>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
     const Row row = stored();
     for (const auto& [column, name] : kTexts) {
@@ -357,7 +357,7 @@ TEST_F(FrmVazarilogicosTest, StoredHistoryIsShownAndEveryColumnWrittenBack)
     picker(w, 1)->setDate(QDate(2018, 2, 1));
     saveRow(w);
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('|').toStdString();
-    EXPECT_EQ(windows::find<FrmVazarilogicos>(), nullptr);
+    EXPECT_EQ(window<FrmVazarilogicos>(), nullptr);
 
     Row expected = history;
     expected["menarquia"] = "12 anos";
@@ -391,7 +391,7 @@ TEST_F(FrmVazarilogicosTest, TwoWritersOnThePatientsRow)
     control<QLineEdit>(b, "TxtMen")->setText("13");
     saveRow(a);
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('|').toStdString();
-    EXPECT_EQ(windows::find<FrmVazarilogicos>(), nullptr);
+    EXPECT_EQ(window<FrmVazarilogicos>(), nullptr);
     saveRow(b);
     EXPECT_EQ(boxes.texts(), QStringList{"¡No se pudo guardar el registro!\notro usuario modificó el registro"});
     EXPECT_EQ(second.windows().find<FrmVazarilogicos>(), b);
@@ -544,13 +544,13 @@ TEST_F(FrmVazarilogicosTest, PatientWithoutARowIsNeverAdded)
     EXPECT_EQ(boxes.shown()[0].style, win::vbOKOnly);
     EXPECT_EQ(boxes.shown()[0].title, "");
     EXPECT_EQ(patients(), before);
-    EXPECT_EQ(windows::find<FrmVazarilogicos>(), w);
+    EXPECT_EQ(window<FrmVazarilogicos>(), w);
     EXPECT_FALSE(menu->tree()->isEnabled());
     EXPECT_EQ(textOf(w, "TxtMen"), "13");
     EXPECT_TRUE(option(w, "OptSi")->value());
 
     unloadAndShowTree(w);
-    EXPECT_EQ(windows::find<FrmVazarilogicos>(), nullptr);
+    EXPECT_EQ(window<FrmVazarilogicos>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
     EXPECT_EQ(patients(), before);
 }
@@ -565,7 +565,7 @@ TEST_F(FrmVazarilogicosTest, SalirWritesNothing)
     click(w, "ChkG");
     click(w, "Optcau_1");
     unloadAndShowTree(w);
-    EXPECT_EQ(windows::find<FrmVazarilogicos>(), nullptr);
+    EXPECT_EQ(window<FrmVazarilogicos>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
     EXPECT_EQ(patients(), before);
 
@@ -592,7 +592,7 @@ TEST_F(FrmVazarilogicosTest, RefusedSaveKeepsTheStoredRowAndTheInput)
     EXPECT_FALSE(boxes.shown()[0].text.contains(DemoHost::password()));
     EXPECT_EQ(boxes.shown()[0].title, "");
     EXPECT_EQ(patients(), before);
-    EXPECT_EQ(windows::find<FrmVazarilogicos>(), w);
+    EXPECT_EQ(window<FrmVazarilogicos>(), w);
     EXPECT_EQ(textOf(w, "TxtMen"), tooLong);
 
     control<QLineEdit>(w, "TxtMen")->setText("12");
@@ -663,7 +663,7 @@ TEST_F(FrmVazarilogicosTest, DatabaseThatCannotBeOpenedWritesNothing)
     saveRow(w);
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_TRUE(boxes.shown()[1].text.startsWith("¡No se pudo guardar el registro!\n"));
-    EXPECT_EQ(windows::find<FrmVazarilogicos>(), w);
+    EXPECT_EQ(window<FrmVazarilogicos>(), w);
     EXPECT_EQ(patients(), before);
     unloadAndShowTree(w);
     EXPECT_TRUE(menu->tree()->isEnabled());

@@ -44,7 +44,7 @@ protected:
         if (HasFatalFailure())
             return;
         menu->tree()->nodeClick("Algo");
-        window = windows::find<FrmAlgorit>();
+        window = menu->context().windows().find<FrmAlgorit>();
         ASSERT_NE(window, nullptr);
     }
     void pick(const QString& text)

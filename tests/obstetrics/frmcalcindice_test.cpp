@@ -199,7 +199,7 @@ TEST_F(FrmCalcIndiceTest, SalirUnloadsAndEnablesTheTreeWithoutBringingItForward)
     FrmCalcIndice* w = open();
     calcular("85", "100");
     // Another window above the tree, as when a second window was opened beside this one.
-    auto* other = new ChildWindow("FrmOtra", "Otra", 3000, 1500);
+    auto* other = new ChildWindow(menu->context(), "FrmOtra", "Otra", 3000, 1500);
     other->show();
     menu->mdiArea()->setActiveSubWindow(other);
     auto stackIndex = [this](QMdiSubWindow* s) {

@@ -90,10 +90,10 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         menu->context().windows().load<FrmCalculaNa>([] { return now; });
         menu->tree()->nodeClick("Nacimiento");
-        auto* window = windows::find<FrmCalculaNa>();
-        if (!window)
+        auto* opened = window<FrmCalculaNa>();
+        if (!opened)
             throw std::runtime_error("FrmCalculaNa did not open");
-        return window;
+        return opened;
     }
 
     std::vector<Row> rows() const
@@ -292,7 +292,7 @@ TEST_F(FrmCalculaNaTest, FirstSaveAddsTheRowAndTheNextEditsIt)
     calcular(w);
     ASSERT_TRUE(shown.shown().empty()) << shown.texts().join('|').toStdString();
     saveRow(w);
-    EXPECT_EQ(windows::find<FrmCalculaNa>(), nullptr);
+    EXPECT_EQ(window<FrmCalculaNa>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
 
     std::vector<Row> stored = rows();
@@ -369,7 +369,7 @@ TEST_F(FrmCalculaNaTest, SalirAfterCalcularStoresNothing)
     type(w, "28");
     calcular(w);
     unloadAndShowTree(w);
-    EXPECT_EQ(windows::find<FrmCalculaNa>(), nullptr);
+    EXPECT_EQ(window<FrmCalculaNa>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
     EXPECT_TRUE(rows().empty());
     w = open();

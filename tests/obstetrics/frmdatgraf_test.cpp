@@ -346,9 +346,9 @@ TEST_F(Graficas, AfterTheEntryClosesTheTreeOpensAWindowBesideTheChooser)
     e->close();  // its close box
     ASSERT_TRUE(menu->tree()->isEnabled());
     menu->tree()->nodeClick("Algo");
-    EXPECT_NE(windows::find<FrmAlgorit>(), nullptr);
+    EXPECT_NE(window<FrmAlgorit>(), nullptr);
     EXPECT_NE(chooser(), nullptr);
-    windows::find<FrmAlgorit>()->unload();
+    window<FrmAlgorit>()->unload();
 }
 
 TEST(GraficasWeeks, StepAndLabels)

@@ -208,7 +208,7 @@ TEST_F(FrmRiesgoGestTest, SalirForgetsEverythingAndDoesNotBringTheTreeForward)
 {
     frmriesgogest* w = open();
     click(7);
-    auto* other = new ChildWindow("FrmOtra", "Otra", 3000, 1500);
+    auto* other = new ChildWindow(menu->context(), "FrmOtra", "Otra", 3000, 1500);
     other->show();
     menu->mdiArea()->setActiveSubWindow(other);
     auto stackIndex = [this](QMdiSubWindow* s) {

@@ -65,7 +65,8 @@ public:
         return p;
     }
 
-    explicit FrmProbe(Params p = probeParams()) : ListDetailForm(kName, "Probe", 7680, 7005, std::move(p))
+    explicit FrmProbe(ModuleContext& context, Params p = probeParams())
+        : ListDetailForm(context, kName, "Probe", 7680, 7005, std::move(p))
     {
         for (int i = 0; i < 2; ++i) {
             auto* edit = new QLineEdit(detailFrame());
@@ -658,7 +659,7 @@ public:
         return p;
     }
 
-    FrmMarksProbe() : ListDetailForm(kName, "Probe", 7680, 7005, probeParams())
+    explicit FrmMarksProbe(ModuleContext& context) : ListDetailForm(context, kName, "Probe", 7680, 7005, probeParams())
     {
         text = new QLineEdit(detailFrame());
         text->setObjectName("TxtAusInt_0");

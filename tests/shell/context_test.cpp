@@ -13,7 +13,7 @@ namespace {
 class Probe : public ChildWindow {
 public:
     static constexpr char kName[] = "FrmProbeContext";
-    Probe() : ChildWindow(kName, "Prueba", 3000, 2000) { }
+    explicit Probe(ModuleContext& context) : ChildWindow(context, kName, "Prueba", 3000, 2000) { }
 };
 
 void fill(ModuleContext& c)
@@ -81,20 +81,15 @@ TEST(ModuleContext, WindowsAreHandedTheContextOfTheTableThatMakesThem)
     EXPECT_EQ(a.windows().find<Probe>(), nullptr);
 }
 
-// The running module is the main window's while there is one.
-TEST(ModuleContext, TheRunningModuleIsTheMainWindows)
+// The main window hands out the context it owns, filled in by its start.
+TEST(ModuleContext, TheMainWindowOwnsTheContextItHandsOut)
 {
     DemoHost host;
     win::ScriptedMessageBoxes boxes;
-    ModuleContext& alone = ModuleContext::running();
-    {
-        FrmMenu menu(host::commandLineFor(3));
-        ASSERT_TRUE(menu.start());
-        EXPECT_EQ(&ModuleContext::running(), &menu.context());
-        EXPECT_EQ(menu.context().menu(), &menu);
-        EXPECT_EQ(menu.context().numpaciente, 3);
-    }
-    EXPECT_EQ(&ModuleContext::running(), &alone);
+    FrmMenu menu(host::commandLineFor(3));
+    ASSERT_TRUE(menu.start());
+    EXPECT_EQ(menu.context().menu(), &menu);
+    EXPECT_EQ(menu.context().numpaciente, 3);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class ProbeWindow : public ChildWindow {
 public:
     static constexpr char kName[] = "FrmProbe";
 
-    ProbeWindow() : ChildWindow(kName, "Prueba", 6000, 3000)
+    explicit ProbeWindow(ModuleContext& context) : ChildWindow(context, kName, "Prueba", 6000, 3000)
     {
         auto* button = new QPushButton("Salir", client());
         button->setObjectName("cmdSalir");
@@ -233,7 +233,7 @@ TEST_F(Menu, TreeOpensAWindowOnceAndItsConventionsHold)
     ProbeWindow::loads = ProbeWindow::unloads = 0;
     auto menu = startFor(1);
     menu->tree()->nodeClick("Indice Cef");
-    auto* window = windows::find<ProbeWindow>();
+    auto* window = menu->context().windows().find<ProbeWindow>();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(menu->tree()->isEnabled());
@@ -250,7 +250,7 @@ TEST_F(Menu, TreeOpensAWindowOnceAndItsConventionsHold)
     QTest::mouseClick(window->findChild<QPushButton*>("cmdSalir"), Qt::LeftButton);
     EXPECT_EQ(ProbeWindow::unloads, 1);
     EXPECT_TRUE(menu->tree()->isEnabled());
-    EXPECT_EVENTUALLY(windows::find<ProbeWindow>() == nullptr);
+    EXPECT_EVENTUALLY(menu->context().windows().find<ProbeWindow>() == nullptr);
 }
 
 // The module's own icon, not the toolkit's, on the main window, its child windows and its boxes.
@@ -258,7 +258,7 @@ TEST_F(Menu, WindowsShowTheModulesIcon)
 {
     auto menu = startFor(1);
     menu->tree()->nodeClick("Indice Cef");
-    ChildWindow* w = windows::find<ProbeWindow>();
+    ChildWindow* w = menu->context().windows().find<ProbeWindow>();
     ASSERT_NE(w, nullptr);
     const QImage expected = QIcon(":/pictures/vazari.png").pixmap(32).toImage();
     ASSERT_FALSE(expected.isNull());
@@ -287,7 +287,7 @@ TEST_F(Menu, BackgroundStaysBehindTheWindows)
     menu->mdiArea()->setActiveSubWindow(menu->fondo());  // as a click on the picture does
     QCoreApplication::processEvents();
     const auto stack = menu->mdiArea()->subWindowList(QMdiArea::StackingOrder);
-    EXPECT_LT(stack.indexOf(menu->fondo()), stack.indexOf(windows::find<ProbeWindow>()));
+    EXPECT_LT(stack.indexOf(menu->fondo()), stack.indexOf(menu->context().windows().find<ProbeWindow>()));
 }
 
 TEST_F(Menu, BackgroundBesideTheTree)
