@@ -1,6 +1,7 @@
 #include "frmausinterna.h"
 
 #include "shell/context.h"
+#include "shell/failurereason.h"
 #include "win/controls.h"
 #include "win/layout.h"
 #include "win/timers.h"
@@ -217,20 +218,14 @@ void FrmAusInterna::showCurrentRow()
         return;
     m_diagram->clear();
     jet::Recordset& rs = data().recordset();
-    auto guarded = [](const std::function<void()>& step) {
-        try {
-            step();
-        } catch (const std::exception&) {
-        }
-    };
     for (const Input& input : inputs())
-        guarded([&] { input.show(rs.value(input.column)); });
+        attempt([&] { input.show(rs.value(input.column)); });
     m_otro->setText(QString());
-    guarded([&] { m_otro->setText(columnText(rs.value(QStringLiteral("Otro")))); });
+    attempt([&] { m_otro->setText(columnText(rs.value(QStringLiteral("Otro")))); });
 
     m_numascult.reset();
     m_marksRead = false;
-    guarded([&] {
+    attempt([&] {
         const QVariant n = rs.value(QStringLiteral("NumAscult"));
         bool ok = false;
         const qlonglong v = n.toLongLong(&ok);
@@ -242,7 +237,7 @@ void FrmAusInterna::showCurrentRow()
     if (m_numascult) {
         data3().setRecordSource(QStringLiteral("Select * from IconoAscultacion WHERE NumAscult = ")
                                 + QString::number(*m_numascult));
-        guarded([&] {
+        attempt([&] {
             data3().refresh();
             m_marksRead = true;
         });

@@ -110,14 +110,8 @@ void FrmAgregMed::aceptar()
         win::MsgBox(QStringLiteral("¡Ingrese sólo valores númericos!"), win::vbOKOnly);
         return;
     }
-    try {
-        addRow();
-    } catch (const std::exception& e) {
-        const auto* error = dynamic_cast<const jet::Error*>(&e);
-        reportFailure(QStringLiteral("No se pudo guardar la medida"),
-                      error ? error->message() : QString::fromUtf8(e.what()));
+    if (!tryDatabase(QStringLiteral("No se pudo guardar la medida"), [this] { addRow(); }))
         return;  // the input stays for another try
-    }
     unload();
 }
 
@@ -126,16 +120,11 @@ void FrmAgregMed::aceptar()
 void FrmAgregMed::addRow()
 {
     auto write = [this](jet::Recordset& rs) {
-        rs.addNew();
-        try {
-            rs.setValue(QStringLiteral("Semana"), m_combo->text());
-            rs.setValue(QStringLiteral("Valor"), m_value->text());
-            rs.setValue(QStringLiteral("ID"), int(context().numpaciente));
-            rs.update();
-        } catch (...) {
-            rs.cancelUpdate();
-            throw;
-        }
+        jet::PendingEdit row(rs, jet::PendingEdit::AddNew);
+        rs.setValue(QStringLiteral("Semana"), m_combo->text());
+        rs.setValue(QStringLiteral("Valor"), m_value->text());
+        rs.setValue(QStringLiteral("ID"), int(context().numpaciente));
+        row.update();
     };
     auto* chooser = context().windows().find<FrmDatGraf>();
     if (chooser && chooser->Datagraf().isOpen() && chooser->shownTable() == m_tabla) {

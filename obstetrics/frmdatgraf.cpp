@@ -5,6 +5,7 @@
 
 #include "records/recordselectors.h"
 #include "shell/context.h"
+#include "shell/failurereason.h"
 #include "win/controls.h"
 #include "win/layout.h"
 #include "win/msgbox.h"
@@ -107,7 +108,7 @@ FrmDatGraf::FrmDatGraf(ModuleContext& context)
     });
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &FrmDatGraf::markCurrentRow);
     connect(m_model, &jet::RecordsetModel::editRefused, this,
-            [](const QString& reason) { reportFailure(QStringLiteral("No se pudo guardar la medida"), reason); });
+            [](const jet::Error& error) { reportFailure(QStringLiteral("No se pudo guardar la medida"), error); });
 
     m_combo = win::make<win::ComboBox>(frame, QStringLiteral("Combo1"), {}, {6840, 480, 2295, 315}, false);
     connect(m_combo, &win::ComboBox::Click, this, &FrmDatGraf::choose);
@@ -168,13 +169,9 @@ void FrmDatGraf::onUnload()
 void FrmDatGraf::bindTable(const QString& source, const QString& table)
 {
     m_datagraf.setRecordSource(source);
-    try {
-        m_datagraf.refresh();
+    m_shownTable.clear();
+    if (tryDatabase(QStringLiteral("No se pudieron leer las medidas"), [this] { m_datagraf.refresh(); }))
         m_shownTable = table;
-    } catch (const jet::Error& e) {
-        m_shownTable.clear();
-        reportFailure(QStringLiteral("No se pudieron leer las medidas"), e.message());
-    }
     m_model->reload();
     markCurrentRow();
 }
@@ -205,9 +202,10 @@ void FrmDatGraf::agregarMedida()
     bringForward(entry);
 }
 
+// Any failure, of the count or of the delete, asks for a measurement to be chosen.
 void FrmDatGraf::deleteEntry()
 {
-    try {
+    const bool done = attempt([this] {
         if (!m_datagraf.isOpen() || m_datagraf.recordset().recordCount() <= 0)
             return;
         const int answer =
@@ -220,10 +218,10 @@ void FrmDatGraf::deleteEntry()
         rs.moveNext();
         if (rs.eof() && rs.recordCount() > 0)
             rs.moveLast();
-    } catch (const std::exception&) {
+    });
+    if (!done)
         context().respuesta =
             QString::number(win::MsgBox(QStringLiteral("¡Seleccione la medida que desea eliminar!"), win::vbOKOnly));
-    }
 }
 
 void FrmDatGraf::graficar()

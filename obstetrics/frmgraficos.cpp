@@ -3,6 +3,7 @@
 #include "frmdatgraf.h"
 
 #include "shell/context.h"
+#include "shell/failurereason.h"
 #include "win/numbers.h"
 #include "win/system.h"
 #include "win/timers.h"
@@ -203,7 +204,7 @@ bool FrmGraficos::bindReference()
             return false;
         }
     } catch (const jet::Error& e) {
-        failed(e.message());
+        failed(failureReason(e));
         return false;
     }
     return true;
@@ -258,7 +259,7 @@ void FrmGraficos::build()
         marcarpaciente();
         pesoEsperado();
     } catch (const jet::Error& e) {
-        failed(e.message());
+        failed(failureReason(e));
         return;
     }
     draw();

@@ -255,12 +255,8 @@ void FrmRutinaEmb::nuevoEmbarazo()
             deleted = false;
         } else if (rowPresent()) {
             // Only a row still current: after a delete the next Guardar adds a new row.
-            try {
-                recordset()->deleteCurrent();
-            } catch (const std::exception& e) {
-                reportFailure(QStringLiteral("No se pudo borrar la rutina"), e);
-                deleted = false;
-            }
+            deleted =
+                tryDatabase(QStringLiteral("No se pudo borrar la rutina"), [this] { recordset()->deleteCurrent(); });
         }
         if (deleted) {
             for (int i = 0; i < kRows; ++i) {

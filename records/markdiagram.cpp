@@ -1,6 +1,7 @@
 #include "markdiagram.h"
 
 #include "jet/jet.h"
+#include "shell/failurereason.h"
 #include "win/controls.h"
 #include "win/layout.h"
 #include "win/msgbox.h"
@@ -399,9 +400,10 @@ std::vector<MarkDiagram::Mark> MarkDiagram::visibleMarks() const
     return marks;
 }
 
+// A set that cannot be read further keeps the marks placed so far.
 void MarkDiagram::placeStoredMarks(jet::Recordset& rows)
 {
-    try {
+    attempt([&] {
         if (rows.recordCount() <= 0)
             return;
         for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
@@ -413,23 +415,21 @@ void MarkDiagram::placeStoredMarks(jet::Recordset& rows)
                                 float(number(rows.value(QStringLiteral("Izq"))).value_or(0)),
                                 int(std::clamp(*symbol, -1.0, 32767.0)));
         }
-    } catch (const std::exception&) {
-        // The marks read so far stay placed.
-    }
+    });
 }
 
 void MarkDiagram::addMarkRows(jet::Recordset& rows, std::int16_t patient, const QString& keyColumn,
                               const QVariant& number, const std::vector<Mark>& marks)
 {
     for (const Mark& m : marks) {
-        rows.addNew();
+        jet::PendingEdit row(rows, jet::PendingEdit::AddNew);
         rows.setValue(QStringLiteral("ID"), int(patient));
         rows.setValue(keyColumn, number);
         rows.setValue(QStringLiteral("Icono"), m.slot);
         rows.setValue(QStringLiteral("Alto"), m.top);
         rows.setValue(QStringLiteral("Izq"), m.left);
         rows.setValue(QStringLiteral("Imagen"), int(m.symbol));
-        rows.update();
+        row.update();
     }
 }
 
@@ -440,20 +440,20 @@ void MarkDiagram::saveStoredMarks(jet::Recordset& rs, const QString& keyColumn, 
         rs.findFirst(keyColumn + u'=' + QString::number(number) + QStringLiteral(" AND Icono=") + QString::number(i));
         const bool shown = !s.image->isHidden();
         if (shown && rs.noMatch()) {
-            rs.addNew();
+            jet::PendingEdit row(rs, jet::PendingEdit::AddNew);
             rs.setValue(QStringLiteral("ID"), int(m_context.numpaciente));
             rs.setValue(keyColumn, number);
             rs.setValue(QStringLiteral("Icono"), i);
             rs.setValue(QStringLiteral("Alto"), s.top);
             rs.setValue(QStringLiteral("Izq"), s.left);
             rs.setValue(QStringLiteral("Imagen"), int(s.symbol));
-            rs.update();
+            row.update();
         } else if (shown) {
-            rs.edit();
+            jet::PendingEdit row(rs, jet::PendingEdit::Edit);
             rs.setValue(QStringLiteral("Alto"), s.top);
             rs.setValue(QStringLiteral("Izq"), s.left);
             rs.setValue(QStringLiteral("Imagen"), int(s.symbol));
-            rs.update();
+            row.update();
         } else if (!rs.noMatch()) {
             rs.deleteCurrent();
         }

@@ -72,7 +72,6 @@ private:
     void openRow();
     void copyRow();
     void writeRow();
-    void reportSaveFailure(const QString& reason);
 
     // The row as this window read it, to tell at "Guardar" whether another user changed it since.
     void keepLoadedRow();

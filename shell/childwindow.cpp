@@ -210,8 +210,16 @@ void ChildWindow::reportFailure(const QString& what, const std::exception& error
 
 void ChildWindow::reportFailure(const QString& what, const QString& reason)
 {
-    win::MsgBox(QStringLiteral("¡") + what + QStringLiteral("!\n") + failureReason(reason).trimmed(),
+    win::MsgBox(QStringLiteral("¡") + what + QStringLiteral("!\n") + reason.trimmed(),
                 win::vbOKOnly | win::vbExclamation);
+}
+
+bool ChildWindow::tryDatabase(const QString& failure, const std::function<void()>& action)
+{
+    const std::optional<QString> reason = failureOf(action);
+    if (reason)
+        reportFailure(failure, *reason);
+    return !reason;
 }
 
 void ChildWindow::disableTree() const

@@ -12,6 +12,7 @@
 #include <QStyle>
 
 #include <exception>
+#include <functional>
 
 class FrmMenu;
 class ModuleContext;
@@ -85,9 +86,14 @@ public:
 
     // The one report of a database operation that failed: "¡<what>!" and the reason, in the
     // system's style, without a title of its own. The reason of a refusal is our sentence for its
-    // kind (failureReason); a reason that is the text of the refusal being handled is shown so too.
+    // kind (failureReason); a reason given as text is the window's own and is shown as it is.
     static void reportFailure(const QString& what, const std::exception& error);
     static void reportFailure(const QString& what, const QString& reason);
+    // Runs one database action; a failure shows the report under `failure` and gives false, so
+    // that the step stops with the view and the inputs as they were. A pending add or edit is
+    // the action's own to cancel (jet::PendingEdit), several rows its own to roll back
+    // (jet::Transaction).
+    static bool tryDatabase(const QString& failure, const std::function<void()>& action);
 
     // The tree of the main window: disabled, enabled, brought to the front.
     void disableTree() const;

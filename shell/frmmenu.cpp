@@ -2,6 +2,7 @@
 
 #include "bootstrap.h"
 #include "childwindow.h"
+#include "failurereason.h"
 #include "startup.h"
 #include "updater.h"
 #include "win/msgbox.h"
@@ -118,7 +119,8 @@ bool FrmMenu::loading()
 void FrmMenu::fillHeader()
 {
     m_timerload.switchOff();
-    try {
+    // The header never reports anything; on a failure the root keeps its text.
+    attempt([this] {
         m_dataPrin.setDatabaseName(m_context.rutabase);
         m_dataPrin.setRecordSource(QStringLiteral("SELECT * FROM Pacientes Where Id=")
                                    + QString::number(m_context.numpaciente));
@@ -131,9 +133,7 @@ void FrmMenu::fillHeader()
         auto part = [&](const char* column) { return row.value(QString::fromLatin1(column)).toString(); };
         m_tree->setRootText(QStringLiteral("Paciente: ") + part("ApellidoPaterno") + u' ' + part("ApellidoMaterno")
                             + u' ' + part("Nombre"));
-    } catch (const std::exception&) {
-        // The header never reports anything; the root keeps its text.
-    }
+    });
 }
 
 void FrmMenu::updaterTick(const QDateTime& now)
