@@ -141,8 +141,7 @@ FrmAusInterna::FrmAusInterna(ModuleContext& context)
 
     win::fitBlock(findings);  // the findings' labels share one face
 
-    // The editor's variables live in the module's context, also while the window is closed.
-    m_diagram = new MarkDiagram(diagramConfig(), esquema, context, context.internaDiagram);
+    m_diagram = new MarkDiagram(diagramConfig(), esquema, context, context.memory<FrmAusInterna>());
     m_otro = new QLineEdit(esquema);
     m_otro->setObjectName(QStringLiteral("TxtOtro"));
     m_otro->setMaxLength(50);  // the size of Otro

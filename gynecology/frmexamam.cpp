@@ -42,8 +42,7 @@ FrmExaMam::FrmExaMam(ModuleContext& context)
     m_frame = new QGroupBox(client());
     m_frame->setObjectName(QStringLiteral("Frame1"));
     twips::setGeometry(m_frame, 0, 0, 6975, 5655);
-    // The editor's variables live in the module's context, also while the window is closed.
-    m_diagram = new MarkDiagram(diagramConfig(), m_frame, context, context.mamasDiagram);
+    m_diagram = new MarkDiagram(diagramConfig(), m_frame, context, context.memory<FrmExaMam>());
 
     m_cmdacep = new QPushButton(QStringLiteral("Cerrar"), m_frame);
     m_cmdacep->setObjectName(QStringLiteral("cmdacep"));

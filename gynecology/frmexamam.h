@@ -16,6 +16,8 @@ public:
     static constexpr char kName[] = "FrmExaMam";
     static constexpr int kSymbols = symbols::kMamas;
     static constexpr int kSlots = 13;
+    // What the window keeps while it is closed: its mark-diagram editor's variables.
+    using Memory = MarkDiagram::Memory;
 
     explicit FrmExaMam(ModuleContext& context);
 

@@ -212,21 +212,21 @@ FrmMamas::FrmMamas(ModuleContext& context)
     connect(m_chktD, &win::CheckBox::Click, this, [this] { tumorClick(false); });
 
     // The three option groups, each with its window variable.
-    auto group = [&](const char* array, int count, std::optional<std::int16_t> MamasOptions::*variable,
-                     bool smallFace) {
+    Memory& memory = context.memory<FrmMamas>();
+    auto group = [&](const char* array, int count, std::optional<std::int16_t> Memory::*variable, bool smallFace) {
         auto* g = new win::OptionGroup(this);
         for (int i = 0; i < count; ++i) {
             win::OptionButton* option = g->add(m_layout.get<win::OptionButton>(named(array, i)));
             if (smallFace)
                 option->setFont(small);
             connect(option, &win::OptionButton::Click, this,
-                    [&context, variable, i] { context.mamasOptions.*variable = std::int16_t(i); });
+                    [&memory, variable, i] { memory.*variable = std::int16_t(i); });
         }
         return g;
     };
-    m_inLac = group("OptInLac", 2, &MamasOptions::inlac, false);
-    m_dpi = group("Optdpi", 4, &MamasOptions::dpi, true);
-    m_dpd = group("Optdpd", 4, &MamasOptions::dpd, true);
+    m_inLac = group("OptInLac", 2, &Memory::inlac, false);
+    m_dpi = group("Optdpi", 4, &Memory::dpi, true);
+    m_dpd = group("Optdpd", 4, &Memory::dpd, true);
 
     m_text1 = m_layout.get<QLineEdit>(QStringLiteral("Text1"));
     m_text1->hide();
@@ -319,7 +319,7 @@ win::OptionButton* FrmMamas::Optdpd(int i) const
 void FrmMamas::showInputs(jet::Recordset& rs)
 {
     ListDetailForm::showInputs(rs);
-    MamasOptions& options = context().mamasOptions;
+    Memory& options = context().memory<FrmMamas>();
     struct Group {
         std::optional<std::int16_t>& var;
         win::OptionGroup* options;
@@ -338,7 +338,7 @@ void FrmMamas::showInputs(jet::Recordset& rs)
 void FrmMamas::writeInputs(jet::Recordset& rs)
 {
     ListDetailForm::writeInputs(rs);
-    const MamasOptions& options = context().mamasOptions;
+    const Memory& options = context().memory<FrmMamas>();
     rs.setValue(QStringLiteral("InibiLact"), optionValue(options.inlac));
     rs.setValue(QStringLiteral("DpI"), optionValue(options.dpi));
     rs.setValue(QStringLiteral("DpD"), optionValue(options.dpd));
@@ -366,7 +366,7 @@ void FrmMamas::addEntry()
 void FrmMamas::prepareNewEntry(bool noRows)
 {
     // A new examination starts with no option chosen, and so do the variables.
-    context().mamasOptions = {std::nullopt, std::nullopt, std::nullopt};
+    context().memory<FrmMamas>() = {std::nullopt, std::nullopt, std::nullopt};
     if (!noRows) {
         m_cmb[0]->setText(QString());
         for (QLineEdit* t : m_txt)

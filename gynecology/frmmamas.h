@@ -24,6 +24,14 @@ class FrmMamas : public ListDetailForm {
 public:
     static constexpr char kName[] = "FrmMamas";
 
+    // What the window keeps while it is closed: the choices of its three option groups (none
+    // chosen: nullopt).
+    struct Memory {
+        std::optional<std::int16_t> inlac = 0;
+        std::optional<std::int16_t> dpi = 0;
+        std::optional<std::int16_t> dpd = 0;
+    };
+
     explicit FrmMamas(ModuleContext& context);
     ~FrmMamas() override;
 

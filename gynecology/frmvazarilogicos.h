@@ -14,6 +14,11 @@ class FrmVazarilogicos : public SingleRecordForm {
 public:
     static constexpr char kName[] = "FrmVazarilogicos";
 
+    // What the window keeps while it is closed.
+    struct Memory {
+        std::int16_t opcaut = 0;  // the last cauterization option chosen
+    };
+
     explicit FrmVazarilogicos(ModuleContext& context);
 
 protected:

@@ -28,6 +28,8 @@
 
 namespace {
 
+MarkDiagram::ScriptedDrags* g_scriptedDrags = nullptr;
+
 bool isOurDrag(const QMimeData* mime)
 {
     return mime && mime->hasFormat(MarkDiagram::mimeType());
@@ -244,8 +246,18 @@ QString MarkDiagram::mimeType()
     return QStringLiteral("application/x-vazari-mark");
 }
 
-MarkDiagram::MarkDiagram(Config config, QWidget* container, ModuleContext& context, Vars& vars)
-    : QObject(container), m_config(std::move(config)), m_context(context), m_vars(vars)
+MarkDiagram::ScriptedDrags::ScriptedDrags(Runner runner) : m_runner(std::move(runner)), m_previous(g_scriptedDrags)
+{
+    g_scriptedDrags = this;
+}
+
+MarkDiagram::ScriptedDrags::~ScriptedDrags()
+{
+    g_scriptedDrags = m_previous;
+}
+
+MarkDiagram::MarkDiagram(Config config, QWidget* container, ModuleContext& context, Memory& memory)
+    : QObject(container), m_config(std::move(config)), m_context(context), m_memory(memory)
 {
     build(container);
 }
@@ -366,7 +378,7 @@ bool MarkDiagram::buscasig()
     const int last = std::min(m_config.lastSearched, int(m_slots.size()) - 1);
     for (int i = 0; i <= last; ++i) {
         if (m_slots[i].image->isHidden()) {
-            m_vars.sig = std::int16_t(i);
+            m_memory.sig = std::int16_t(i);
             return true;
         }
     }
@@ -462,7 +474,7 @@ void MarkDiagram::saveStoredMarks(jet::Recordset& rs, const QString& keyColumn, 
 
 void MarkDiagram::pressSymbol(int index)
 {
-    m_vars.imgsel = std::int16_t(index);
+    m_memory.imgsel = std::int16_t(index);
     startDrag(pictureOf(index));
 }
 
@@ -471,15 +483,15 @@ void MarkDiagram::pressMark(int slot, Qt::MouseButton button, double x, double y
     if (slot < 0 || slot >= int(m_slots.size()))
         return;
     Slot& s = m_slots[slot];
-    m_vars.difalto = markHeight(s.picture) / 2 - y;
-    m_vars.difizq = markWidth(s.picture) / 2 - x;
+    m_memory.difalto = markHeight(s.picture) / 2 - y;
+    m_memory.difizq = markWidth(s.picture) / 2 - x;
     if (button == Qt::LeftButton) {
         s.image->hide();
-        m_vars.imgsel = s.symbol;
+        m_memory.imgsel = s.symbol;
         startDrag(s.picture);
         return;
     }
-    m_vars.indborrar = std::int16_t(slot);
+    m_memory.indborrar = std::int16_t(slot);
     m_menu->popup(QCursor::pos());
 }
 
@@ -488,8 +500,9 @@ void MarkDiagram::startDrag(const QPixmap& picture)
     m_drag = Drag{};
     m_drag.active = true;
     m_drag.picture = picture;
-    if (m_context.dragRunner) {
-        m_context.dragRunner(*this, m_frame, picture);
+    if (g_scriptedDrags) {
+        if (g_scriptedDrags->m_runner)
+            g_scriptedDrags->m_runner(*this, m_frame, picture);
         return;
     }
     // The drag picture is the pointer itself: the item's own picture where the drop is taken, and
@@ -545,16 +558,16 @@ void MarkDiagram::place(float x, float y)
 {
     if (!buscasig())
         return;
-    const int i = m_vars.sig;
+    const int i = m_memory.sig;
     const QPixmap picture = m_drag.picture;
-    const double top = double(y) - markHeight(picture) / 2 + m_vars.difalto;
-    const double left = double(x) - markWidth(picture) / 2 + m_vars.difizq;
-    setSlot(i, picture, float(top), float(left), m_vars.imgsel);
+    const double top = double(y) - markHeight(picture) / 2 + m_memory.difalto;
+    const double left = double(x) - markWidth(picture) / 2 + m_memory.difizq;
+    setSlot(i, picture, float(top), float(left), m_memory.imgsel);
 }
 
 void MarkDiagram::eraseMark()
 {
-    const int i = m_vars.indborrar;
+    const int i = m_memory.indborrar;
     if (i >= 0 && i < int(m_slots.size()))
         m_slots[i].image->hide();
 }

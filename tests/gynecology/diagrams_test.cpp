@@ -41,10 +41,8 @@ void PrintTo(const Stored& s, std::ostream* os)
 
 class Diagrams : public WindowTest {
 protected:
-    void beforeStart() override
-    {
-        menu->context().dragRunner = [](MarkDiagram&, QWidget*, const QPixmap&) {};
-    }
+    // The tests deliver the drag events themselves.
+    MarkDiagram::ScriptedDrags drags;
 
     // An examination of patient 1; returns its number.
     int addRow(const QString& table, const QString& key)

@@ -285,7 +285,7 @@ TEST_F(FrmVazarilogicosTest, EmptyHistoryShowsTheInitialStateAndIsSavedWhole)
     EXPECT_FALSE(option(w, "OptSi")->value());
     EXPECT_TRUE(option(w, "Optcau_0")->value());
     EXPECT_FALSE(option(w, "Optcau_1")->value());
-    EXPECT_EQ(menu->context().opcaut, 0);
+    EXPECT_EQ(menu->context().memory<FrmVazarilogicos>().opcaut, 0);
     for (const char* name : {"ChkG", "ChkA", "ChkP", "ChkM"})
         EXPECT_EQ(box(w, name)->value(), 0) << name;
     EXPECT_FALSE(box(w, "ChkG")->isHidden());
@@ -339,7 +339,7 @@ TEST_F(FrmVazarilogicosTest, StoredHistoryIsShownAndEveryColumnWrittenBack)
     EXPECT_TRUE(option(w, "OptSi")->value());
     EXPECT_FALSE(option(w, "OptNo")->value());
     EXPECT_TRUE(option(w, "Optcau_1")->value());
-    EXPECT_EQ(menu->context().opcaut, 1);
+    EXPECT_EQ(menu->context().memory<FrmVazarilogicos>().opcaut, 1);
     for (const char* name : {"ChkG", "ChkA", "ChkP", "ChkM"})
         EXPECT_EQ(box(w, name)->value(), 1) << name;
     EXPECT_EQ(shownOf(w, kGestasBlock + kAbortosBlock + kPartosBlock), kGestasBlock + kAbortosBlock + kPartosBlock);
@@ -495,9 +495,9 @@ TEST_F(FrmVazarilogicosTest, CauterizationFollowsTheOptionShown)
     FrmVazarilogicos* w = open();
     EXPECT_TRUE(option(w, "Optcau_1")->value());
     EXPECT_FALSE(option(w, "Optcau_0")->value());
-    EXPECT_EQ(menu->context().opcaut, 1);
+    EXPECT_EQ(menu->context().memory<FrmVazarilogicos>().opcaut, 1);
     click(w, "Optcau_0");
-    EXPECT_EQ(menu->context().opcaut, 0);
+    EXPECT_EQ(menu->context().memory<FrmVazarilogicos>().opcaut, 0);
     EXPECT_FALSE(option(w, "Optcau_1")->value());
     saveRow(w);
     EXPECT_EQ(stored().value("Caut"), QVariant(0));
@@ -506,17 +506,17 @@ TEST_F(FrmVazarilogicosTest, CauterizationFollowsTheOptionShown)
     w = open();
     click(w, "Optcau_1");
     unloadAndShowTree(w);
-    EXPECT_EQ(menu->context().opcaut, 1);
+    EXPECT_EQ(menu->context().memory<FrmVazarilogicos>().opcaut, 1);
     EXPECT_EQ(stored().value("Caut"), QVariant(0));
 
     // ...but the next load sets it from what it shows, so "No" shown is saved as 0.
     for (const QVariant& caut : {QVariant(0), QVariant(), QVariant(7)}) {
         SCOPED_TRACE(caut.toString().toStdString());
-        menu->context().opcaut = 1;
+        menu->context().memory<FrmVazarilogicos>().opcaut = 1;
         store({{"Caut", caut}});
         w = open();
         EXPECT_TRUE(option(w, "Optcau_0")->value());
-        EXPECT_EQ(menu->context().opcaut, 0);
+        EXPECT_EQ(menu->context().memory<FrmVazarilogicos>().opcaut, 0);
         saveRow(w);
         EXPECT_EQ(stored().value("Caut"), QVariant(0));
     }
