@@ -99,7 +99,7 @@ void FreeTextReport::load()
         tryDatabase(QStringLiteral("No se pudo leer la lista"), [this] { data().recordset().moveLast(); });
 }
 
-void FreeTextReport::ultimo()
+void FreeTextReport::moveToLastRow()
 {
     if (recordCount() > 0)
         tryDatabase(QStringLiteral("No se pudo leer la lista"), [this] { data().recordset().moveLast(); });
@@ -121,7 +121,7 @@ void FreeTextReport::saveNewEntry()
     ListDetailForm::saveNewEntry();
     // The form leaves the detail view only once the row is stored.
     if (detailFrame()->isHidden())
-        ultimo();
+        moveToLastRow();
 }
 
 void FreeTextReport::leaveDetail()

@@ -16,8 +16,8 @@ public:
 
     void load() override;
 
-    // Moves the list to its last row.
-    void ultimo();
+    // Moves the list to its last row (ultimo).
+    void moveToLastRow();
 
     QPlainTextEdit* Text1() const { return m_text; }
 

@@ -123,7 +123,7 @@ FrmDiagnostico::FrmDiagnostico(ModuleContext& context)
         tick.control = box;
         tick.column = flag;
         tick.show = [box](const QVariant& v) {
-            box->setValue(boolaint(columnTick(v) != 0 ? std::int16_t(-1) : std::int16_t(0)));
+            box->setValue(boxValue(columnTick(v) != 0 ? std::int16_t(-1) : std::int16_t(0)));
         };
         tick.value = [box] { return QVariant(int(box->value())); };
         addInput(tick);
@@ -135,7 +135,7 @@ FrmDiagnostico::FrmDiagnostico(ModuleContext& context)
     }
 }
 
-std::int16_t FrmDiagnostico::boolaint(std::int16_t truth)
+std::int16_t FrmDiagnostico::boxValue(std::int16_t truth)
 {
     return truth == -1 ? 1 : 0;
 }

@@ -61,7 +61,7 @@ void FrmExaMam::load()
     setTopTw(500);
     centre();
     for (int i = 0; i < kSlots; ++i) {
-        const marcaesq& e = context().esquema[i];
+        const BreastMark& e = context().esquema[i];
         if (e.Alto > 0)
             m_diagram->placeStoredMark(i, e.Alto, e.Izq, e.Imagen);
     }
@@ -123,8 +123,8 @@ MarkDiagram::Config FrmExaMam::diagramConfig()
 // "Cerrar": the diagram shown into esquema, slot by slot.
 void FrmExaMam::cmdacep_Click()
 {
-    std::array<marcaesq, kSlots>& esquema = context().esquema;
-    esquema.fill(marcaesq{});
+    std::array<BreastMark, kSlots>& esquema = context().esquema;
+    esquema.fill(BreastMark{});
     for (const MarkDiagram::Mark& m : m_diagram->visibleMarks()) {
         if (m.slot < 0 || m.slot >= kSlots)
             continue;

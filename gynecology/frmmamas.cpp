@@ -232,8 +232,8 @@ FrmMamas::FrmMamas(ModuleContext& context)
     m_text1->hide();
     m_command1 = m_layout.get<QPushButton>(QStringLiteral("Command1"));
     m_command5 = m_layout.get<QPushButton>(QStringLiteral("Command5"));
-    connect(m_command1, &QPushButton::clicked, this, &FrmMamas::realizarEsquema);
-    connect(m_command5, &QPushButton::clicked, this, &FrmMamas::verEsquema);
+    connect(m_command1, &QPushButton::clicked, this, &FrmMamas::drawDiagram);
+    connect(m_command5, &QPushButton::clicked, this, &FrmMamas::viewDiagram);
 
     for (const auto& [control, column] : kInputs) {
         Input input;
@@ -467,7 +467,7 @@ void FrmMamas::saveDependentRows(jet::Recordset& exam)
         return;
     m_text1->setText(columnText(exam.value(QStringLiteral("NumExa"))));
     std::vector<MarkDiagram::Mark> marks;
-    for (const marcaesq& e : context().esquema) {
+    for (const BreastMark& e : context().esquema) {
         if (e.Alto > 0)
             marks.push_back({e.Icono, float(e.Alto), float(e.Izq), e.Imagen});
     }
@@ -479,7 +479,7 @@ void FrmMamas::saveDependentRows(jet::Recordset& exam)
 void FrmMamas::setDetailShown(bool shown)
 {
     if (!shown)
-        context().esquema.fill(marcaesq{});
+        context().esquema.fill(BreastMark{});
     ListDetailForm::setDetailShown(shown);
 }
 
@@ -489,7 +489,7 @@ void FrmMamas::returnToListView()
     saveShownButton()->hide();
 }
 
-void FrmMamas::realizarEsquema()
+void FrmMamas::drawDiagram()
 {
     auto* diagram = context().windows().load<FrmExaMam>();
     diagram->cmdacep()->setVisible(true);
@@ -498,7 +498,7 @@ void FrmMamas::realizarEsquema()
     diagram->show();
 }
 
-void FrmMamas::verEsquema()
+void FrmMamas::viewDiagram()
 {
     std::optional<qint32> n;
     if (!tryDatabase(QStringLiteral("No se pudo leer el examen"), [&] {

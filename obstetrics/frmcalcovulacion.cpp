@@ -99,12 +99,12 @@ void FrmCalcOvulacion::ownLoadSteps()
 void FrmCalcOvulacion::CmdOvu_Click(int index)
 {
     if (index == 0)
-        calcular();
+        calculate();
     else
         unloadAndShowTree();
 }
 
-void FrmCalcOvulacion::calcular()
+void FrmCalcOvulacion::calculate()
 {
     const calcdates::Cycle cycle = calcdates::judgeCycle(Cmbciclo->text());
     QString message =

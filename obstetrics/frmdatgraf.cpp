@@ -120,10 +120,10 @@ FrmDatGraf::FrmDatGraf(ModuleContext& context)
     };
     m_addButton = button("Command1", "Agregar medida", 1560);
     m_deleteButton = button("Command3", "Eliminar", 2280);
-    m_graficar = button("Command2", "Graficar", 3000);
-    connect(m_addButton, &QPushButton::clicked, this, &FrmDatGraf::agregarMedida);
+    m_drawButton = button("Command2", "Graficar", 3000);
+    connect(m_addButton, &QPushButton::clicked, this, &FrmDatGraf::addMeasurement);
     connect(m_deleteButton, &QPushButton::clicked, this, &FrmDatGraf::deleteEntry);
-    connect(m_graficar, &QPushButton::clicked, this, &FrmDatGraf::graficar);
+    connect(m_drawButton, &QPushButton::clicked, this, &FrmDatGraf::drawChart);
 }
 
 // The model listens to the data source, so it goes before it.
@@ -133,7 +133,7 @@ FrmDatGraf::~FrmDatGraf()
     delete m_model;
 }
 
-QString FrmDatGraf::selecttext(const QString& text)
+QString FrmDatGraf::unitCaption(const QString& text)
 {
     const Chart* c = chartOf(text);
     return c ? QString::fromUtf8(c->unit) : QString();
@@ -186,19 +186,19 @@ void FrmDatGraf::choose()
         context().semanadoble = c->pairs;
     }
     m_model->setColumns(
-        {{QStringLiteral("Semana"), QStringLiteral("Semana")}, {QStringLiteral("Valor"), selecttext(text)}});
+        {{QStringLiteral("Semana"), QStringLiteral("Semana")}, {QStringLiteral("Valor"), unitCaption(text)}});
     bindTable(QStringLiteral("SELECT * from ") + context().tablagraf + QStringLiteral(" Where Id=")
                   + QString::number(context().numpaciente),
               context().tablagraf);
 }
 
-void FrmDatGraf::agregarMedida()
+void FrmDatGraf::addMeasurement()
 {
     // An entry window opened for another chart makes way for one of the chart chosen now.
-    if (auto* open = context().windows().find<FrmAgregMed>(); open && open->tabla() != context().tablagraf)
+    if (auto* open = context().windows().find<FrmAgregMed>(); open && open->chartTable() != context().tablagraf)
         open->unload();
     auto* entry = context().windows().load<FrmAgregMed>();
-    entry->Label2()->setText(selecttext(m_combo->text()));
+    entry->Label2()->setText(unitCaption(m_combo->text()));
     bringForward(entry);
 }
 
@@ -224,7 +224,7 @@ void FrmDatGraf::deleteEntry()
             QString::number(win::MsgBox(QStringLiteral("¡Seleccione la medida que desea eliminar!"), win::vbOKOnly));
 }
 
-void FrmDatGraf::graficar()
+void FrmDatGraf::drawChart()
 {
     const QString text = m_combo->text();
     if (text.isEmpty())
@@ -239,7 +239,7 @@ void FrmDatGraf::graficar()
     }
     if (chart->isUnloading())
         return;  // no reference curves: it has said so and closes
-    chart->setValueAxisTitle(selecttext(text));
+    chart->setValueAxisTitle(unitCaption(text));
     chart->setWeekAxisTitle(QStringLiteral("SEMANAS"));
     chart->setChartTitle(text);
     bringForward(chart);

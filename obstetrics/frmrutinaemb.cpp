@@ -27,8 +27,8 @@ const SingleRecordForm::Params kParams{.rowQuery = QStringLiteral("SELECT * from
                                        .shownRow = SingleRecordForm::ShownRow::Last};
 
 struct RowDef {
-    const char* examen;
-    const char* semana;
+    const char* exam;
+    const char* week;
     const char* column;  // the date column; the result column adds an R
     int weekLabel;       // index in LblRut
 };
@@ -202,12 +202,12 @@ void FrmRutinaEmb::buildSheet()
         setBackground(l, QPalette::WindowText, kHeaderText);
     }
 
-    QList<QWidget*> examenes;
+    QList<QWidget*> examLabels;
     for (int i = 0; i < kRows; ++i) {
         const RowDef& r = kRowDefs[i];
         const double top = rowTop(i);
-        examenes << label(3 + i, QString::fromUtf8(r.examen), 600, top, 3000);
-        const QString week = QString::fromUtf8(r.semana);
+        examLabels << label(3 + i, QString::fromUtf8(r.exam), 600, top, 3000);
+        const QString week = QString::fromUtf8(r.week);
         label(r.weekLabel, week, week.contains(u' ') ? 3120 : 3360, top, 3840);
 
         auto* date = new QLineEdit(FraRutina);
@@ -223,7 +223,7 @@ void FrmRutinaEmb::buildSheet()
         connect(result, &ResultCell::Click, this, [this, i] { txtRes_Click(i); });
         m_txtRes[i] = result;
     }
-    win::fitBlock(examenes);  // the examinations' column in one face, each on one line
+    win::fitBlock(examLabels);  // the examinations' column in one face, each on one line
     m_text1[0]->setToolTip(QStringLiteral("De doble click para ver resumen"));
 }
 
@@ -238,12 +238,12 @@ void FrmRutinaEmb::Command1_Click(int index)
     switch (index) {
     case 0: unloadAndShowTree(); break;
     case 1: saveRow(); break;
-    case 3: nuevoEmbarazo(); break;
+    case 3: newPregnancy(); break;
     default: break;
     }
 }
 
-void FrmRutinaEmb::nuevoEmbarazo()
+void FrmRutinaEmb::newPregnancy()
 {
     if (win::MsgBox(QStringLiteral("¿Realmente desea borrar esta rutina?"), win::vbYesNo | win::vbQuestion)
         == win::vbYes) {

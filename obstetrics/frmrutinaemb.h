@@ -49,7 +49,7 @@ protected:
 
 private:
     void buildSheet();
-    void nuevoEmbarazo();
+    void newPregnancy();
 
     QFrame* FraRutina;
     std::array<QLineEdit*, kRows> m_text1{};

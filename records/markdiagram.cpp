@@ -373,7 +373,7 @@ void MarkDiagram::setSlot(int i, const QPixmap& picture, float top, float left, 
     s.image->show();
 }
 
-bool MarkDiagram::buscasig()
+bool MarkDiagram::findFreeSlot()
 {
     const int last = std::min(m_config.lastSearched, int(m_slots.size()) - 1);
     for (int i = 0; i <= last; ++i) {
@@ -556,7 +556,7 @@ void MarkDiagram::dropOnFrame(float x, float y)
 
 void MarkDiagram::place(float x, float y)
 {
-    if (!buscasig())
+    if (!findFreeSlot())
         return;
     const int i = m_memory.sig;
     const QPixmap picture = m_drag.picture;

@@ -150,9 +150,9 @@ public:
     // label gets a smaller face.
     static void fitLabel(QLabel* label);
 
-    // The free-slot search: the first hidden slot of 0..lastSearched into sig; when all are in use,
+    // The free-slot search (buscasig): the first hidden slot of 0..lastSearched into sig; when all are in use,
     // the message "¡Ya no hay controles disponibles!" and false.
-    bool buscasig();
+    bool findFreeSlot();
     // Every slot hidden.
     void clear();
     // A stored mark into its slot. False when the slot does not exist; a symbol the palette does not

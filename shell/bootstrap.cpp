@@ -99,7 +99,7 @@ std::optional<QStringList> tablesOf(jet::Database& clinical)
 }
 
 // Whether a template table is missing from `present` (the clinical tables, when they could be read).
-std::int16_t ascifformat(const std::optional<QStringList>& present, jet::Database& templ)
+std::int16_t missingTemplateTable(const std::optional<QStringList>& present, jet::Database& templ)
 {
     if (!present)
         return 1;
@@ -129,7 +129,7 @@ std::vector<jet::TableInfo> templateTables(jet::Database& templ)
 }
 
 // `present`: the clinical tables as already read, if they could be.
-void formatearbase(jet::Database& clinical, std::optional<QStringList> present, jet::Database* templ, Writes& writes)
+void createMissingTables(jet::Database& clinical, std::optional<QStringList> present, jet::Database* templ, Writes& writes)
 {
     if (!templ)
         return;
@@ -150,7 +150,7 @@ void formatearbase(jet::Database& clinical, std::optional<QStringList> present, 
     attempt([&] { clinical.refresh(); });
 }
 
-void checar_act1_2(jet::Database& clinical, Writes& writes)
+void addVersion12Columns(jet::Database& clinical, Writes& writes)
 {
     QString table;
     std::vector<jet::FieldDef> fields;
@@ -180,18 +180,18 @@ void checar_act1_2(jet::Database& clinical, Writes& writes)
 
 }  // namespace
 
-std::int16_t ascifformat(const Paths& paths)
+std::int16_t missingTemplateTable(const Paths& paths)
 {
     std::int16_t missing = 1;
     attempt([&] {
         const auto clinical = openClinical(paths);
         const auto templ = openTemplate(paths);
-        missing = ascifformat(tablesOf(*clinical), *templ);
+        missing = missingTemplateTable(tablesOf(*clinical), *templ);
     });
     return missing;
 }
 
-void formatearbase(const Paths& paths)
+void createMissingTables(const Paths& paths)
 {
     std::shared_ptr<jet::Database> clinical;
     std::shared_ptr<jet::Database> templ;
@@ -200,17 +200,17 @@ void formatearbase(const Paths& paths)
     if (!clinical)
         return;
     Writes writes(*clinical);
-    formatearbase(*clinical, std::nullopt, templ.get(), writes);
+    createMissingTables(*clinical, std::nullopt, templ.get(), writes);
 }
 
-void checar_act1_2(const Paths& paths)
+void addVersion12Columns(const Paths& paths)
 {
     std::shared_ptr<jet::Database> clinical;
     attempt([&] { clinical = openClinical(paths); });
     if (!clinical)
         return;
     Writes writes(*clinical);
-    checar_act1_2(*clinical, writes);
+    addVersion12Columns(*clinical, writes);
 }
 
 void run(const Paths& paths)
@@ -224,9 +224,9 @@ void run(const Paths& paths)
     attempt([&] { templ = openTemplate(paths); });
     Writes writes(*clinical);
     const std::optional<QStringList> present = tablesOf(*clinical);
-    if (!templ || ascifformat(present, *templ) != 0)
-        formatearbase(*clinical, present, templ.get(), writes);
-    checar_act1_2(*clinical, writes);
+    if (!templ || missingTemplateTable(present, *templ) != 0)
+        createMissingTables(*clinical, present, templ.get(), writes);
+    addVersion12Columns(*clinical, writes);
 }
 
 }  // namespace bootstrap

@@ -18,13 +18,13 @@
 
 class FrmMenu;
 
-// One mark of the breast diagram of an examination not saved yet.
-struct marcaesq {
+// One mark of the breast diagram of an examination not saved yet (a marcaesq).
+struct BreastMark {
     std::int16_t Icono = 0;
     std::int16_t Alto = 0;
     std::int16_t Izq = 0;
     std::int16_t Imagen = 0;
-    bool operator==(const marcaesq&) const = default;
+    bool operator==(const BreastMark&) const = default;
 };
 
 // The variables the module's windows share.
@@ -34,7 +34,7 @@ struct SharedVariables {
     QString respuesta;                   // answer of the last message box, as decimal text
     QString dirsistema;                  // the system directory
     QString ultimaact;                   // last updater start, "dd/MMM/yyyy hh:mm"
-    std::array<marcaesq, 13> esquema{};  // breast diagram of an examination not saved yet
+    std::array<BreastMark, 13> esquema{};  // breast diagram of an examination not saved yet
     QString tablagraf;                   // table of the growth chart chosen
     std::int16_t semanaini = 0;          // first and last week offered for the chart chosen
     std::int16_t semanafin = 0;

@@ -84,7 +84,7 @@ bool FrmMenu::start()
     if (!loading())
         return false;
     m_timerload.switchOn();
-    m_context.ultimaact = updater::leerultimaact(win::moduleFolder());
+    m_context.ultimaact = updater::readLastStart(win::moduleFolder());
     m_timerPatch.start();
     return true;
 }

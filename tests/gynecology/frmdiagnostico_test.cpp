@@ -122,7 +122,7 @@ TEST(DiagnosticoBoolaint, OnlyTrueGivesOne)
 {
     const std::pair<std::int16_t, std::int16_t> cases[] = {{-1, 1}, {0, 0}, {1, 0}, {2, 0}, {-2, 0}, {32767, 0}};
     for (auto [truth, expected] : cases)
-        EXPECT_EQ(FrmDiagnostico::boolaint(truth), expected) << truth;
+        EXPECT_EQ(FrmDiagnostico::boxValue(truth), expected) << truth;
 }
 
 TEST_F(Diagnostico, OpensFromTheTreeInTheListViewAtTheLastRow)

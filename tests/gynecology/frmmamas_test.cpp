@@ -147,11 +147,11 @@ protected:
         d->endDrag();
     }
     std::vector<Mark> marks() { return diagramWindow()->diagram()->visibleMarks(); }
-    std::array<marcaesq, 13>& esquema() { return menu->context().esquema; }
+    std::array<BreastMark, 13>& esquema() { return menu->context().esquema; }
     int esquemaCount()
     {
         int n = 0;
-        for (const marcaesq& e : esquema())
+        for (const BreastMark& e : esquema())
             n += e.Alto > 0;
         return n;
     }
