@@ -129,7 +129,8 @@ std::vector<jet::TableInfo> templateTables(jet::Database& templ)
 }
 
 // `present`: the clinical tables as already read, if they could be.
-void createMissingTables(jet::Database& clinical, std::optional<QStringList> present, jet::Database* templ, Writes& writes)
+void createMissingTables(jet::Database& clinical, std::optional<QStringList> present, jet::Database* templ,
+                         Writes& writes)
 {
     if (!templ)
         return;

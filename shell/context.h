@@ -29,14 +29,14 @@ struct BreastMark {
 
 // The variables the module's windows share.
 struct SharedVariables {
-    QString rutabase;                    // full path of the clinical database
-    std::int16_t numpaciente = 0;        // the patient's identifier
-    QString respuesta;                   // answer of the last message box, as decimal text
-    QString dirsistema;                  // the system directory
-    QString ultimaact;                   // last updater start, "dd/MMM/yyyy hh:mm"
+    QString rutabase;                      // full path of the clinical database
+    std::int16_t numpaciente = 0;          // the patient's identifier
+    QString respuesta;                     // answer of the last message box, as decimal text
+    QString dirsistema;                    // the system directory
+    QString ultimaact;                     // last updater start, "dd/MMM/yyyy hh:mm"
     std::array<BreastMark, 13> esquema{};  // breast diagram of an examination not saved yet
-    QString tablagraf;                   // table of the growth chart chosen
-    std::int16_t semanaini = 0;          // first and last week offered for the chart chosen
+    QString tablagraf;                     // table of the growth chart chosen
+    std::int16_t semanaini = 0;            // first and last week offered for the chart chosen
     std::int16_t semanafin = 0;
     std::int16_t semanadoble = 0;  // 1 when the chart offers its weeks in pairs
     QString indiceres;             // routine result being edited, "0".."16"
