@@ -1,5 +1,5 @@
 // The module: started by the host with the patient's identifier as its whole command line.
-#include "module/registry.h"
+#include "module/nodes.h"
 #include "shell/frmmenu.h"
 #include "win/system.h"
 
@@ -11,8 +11,7 @@ int main(int argc, char** argv)
     win::hardenProcess();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vazari"));
-    registerModuleWindows();
-    FrmMenu menu(QApplication::arguments().mid(1).join(u' '));
+    FrmMenu menu(QApplication::arguments().mid(1).join(u' '), moduleNodes());
     if (!menu.start())
         return 0;
     return QApplication::exec();

@@ -60,8 +60,9 @@ ChildWindow::Style reportStyle()
 
 }  // namespace
 
-FreeTextReport::FreeTextReport(const QString& name, const QString& caption, const QString& table)
-    : ListDetailForm(name, caption, kListWidth, kListHeight, reportParams(caption, table), reportStyle())
+FreeTextReport::FreeTextReport(ModuleContext& context, const QString& name, const QString& caption,
+                               const QString& table)
+    : ListDetailForm(context, name, caption, kListWidth, kListHeight, reportParams(caption, table), reportStyle())
 {
     m_label = win::make<QLabel>(detailFrame(), QStringLiteral("Label1"), QStringLiteral("Diagnóstico :"),
                                 {240, 360, 1455, 255});
@@ -98,7 +99,7 @@ void FreeTextReport::load()
         tryDatabase(QStringLiteral("No se pudo leer la lista"), [this] { data().recordset().moveLast(); });
 }
 
-void FreeTextReport::ultimo()
+void FreeTextReport::moveToLastRow()
 {
     if (recordCount() > 0)
         tryDatabase(QStringLiteral("No se pudo leer la lista"), [this] { data().recordset().moveLast(); });
@@ -120,7 +121,7 @@ void FreeTextReport::saveNewEntry()
     ListDetailForm::saveNewEntry();
     // The form leaves the detail view only once the row is stored.
     if (detailFrame()->isHidden())
-        ultimo();
+        moveToLastRow();
 }
 
 void FreeTextReport::leaveDetail()

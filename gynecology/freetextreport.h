@@ -12,12 +12,12 @@ class FreeTextReport : public ListDetailForm {
     Q_OBJECT
 public:
     // The window's name, its caption (also of the detail frame and the grid) and its table.
-    FreeTextReport(const QString& name, const QString& caption, const QString& table);
+    FreeTextReport(ModuleContext& context, const QString& name, const QString& caption, const QString& table);
 
     void load() override;
 
-    // Moves the list to its last row.
-    void ultimo();
+    // Moves the list to its last row (ultimo).
+    void moveToLastRow();
 
     QPlainTextEdit* Text1() const { return m_text; }
 

@@ -64,8 +64,9 @@ ListDetailForm::Params ausExternaParams()
 
 }  // namespace
 
-FrmAusExterna::FrmAusExterna()
-    : ListDetailForm(QString::fromUtf8(kName), QStringLiteral("Auscultación Externa"), 7680, 7005, ausExternaParams())
+FrmAusExterna::FrmAusExterna(ModuleContext& context)
+    : ListDetailForm(context, QString::fromUtf8(kName), QStringLiteral("Auscultación Externa"), 7680, 7005,
+                     ausExternaParams())
 {
     for (int i = 0; i < kFindings; ++i) {
         const Finding& f = kFindingDefs[i];

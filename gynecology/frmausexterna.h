@@ -16,7 +16,7 @@ public:
 
     static constexpr int kFindings = 9;
 
-    FrmAusExterna();
+    explicit FrmAusExterna(ModuleContext& context);
 
 private:
     std::array<QLineEdit*, kFindings> m_txt{};

@@ -1,6 +1,7 @@
 #include "frmausinterna.h"
 
 #include "shell/context.h"
+#include "shell/failurereason.h"
 #include "win/controls.h"
 #include "win/layout.h"
 #include "win/timers.h"
@@ -109,8 +110,9 @@ QGroupBox* frame(const QString& name, const QString& caption, QWidget* parent, d
 
 }  // namespace
 
-FrmAusInterna::FrmAusInterna()
-    : ListDetailForm(QString::fromUtf8(kName), QStringLiteral("Auscultación Internas"), 11370, 8040, ausInternaParams())
+FrmAusInterna::FrmAusInterna(ModuleContext& context)
+    : ListDetailForm(context, QString::fromUtf8(kName), QStringLiteral("Auscultación Internas"), 11370, 8040,
+                     ausInternaParams())
 {
     QGroupBox* detail = detailFrame();
     QGroupBox* especular = frame(win::arrayName(QStringLiteral("FraAusInt"), 1), QStringLiteral("Examen Especular"),
@@ -139,8 +141,7 @@ FrmAusInterna::FrmAusInterna()
 
     win::fitBlock(findings);  // the findings' labels share one face
 
-    // The editor's variables live in the module's context, also while the window is closed.
-    m_diagram = new MarkDiagram(diagramConfig(), esquema, context(), context().internaDiagram);
+    m_diagram = new MarkDiagram(diagramConfig(), esquema, context, context.memory<FrmAusInterna>());
     m_otro = new QLineEdit(esquema);
     m_otro->setObjectName(QStringLiteral("TxtOtro"));
     m_otro->setMaxLength(50);  // the size of Otro
@@ -216,20 +217,14 @@ void FrmAusInterna::showCurrentRow()
         return;
     m_diagram->clear();
     jet::Recordset& rs = data().recordset();
-    auto guarded = [](const std::function<void()>& step) {
-        try {
-            step();
-        } catch (const std::exception&) {
-        }
-    };
     for (const Input& input : inputs())
-        guarded([&] { input.show(rs.value(input.column)); });
+        attempt([&] { input.show(rs.value(input.column)); });
     m_otro->setText(QString());
-    guarded([&] { m_otro->setText(columnText(rs.value(QStringLiteral("Otro")))); });
+    attempt([&] { m_otro->setText(columnText(rs.value(QStringLiteral("Otro")))); });
 
     m_numascult.reset();
     m_marksRead = false;
-    guarded([&] {
+    attempt([&] {
         const QVariant n = rs.value(QStringLiteral("NumAscult"));
         bool ok = false;
         const qlonglong v = n.toLongLong(&ok);
@@ -241,7 +236,7 @@ void FrmAusInterna::showCurrentRow()
     if (m_numascult) {
         data3().setRecordSource(QStringLiteral("Select * from IconoAscultacion WHERE NumAscult = ")
                                 + QString::number(*m_numascult));
-        guarded([&] {
+        attempt([&] {
             data3().refresh();
             m_marksRead = true;
         });

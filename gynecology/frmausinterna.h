@@ -18,8 +18,10 @@ public:
     static constexpr char kName[] = "FrmAusInterna";
     static constexpr int kFindings = 9;
     static constexpr int kSymbols = symbols::kInterna;
+    // What the window keeps while it is closed: its mark-diagram editor's variables.
+    using Memory = MarkDiagram::Memory;
 
-    FrmAusInterna();
+    explicit FrmAusInterna(ModuleContext& context);
     ~FrmAusInterna() override;
 
     // The editor's configuration of the internal examination.

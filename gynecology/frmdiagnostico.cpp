@@ -93,8 +93,8 @@ ListDetailForm::Params diagnosticoParams()
 
 }  // namespace
 
-FrmDiagnostico::FrmDiagnostico()
-    : ListDetailForm(QString::fromUtf8(kName), QStringLiteral("Diagnóstico"), 10065, 6510, diagnosticoParams())
+FrmDiagnostico::FrmDiagnostico(ModuleContext& context)
+    : ListDetailForm(context, QString::fromUtf8(kName), QStringLiteral("Diagnóstico"), 10065, 6510, diagnosticoParams())
 {
     constexpr double kRowTop[] = {360, 840, 1320, 1800, 2280, 2760, 3240};
     for (int i = 0; i < kGroups; ++i) {
@@ -123,7 +123,7 @@ FrmDiagnostico::FrmDiagnostico()
         tick.control = box;
         tick.column = flag;
         tick.show = [box](const QVariant& v) {
-            box->setValue(boolaint(columnTick(v) != 0 ? std::int16_t(-1) : std::int16_t(0)));
+            box->setValue(boxValue(columnTick(v) != 0 ? std::int16_t(-1) : std::int16_t(0)));
         };
         tick.value = [box] { return QVariant(int(box->value())); };
         addInput(tick);
@@ -135,7 +135,7 @@ FrmDiagnostico::FrmDiagnostico()
     }
 }
 
-std::int16_t FrmDiagnostico::boolaint(std::int16_t truth)
+std::int16_t FrmDiagnostico::boxValue(std::int16_t truth)
 {
     return truth == -1 ? 1 : 0;
 }

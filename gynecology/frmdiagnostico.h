@@ -19,10 +19,11 @@ public:
 
     static constexpr int kGroups = 13;
 
-    FrmDiagnostico();
+    explicit FrmDiagnostico(ModuleContext& context);
 
-    // A stored flag, read as a truth value, as a box value: 1 for true (-1), 0 for anything else.
-    static std::int16_t boolaint(std::int16_t truth);
+    // A stored flag, read as a truth value, as a box value (boolaint): 1 for true (-1), 0 for
+    // anything else.
+    static std::int16_t boxValue(std::int16_t truth);
 
 protected:
     void prepareNewEntry(bool noRows) override;

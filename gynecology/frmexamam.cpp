@@ -36,14 +36,13 @@ std::int16_t rounded(float twips)
 
 }  // namespace
 
-FrmExaMam::FrmExaMam()
-    : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Examen Mamas"), 7035, 5700, examamStyle())
+FrmExaMam::FrmExaMam(ModuleContext& context)
+    : ChildWindow(context, QString::fromUtf8(kName), QStringLiteral("Examen Mamas"), 7035, 5700, examamStyle())
 {
     m_frame = new QGroupBox(client());
     m_frame->setObjectName(QStringLiteral("Frame1"));
     twips::setGeometry(m_frame, 0, 0, 6975, 5655);
-    // The editor's variables live in the module's context, also while the window is closed.
-    m_diagram = new MarkDiagram(diagramConfig(), m_frame, context(), context().mamasDiagram);
+    m_diagram = new MarkDiagram(diagramConfig(), m_frame, context, context.memory<FrmExaMam>());
 
     m_cmdacep = new QPushButton(QStringLiteral("Cerrar"), m_frame);
     m_cmdacep->setObjectName(QStringLiteral("cmdacep"));
@@ -62,7 +61,7 @@ void FrmExaMam::load()
     setTopTw(500);
     centre();
     for (int i = 0; i < kSlots; ++i) {
-        const marcaesq& e = context().esquema[i];
+        const BreastMark& e = context().esquema[i];
         if (e.Alto > 0)
             m_diagram->placeStoredMark(i, e.Alto, e.Izq, e.Imagen);
     }
@@ -124,8 +123,8 @@ MarkDiagram::Config FrmExaMam::diagramConfig()
 // "Cerrar": the diagram shown into esquema, slot by slot.
 void FrmExaMam::cmdacep_Click()
 {
-    std::array<marcaesq, kSlots>& esquema = context().esquema;
-    esquema.fill(marcaesq{});
+    std::array<BreastMark, kSlots>& esquema = context().esquema;
+    esquema.fill(BreastMark{});
     for (const MarkDiagram::Mark& m : m_diagram->visibleMarks()) {
         if (m.slot < 0 || m.slot >= kSlots)
             continue;

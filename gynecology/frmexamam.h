@@ -16,8 +16,10 @@ public:
     static constexpr char kName[] = "FrmExaMam";
     static constexpr int kSymbols = symbols::kMamas;
     static constexpr int kSlots = 13;
+    // What the window keeps while it is closed: its mark-diagram editor's variables.
+    using Memory = MarkDiagram::Memory;
 
-    FrmExaMam();
+    explicit FrmExaMam(ModuleContext& context);
 
     void load() override;
 

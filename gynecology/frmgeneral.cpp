@@ -61,8 +61,8 @@ constexpr win::ControlDef kControls[] = {
 
 }  // namespace
 
-FrmGeneral::FrmGeneral()
-    : SingleRecordForm(QString::fromUtf8(kName), QStringLiteral("Antecedentes Generales"), 4995, 6930, kParams)
+FrmGeneral::FrmGeneral(ModuleContext& context)
+    : SingleRecordForm(context, QString::fromUtf8(kName), QStringLiteral("Antecedentes Generales"), 4995, 6930, kParams)
 {
     const win::Layout layout(client(), kControls);
     for (int i = 0; i < 8; ++i)

@@ -13,7 +13,7 @@ class FrmGeneral : public SingleRecordForm {
 public:
     static constexpr char kName[] = "FrmGeneral";
 
-    FrmGeneral();
+    explicit FrmGeneral(ModuleContext& context);
 
 protected:
     QString saveCheck() override;

@@ -175,8 +175,8 @@ QVariant optionValue(const std::optional<std::int16_t>& v)
 
 }  // namespace
 
-FrmMamas::FrmMamas()
-    : ListDetailForm(QString::fromUtf8(kName), QStringLiteral(" Examen de Mamas"), 4155, 8040, mamasParams(),
+FrmMamas::FrmMamas(ModuleContext& context)
+    : ListDetailForm(context, QString::fromUtf8(kName), QStringLiteral(" Examen de Mamas"), 4155, 8040, mamasParams(),
                      mamasStyle()),
       m_layout(detailFrame(), kControls)
 {
@@ -212,28 +212,28 @@ FrmMamas::FrmMamas()
     connect(m_chktD, &win::CheckBox::Click, this, [this] { tumorClick(false); });
 
     // The three option groups, each with its window variable.
-    auto group = [&](const char* array, int count, std::optional<std::int16_t> MamasOptions::*variable,
-                     bool smallFace) {
+    Memory& memory = context.memory<FrmMamas>();
+    auto group = [&](const char* array, int count, std::optional<std::int16_t> Memory::*variable, bool smallFace) {
         auto* g = new win::OptionGroup(this);
         for (int i = 0; i < count; ++i) {
             win::OptionButton* option = g->add(m_layout.get<win::OptionButton>(named(array, i)));
             if (smallFace)
                 option->setFont(small);
             connect(option, &win::OptionButton::Click, this,
-                    [this, variable, i] { context().mamasOptions.*variable = std::int16_t(i); });
+                    [&memory, variable, i] { memory.*variable = std::int16_t(i); });
         }
         return g;
     };
-    m_inLac = group("OptInLac", 2, &MamasOptions::inlac, false);
-    m_dpi = group("Optdpi", 4, &MamasOptions::dpi, true);
-    m_dpd = group("Optdpd", 4, &MamasOptions::dpd, true);
+    m_inLac = group("OptInLac", 2, &Memory::inlac, false);
+    m_dpi = group("Optdpi", 4, &Memory::dpi, true);
+    m_dpd = group("Optdpd", 4, &Memory::dpd, true);
 
     m_text1 = m_layout.get<QLineEdit>(QStringLiteral("Text1"));
     m_text1->hide();
     m_command1 = m_layout.get<QPushButton>(QStringLiteral("Command1"));
     m_command5 = m_layout.get<QPushButton>(QStringLiteral("Command5"));
-    connect(m_command1, &QPushButton::clicked, this, &FrmMamas::realizarEsquema);
-    connect(m_command5, &QPushButton::clicked, this, &FrmMamas::verEsquema);
+    connect(m_command1, &QPushButton::clicked, this, &FrmMamas::drawDiagram);
+    connect(m_command5, &QPushButton::clicked, this, &FrmMamas::viewDiagram);
 
     for (const auto& [control, column] : kInputs) {
         Input input;
@@ -319,7 +319,7 @@ win::OptionButton* FrmMamas::Optdpd(int i) const
 void FrmMamas::showInputs(jet::Recordset& rs)
 {
     ListDetailForm::showInputs(rs);
-    MamasOptions& options = context().mamasOptions;
+    Memory& options = context().memory<FrmMamas>();
     struct Group {
         std::optional<std::int16_t>& var;
         win::OptionGroup* options;
@@ -338,7 +338,7 @@ void FrmMamas::showInputs(jet::Recordset& rs)
 void FrmMamas::writeInputs(jet::Recordset& rs)
 {
     ListDetailForm::writeInputs(rs);
-    const MamasOptions& options = context().mamasOptions;
+    const Memory& options = context().memory<FrmMamas>();
     rs.setValue(QStringLiteral("InibiLact"), optionValue(options.inlac));
     rs.setValue(QStringLiteral("DpI"), optionValue(options.dpi));
     rs.setValue(QStringLiteral("DpD"), optionValue(options.dpd));
@@ -366,7 +366,7 @@ void FrmMamas::addEntry()
 void FrmMamas::prepareNewEntry(bool noRows)
 {
     // A new examination starts with no option chosen, and so do the variables.
-    context().mamasOptions = {std::nullopt, std::nullopt, std::nullopt};
+    context().memory<FrmMamas>() = {std::nullopt, std::nullopt, std::nullopt};
     if (!noRows) {
         m_cmb[0]->setText(QString());
         for (QLineEdit* t : m_txt)
@@ -467,7 +467,7 @@ void FrmMamas::saveDependentRows(jet::Recordset& exam)
         return;
     m_text1->setText(columnText(exam.value(QStringLiteral("NumExa"))));
     std::vector<MarkDiagram::Mark> marks;
-    for (const marcaesq& e : context().esquema) {
+    for (const BreastMark& e : context().esquema) {
         if (e.Alto > 0)
             marks.push_back({e.Icono, float(e.Alto), float(e.Izq), e.Imagen});
     }
@@ -479,7 +479,7 @@ void FrmMamas::saveDependentRows(jet::Recordset& exam)
 void FrmMamas::setDetailShown(bool shown)
 {
     if (!shown)
-        context().esquema.fill(marcaesq{});
+        context().esquema.fill(BreastMark{});
     ListDetailForm::setDetailShown(shown);
 }
 
@@ -489,18 +489,16 @@ void FrmMamas::returnToListView()
     saveShownButton()->hide();
 }
 
-void FrmMamas::realizarEsquema()
+void FrmMamas::drawDiagram()
 {
     auto* diagram = context().windows().load<FrmExaMam>();
-    if (!diagram)
-        return;
     diagram->cmdacep()->setVisible(true);
     diagram->cmdguardar()->setVisible(false);
     hide();
     diagram->show();
 }
 
-void FrmMamas::verEsquema()
+void FrmMamas::viewDiagram()
 {
     std::optional<qint32> n;
     if (!tryDatabase(QStringLiteral("No se pudo leer el examen"), [&] {
@@ -524,8 +522,6 @@ void FrmMamas::verEsquema()
         return;
 
     auto* diagram = context().windows().load<FrmExaMam>();
-    if (!diagram)
-        return;
     if (data2().isOpen())
         diagram->diagram()->placeStoredMarks(data2().recordset());
     m_command5->setEnabled(false);

@@ -24,14 +24,22 @@ class FrmMamas : public ListDetailForm {
 public:
     static constexpr char kName[] = "FrmMamas";
 
-    FrmMamas();
+    // What the window keeps while it is closed: the choices of its three option groups (none
+    // chosen: nullopt).
+    struct Memory {
+        std::optional<std::int16_t> inlac = 0;
+        std::optional<std::int16_t> dpi = 0;
+        std::optional<std::int16_t> dpd = 0;
+    };
+
+    explicit FrmMamas(ModuleContext& context);
     ~FrmMamas() override;
 
     void load() override;
     void setVisible(bool visible) override;
 
-    // 1 when the flag is true, otherwise 0.
-    static std::int16_t booleint(bool& flag) { return flag ? 1 : 0; }
+    // 1 when the flag is true, otherwise 0 (booleint).
+    static std::int16_t flagValue(bool& flag) { return flag ? 1 : 0; }
 
     // The stored examination's marks brought in line with the diagram, in one transaction; false
     // (and the reason shown) when the database refused.
@@ -61,8 +69,8 @@ protected:
 private:
     void tloadTick();
     void tumorClick(bool left);
-    void realizarEsquema();
-    void verEsquema();
+    void drawDiagram();  // "Realizar Esquema ": the diagram of the new examination
+    void viewDiagram();  // "Ver Esquema ": the stored diagram of the examination shown
 
     win::Layout m_layout;
     std::array<QLineEdit*, 8> m_txt{};

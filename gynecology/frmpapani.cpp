@@ -1,10 +1,11 @@
 #include "frmpapani.h"
 
-frmpapani::frmpapani()
-    : FreeTextReport(QString::fromUtf8(kName), QStringLiteral("Papanicolaou"), QStringLiteral("Papani"))
+frmpapani::frmpapani(ModuleContext& context)
+    : FreeTextReport(context, QString::fromUtf8(kName), QStringLiteral("Papanicolaou"), QStringLiteral("Papani"))
 {
 }
 
-frmecosg::frmecosg() : FreeTextReport(QString::fromUtf8(kName), QStringLiteral("Ecografía"), QStringLiteral("ecosg"))
+frmecosg::frmecosg(ModuleContext& context)
+    : FreeTextReport(context, QString::fromUtf8(kName), QStringLiteral("Ecografía"), QStringLiteral("ecosg"))
 {
 }

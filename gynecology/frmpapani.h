@@ -8,7 +8,7 @@ class frmpapani : public FreeTextReport {
 public:
     static constexpr char kName[] = "frmpapani";
 
-    frmpapani();
+    explicit frmpapani(ModuleContext& context);
 };
 
 class frmecosg : public FreeTextReport {
@@ -16,5 +16,5 @@ class frmecosg : public FreeTextReport {
 public:
     static constexpr char kName[] = "frmecosg";
 
-    frmecosg();
+    explicit frmecosg(ModuleContext& context);
 };

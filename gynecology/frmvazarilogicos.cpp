@@ -128,8 +128,9 @@ void keepBelowBorder(QGroupBox* frame, const std::vector<QAbstractButton*>& opti
 
 }  // namespace
 
-FrmVazarilogicos::FrmVazarilogicos()
-    : SingleRecordForm(QString::fromUtf8(kName), QStringLiteral("Antecedentes Vazarilógicos"), 9855, 7560, kParams),
+FrmVazarilogicos::FrmVazarilogicos(ModuleContext& context)
+    : SingleRecordForm(context, QString::fromUtf8(kName), QStringLiteral("Antecedentes Vazarilógicos"), 9855, 7560,
+                       kParams),
       m_layout(client(), kControls)
 {
     auto option = [this](const char* name) { return m_layout.get<win::OptionButton>(QString::fromUtf8(name)); };
@@ -147,8 +148,9 @@ FrmVazarilogicos::FrmVazarilogicos()
     Optcau = {option("Optcau_0"), option("Optcau_1")};
     group("Frame1", {Optcau[1], Optcau[0]});
     Optcau[0]->setValue(true);
+    Memory& memory = context.memory<FrmVazarilogicos>();
     for (std::int16_t i = 0; i < 2; ++i)
-        connect(Optcau[i], &win::OptionButton::Click, this, [this, i] { context().opcaut = i; });
+        connect(Optcau[i], &win::OptionButton::Click, this, [&memory, i] { memory.opcaut = i; });
 
     // The captions that stand together share one face.
     m_layout.fitBlock({"ChkG", "ChkA", "ChkP"});
@@ -181,7 +183,7 @@ FrmVazarilogicos::FrmVazarilogicos()
         return bind::date(QString::fromUtf8(column), m_layout.get<QDateEdit>(QString::fromUtf8(name)));
     };
     ColumnBinding caut = bind::options(QStringLiteral("Caut"), {{Optcau[1], 1}}, Optcau[0]).readingNullAs(0);
-    caut.value = [this] { return std::optional<QVariant>(static_cast<int>(context().opcaut)); };
+    caut.value = [&memory] { return std::optional<QVariant>(static_cast<int>(memory.opcaut)); };
     std::vector<ColumnBinding> bindings;
     for (const auto& t : kTextsBeforeFlow)
         bindings.push_back(text(t));
@@ -222,7 +224,7 @@ QString FrmVazarilogicos::saveCheck()
 // boxes' final state settles what the cascades showed while they were set.
 void FrmVazarilogicos::ownLoadSteps()
 {
-    context().opcaut = Optcau[1]->value() ? 1 : 0;
+    context().memory<FrmVazarilogicos>().opcaut = Optcau[1]->value() ? 1 : 0;
     ChkG_Click();
 }
 

@@ -14,7 +14,12 @@ class FrmVazarilogicos : public SingleRecordForm {
 public:
     static constexpr char kName[] = "FrmVazarilogicos";
 
-    FrmVazarilogicos();
+    // What the window keeps while it is closed.
+    struct Memory {
+        std::int16_t opcaut = 0;  // the last cauterization option chosen
+    };
+
+    explicit FrmVazarilogicos(ModuleContext& context);
 
 protected:
     // The patient's row belongs to the host: without it nothing can be saved.

@@ -30,26 +30,26 @@ HostSearch::HostSearch(FileSystemFactory fileSystem, int listCapacity)
 
 QString HostSearch::Loadsearch()
 {
-    const QString found = buscar(QStringLiteral("velmora.exe"));
+    const QString found = findFile(QStringLiteral("velmora.exe"));
     clearFound();
     return found;
 }
 
-QString HostSearch::buscar(const QString& name)
+QString HostSearch::findFile(const QString& name)
 {
     m_pattern = name;
     for (const QChar letter : {u'C', u'D'}) {
-        const QString folder = tipounidad(letter);
+        const QString folder = programFolder(letter);
         if (folder.isEmpty())
             continue;
-        iniciabusqueda(folder);
+        startSearch(folder);
         if (m_count != QStringLiteral("0"))
             return m_found.first();
     }
     return kNone;
 }
 
-QString HostSearch::tipounidad(QChar letter) const
+QString HostSearch::programFolder(QChar letter) const
 {
     try {
         const auto fso = m_fileSystem();
@@ -69,13 +69,13 @@ QString HostSearch::tipounidad(QChar letter) const
     }
 }
 
-void HostSearch::iniciabusqueda(const QString& folder)
+void HostSearch::startSearch(const QString& folder)
 {
     m_entered.clear();
-    recorredir(folder);
+    searchFolder(folder);
 }
 
-int HostSearch::recorredir(const QString& folder)
+int HostSearch::searchFolder(const QString& folder)
 {
     try {
         // A folder is known by its device and inode, so no path leads into it twice.
@@ -90,7 +90,7 @@ int HostSearch::recorredir(const QString& folder)
         if (!listing)
             return 0;  // a folder that cannot be listed is passed over
         for (qsizetype k = listing->folders.size(); k > 0; --k) {
-            if (recorredir(listing->folders.at(k - 1)) == -1)
+            if (searchFolder(listing->folders.at(k - 1)) == -1)
                 return -1;
         }
         for (const QString& name : listing->files) {

@@ -25,13 +25,13 @@ public:
     // The host's executable: the first "velmora.exe" found, or "none"; clears the found list.
     QString Loadsearch();
 
-    // The full path of the first file of that name (without regard to case), or "none".
-    QString buscar(const QString& name);
+    // The full path of the first file of that name (without regard to case), or "none" (buscar).
+    QString findFile(const QString& name);
 
-    // The program-files folder of the drive ("Archivos de programa", else "Program files"), or an
+    // The program-files folder of the drive (tipounidad) ("Archivos de programa", else "Program files"), or an
     // empty text when the drive is missing, not a fixed disk or has neither folder; the drive's
     // root when the file-system object fails.
-    QString tipounidad(QChar letter) const;
+    QString programFolder(QChar letter) const;
 
     // lstFoundFiles and lblCount.
     const QStringList& foundFiles() const { return m_found; }
@@ -47,8 +47,8 @@ protected:
     virtual std::optional<Listing> list(const QString& folder, const QString& pattern) const;
 
 private:
-    void iniciabusqueda(const QString& folder);
-    int recorredir(const QString& folder);
+    void startSearch(const QString& folder);
+    int searchFolder(const QString& folder);
     void clearFound();
 
     FileSystemFactory m_fileSystem;

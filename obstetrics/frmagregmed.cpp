@@ -45,8 +45,8 @@ QDate weekStart(const QDate& date)
 
 }  // namespace
 
-FrmAgregMed::FrmAgregMed()
-    : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Agregar medición"), 3330, kHeight,
+FrmAgregMed::FrmAgregMed(ModuleContext& context)
+    : ChildWindow(context, QString::fromUtf8(kName), QStringLiteral("Agregar medición"), 3330, kHeight,
                   ChildWindow::Style{.closeBox = true})
 {
     label(client(), "Label3", "Fecha de fecundación", 240, 240);
@@ -56,7 +56,7 @@ FrmAgregMed::FrmAgregMed()
     twips::resize(label4, 1695, 255);
     m_weeks = win::make<QLineEdit>(client(), QStringLiteral("Text2"), {}, {240, 1200, 1575, 285});
     m_weeks->setReadOnly(true);
-    m_calcular = button(client(), "Command3", "Calcular", {1920, 1200, 1095, 320});
+    m_count = button(client(), "Command3", "Calcular", {1920, 1200, 1095, 320});
 
     auto* frame = win::make<QGroupBox>(client(), QStringLiteral("Frame1"), QStringLiteral("Datos"),
                                        {240, 1680, 2775, 1815 + kCaptionRoom});
@@ -67,11 +67,11 @@ FrmAgregMed::FrmAgregMed()
     twips::resize(m_label2, 2175, 255);
     m_value = win::make<QLineEdit>(frame, QStringLiteral("Text1"), {}, {360, 1320 + kCaptionRoom, 1935, 285});
 
-    m_aceptar = button(client(), "Command1", "Aceptar", {840, 3720, 1455, 375});
-    m_cancelar = button(client(), "Command2", "Cancelar", {840, 4200, 1455, 375});
-    connect(m_calcular, &QPushButton::clicked, this, &FrmAgregMed::calcular);
-    connect(m_aceptar, &QPushButton::clicked, this, &FrmAgregMed::aceptar);
-    connect(m_cancelar, &QPushButton::clicked, this, &ChildWindow::unload);
+    m_accept = button(client(), "Command1", "Aceptar", {840, 3720, 1455, 375});
+    m_cancel = button(client(), "Command2", "Cancelar", {840, 4200, 1455, 375});
+    connect(m_count, &QPushButton::clicked, this, &FrmAgregMed::countWeeks);
+    connect(m_accept, &QPushButton::clicked, this, &FrmAgregMed::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &ChildWindow::unload);
     win::nameInputs(client());
 }
 
@@ -79,11 +79,11 @@ void FrmAgregMed::load()
 {
     ChildWindow::load();
     setTopTw(500);
-    m_tabla = context().tablagraf;
-    m_combo->setList(semanas(context().semanaini, context().semanafin, context().semanadoble));
+    m_chartTable = context().tablagraf;
+    m_combo->setList(weeksOffered(context().semanaini, context().semanafin, context().semanadoble));
 }
 
-QStringList FrmAgregMed::semanas(int first, int last, int pairs)
+QStringList FrmAgregMed::weeksOffered(int first, int last, int pairs)
 {
     QStringList weeks;
     const int step = pairs + 1;
@@ -94,30 +94,24 @@ QStringList FrmAgregMed::semanas(int first, int last, int pairs)
     return weeks;
 }
 
-int FrmAgregMed::semanasEntre(const QDate& from, const QDate& to)
+int FrmAgregMed::weeksBetween(const QDate& from, const QDate& to)
 {
     return static_cast<int>(weekStart(from).daysTo(weekStart(to)) / 7);
 }
 
-void FrmAgregMed::calcular()
+void FrmAgregMed::countWeeks()
 {
-    m_weeks->setText(QString::number(semanasEntre(m_picker->date(), QDate::currentDate())));
+    m_weeks->setText(QString::number(weeksBetween(m_picker->date(), QDate::currentDate())));
 }
 
-void FrmAgregMed::aceptar()
+void FrmAgregMed::accept()
 {
     if (!win::isNumeric(m_value->text())) {
         win::MsgBox(QStringLiteral("¡Ingrese sólo valores númericos!"), win::vbOKOnly);
         return;
     }
-    try {
-        addRow();
-    } catch (const std::exception& e) {
-        const auto* error = dynamic_cast<const jet::Error*>(&e);
-        reportFailure(QStringLiteral("No se pudo guardar la medida"),
-                      error ? error->message() : QString::fromUtf8(e.what()));
+    if (!tryDatabase(QStringLiteral("No se pudo guardar la medida"), [this] { addRow(); }))
         return;  // the input stays for another try
-    }
     unload();
 }
 
@@ -126,24 +120,19 @@ void FrmAgregMed::aceptar()
 void FrmAgregMed::addRow()
 {
     auto write = [this](jet::Recordset& rs) {
-        rs.addNew();
-        try {
-            rs.setValue(QStringLiteral("Semana"), m_combo->text());
-            rs.setValue(QStringLiteral("Valor"), m_value->text());
-            rs.setValue(QStringLiteral("ID"), int(context().numpaciente));
-            rs.update();
-        } catch (...) {
-            rs.cancelUpdate();
-            throw;
-        }
+        jet::PendingEdit row(rs, jet::PendingEdit::AddNew);
+        rs.setValue(QStringLiteral("Semana"), m_combo->text());
+        rs.setValue(QStringLiteral("Valor"), m_value->text());
+        rs.setValue(QStringLiteral("ID"), int(context().numpaciente));
+        row.update();
     };
     auto* chooser = context().windows().find<FrmDatGraf>();
-    if (chooser && chooser->Datagraf().isOpen() && chooser->shownTable() == m_tabla) {
+    if (chooser && chooser->Datagraf().isOpen() && chooser->shownTable() == m_chartTable) {
         write(chooser->Datagraf().recordset());
         return;
     }
     const auto db = jet::Database::open(context().rutabase, settings::databasePassword());
-    const auto rs = db->openRecordset(QStringLiteral("SELECT * FROM ") + m_tabla + QStringLiteral(" WHERE ID = ")
+    const auto rs = db->openRecordset(QStringLiteral("SELECT * FROM ") + m_chartTable + QStringLiteral(" WHERE ID = ")
                                       + QString::number(context().numpaciente));
     write(*rs);
 }

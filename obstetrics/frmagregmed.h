@@ -19,33 +19,33 @@ class FrmAgregMed : public ChildWindow {
 public:
     static constexpr char kName[] = "FrmAgregMed";
 
-    FrmAgregMed();
+    explicit FrmAgregMed(ModuleContext& context);
 
     void load() override;
 
     // The weeks offered for a chart: from first to last, single weeks ("20") or pairs ("13-14").
-    static QStringList semanas(int first, int last, int pairs);
+    static QStringList weeksOffered(int first, int last, int pairs);
     // Calendar weeks from one date to another, weeks beginning on Sunday: the Sundays after `from`
     // up to and including `to`; negative, counted the same way, when `from` lies after `to`.
-    static int semanasEntre(const QDate& from, const QDate& to);
+    static int weeksBetween(const QDate& from, const QDate& to);
 
     // The table of the chart the window was opened for.
-    const QString& tabla() const { return m_tabla; }
+    const QString& chartTable() const { return m_chartTable; }
 
     QLabel* Label2() const { return m_label2; }
 
 private:
-    void calcular();
-    void aceptar();
+    void countWeeks();
+    void accept();
     void addRow();
 
-    QString m_tabla;
+    QString m_chartTable;
     QDateEdit* m_picker;
     QLineEdit* m_weeks;
     win::ComboBox* m_combo;
     QLabel* m_label2;
     QLineEdit* m_value;
-    QPushButton* m_aceptar;
-    QPushButton* m_cancelar;
-    QPushButton* m_calcular;
+    QPushButton* m_accept;
+    QPushButton* m_cancel;
+    QPushButton* m_count;
 };

@@ -36,8 +36,8 @@ constexpr Entry kEntries[] = {
 
 }  // namespace
 
-FrmAlgorit::FrmAlgorit()
-    : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Algoritmo de Diagnóstico"), 4905, 3030,
+FrmAlgorit::FrmAlgorit(ModuleContext& context)
+    : ChildWindow(context, QString::fromUtf8(kName), QStringLiteral("Algoritmo de Diagnóstico"), 4905, 3030,
                   ChildWindow::Style{.closeBox = true}),
       m_combo(win::make<win::ComboBox>(client(), QStringLiteral("Combo1"), {}, {360, 1080, 4215, 315}, true))
 {

@@ -13,7 +13,7 @@ class FrmAlgorit : public ChildWindow {
 public:
     static constexpr char kName[] = "frmAlgorit";
 
-    FrmAlgorit();
+    explicit FrmAlgorit(ModuleContext& context);
 
     // The path opened for a list text: the folder "Algoritmos" beside the module plus the entry's
     // file, or the folder itself for a text that names no entry.

@@ -25,7 +25,7 @@ const char* const kCannotCompute = "¡No se puede calcular el índice con estos 
 
 }  // namespace
 
-QString clase(const QString& indexText, const QLocale& locale)
+QString classOf(const QString& indexText, const QLocale& locale)
 {
     const std::optional<double> v = win::toDouble(indexText, locale);
     if (!v || !win::fitsDecimal(*v))
@@ -33,7 +33,7 @@ QString clase(const QString& indexText, const QLocale& locale)
     return *v >= 70 && *v < 86 ? QStringLiteral(" Normal") : QStringLiteral(" Anormal");
 }
 
-Outcome calcular(const QString& dbp, const QString& dfo, const QLocale& locale)
+Outcome compute(const QString& dbp, const QString& dfo, const QLocale& locale)
 {
     if (dbp.isEmpty())
         return message("¡Ingrese el DBP!");
@@ -57,8 +57,8 @@ Outcome calcular(const QString& dbp, const QString& dfo, const QLocale& locale)
     Outcome outcome;
     outcome.index = win::numberText(index, locale);
     // The class follows the text shown, so the rounding to 15 digits counts.
-    outcome.clase = clase(outcome.index, locale);
-    if (outcome.clase.isEmpty())
+    outcome.classText = classOf(outcome.index, locale);
+    if (outcome.classText.isEmpty())
         return message(kCannotCompute);
     return outcome;
 }
@@ -86,7 +86,8 @@ constexpr win::ControlDef kControls[] = {
 
 }  // namespace
 
-FrmCalcIndice::FrmCalcIndice() : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Índice Cefálico"), 4680, 2640)
+FrmCalcIndice::FrmCalcIndice(ModuleContext& context)
+    : ChildWindow(context, QString::fromUtf8(kName), QStringLiteral("Índice Cefálico"), 4680, 2640)
 {
     const win::Layout layout(client(), kControls);
     for (int i = 0; i < 2; ++i) {
@@ -107,12 +108,12 @@ FrmCalcIndice::FrmCalcIndice() : ChildWindow(QString::fromUtf8(kName), QStringLi
 
 void FrmCalcIndice::Command1_Click()
 {
-    const cephalic::Outcome outcome = cephalic::calcular(m_text1[0]->text(), m_text1[1]->text());
+    const cephalic::Outcome outcome = cephalic::compute(m_text1[0]->text(), m_text1[1]->text());
     if (!outcome.message.isEmpty()) {
         win::MsgBox(outcome.message);
         return;
     }
     m_txtIndc->setText(outcome.index);
     m_txtIndc->setCursorPosition(0);  // a long index shows from its first digit
-    m_lblIndc->setText(outcome.clase);
+    m_lblIndc->setText(outcome.classText);
 }

@@ -17,14 +17,14 @@ namespace cephalic {
 struct Outcome {
     QString message;  // not empty: show it and keep the earlier result
     QString index;
-    QString clase;
+    QString classText;
 };
 
-Outcome calcular(const QString& dbp, const QString& dfo, const QLocale& locale = QLocale());
+Outcome compute(const QString& dbp, const QString& dfo, const QLocale& locale = QLocale());
 
 // The class of the index as its text reads back: " Normal" from 70 up to below 86, otherwise
 // " Anormal"; empty when the value is beyond a decimal.
-QString clase(const QString& indexText, const QLocale& locale = QLocale());
+QString classOf(const QString& indexText, const QLocale& locale = QLocale());
 
 }  // namespace cephalic
 
@@ -33,7 +33,7 @@ class FrmCalcIndice : public ChildWindow {
 public:
     static constexpr char kName[] = "FrmCalcIndice";
 
-    FrmCalcIndice();
+    explicit FrmCalcIndice(ModuleContext& context);
 
     QLineEdit* Text1(int i) const { return m_text1[i]; }
 

@@ -54,8 +54,8 @@ void fitText(QLineEdit* box)
 
 }  // namespace
 
-FrmCalcOvulacion::FrmCalcOvulacion()
-    : SingleRecordForm(QString::fromUtf8(kName), QString::fromUtf8("Fechas Ovulación"), 4350, 4950, kParams)
+FrmCalcOvulacion::FrmCalcOvulacion(ModuleContext& context)
+    : SingleRecordForm(context, QString::fromUtf8(kName), QString::fromUtf8("Fechas Ovulación"), 4350, 4950, kParams)
 {
     const win::Layout layout(client(), kControls);
     DTPickUlmens = layout.get<QDateEdit>(QStringLiteral("DTPickUlmens"));
@@ -99,12 +99,12 @@ void FrmCalcOvulacion::ownLoadSteps()
 void FrmCalcOvulacion::CmdOvu_Click(int index)
 {
     if (index == 0)
-        calcular();
+        calculate();
     else
         unloadAndShowTree();
 }
 
-void FrmCalcOvulacion::calcular()
+void FrmCalcOvulacion::calculate()
 {
     const calcdates::Cycle cycle = calcdates::judgeCycle(Cmbciclo->text());
     QString message =

@@ -15,7 +15,7 @@ class FrmCalcOvulacion : public SingleRecordForm {
 public:
     static constexpr char kName[] = "FrmCalcOvulacion";
 
-    FrmCalcOvulacion();
+    explicit FrmCalcOvulacion(ModuleContext& context);
 
 protected:
     void ownLoadSteps() override;
@@ -23,7 +23,7 @@ protected:
 private:
     // 0 "Calcular", 1 "Salir".
     void CmdOvu_Click(int index);
-    void calcular();
+    void calculate();
 
     QDateEdit* DTPickUlmens;
     win::ComboBox* Cmbciclo;

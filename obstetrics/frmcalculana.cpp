@@ -53,8 +53,9 @@ const char* const kColumns[8] = {"Fecundacion", "Probparto",  "5embarazo",  "10e
 
 }  // namespace
 
-FrmCalculaNa::FrmCalculaNa(Clock now)
-    : SingleRecordForm(QString::fromUtf8(kName), QStringLiteral("Calculadora Nacimiento"), 5490, 6840, kParams),
+FrmCalculaNa::FrmCalculaNa(ModuleContext& context, Clock now)
+    : SingleRecordForm(context, QString::fromUtf8(kName), QStringLiteral("Calculadora Nacimiento"), 5490, 6840,
+                       kParams),
       m_now(std::move(now))
 {
     const win::Layout layout(client(), kControls);

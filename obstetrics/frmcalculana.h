@@ -20,7 +20,8 @@ public:
 
     using Clock = std::function<QDateTime()>;
     // now: the clock that gives the picker its date and time when nothing is stored.
-    explicit FrmCalculaNa(Clock now = [] { return QDateTime::currentDateTime(); });
+    explicit FrmCalculaNa(
+        ModuleContext& context, Clock now = [] { return QDateTime::currentDateTime(); });
 
 protected:
     void ownLoadSteps() override;

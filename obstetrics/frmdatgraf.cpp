@@ -5,6 +5,7 @@
 
 #include "records/recordselectors.h"
 #include "shell/context.h"
+#include "shell/failurereason.h"
 #include "win/controls.h"
 #include "win/layout.h"
 #include "win/msgbox.h"
@@ -64,8 +65,8 @@ void bringForward(ChildWindow* window)
 
 }  // namespace
 
-FrmDatGraf::FrmDatGraf()
-    : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Gráficas"), 9585, 7545,
+FrmDatGraf::FrmDatGraf(ModuleContext& context)
+    : ChildWindow(context, QString::fromUtf8(kName), QStringLiteral("Gráficas"), 9585, 7545,
                   ChildWindow::Style{.closeBox = true})
 {
     auto* frame =
@@ -107,7 +108,7 @@ FrmDatGraf::FrmDatGraf()
     });
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &FrmDatGraf::markCurrentRow);
     connect(m_model, &jet::RecordsetModel::editRefused, this,
-            [](const QString& reason) { reportFailure(QStringLiteral("No se pudo guardar la medida"), reason); });
+            [](const jet::Error& error) { reportFailure(QStringLiteral("No se pudo guardar la medida"), error); });
 
     m_combo = win::make<win::ComboBox>(frame, QStringLiteral("Combo1"), {}, {6840, 480, 2295, 315}, false);
     connect(m_combo, &win::ComboBox::Click, this, &FrmDatGraf::choose);
@@ -119,10 +120,10 @@ FrmDatGraf::FrmDatGraf()
     };
     m_addButton = button("Command1", "Agregar medida", 1560);
     m_deleteButton = button("Command3", "Eliminar", 2280);
-    m_graficar = button("Command2", "Graficar", 3000);
-    connect(m_addButton, &QPushButton::clicked, this, &FrmDatGraf::agregarMedida);
+    m_drawButton = button("Command2", "Graficar", 3000);
+    connect(m_addButton, &QPushButton::clicked, this, &FrmDatGraf::addMeasurement);
     connect(m_deleteButton, &QPushButton::clicked, this, &FrmDatGraf::deleteEntry);
-    connect(m_graficar, &QPushButton::clicked, this, &FrmDatGraf::graficar);
+    connect(m_drawButton, &QPushButton::clicked, this, &FrmDatGraf::drawChart);
 }
 
 // The model listens to the data source, so it goes before it.
@@ -132,7 +133,7 @@ FrmDatGraf::~FrmDatGraf()
     delete m_model;
 }
 
-QString FrmDatGraf::selecttext(const QString& text)
+QString FrmDatGraf::unitCaption(const QString& text)
 {
     const Chart* c = chartOf(text);
     return c ? QString::fromUtf8(c->unit) : QString();
@@ -168,13 +169,9 @@ void FrmDatGraf::onUnload()
 void FrmDatGraf::bindTable(const QString& source, const QString& table)
 {
     m_datagraf.setRecordSource(source);
-    try {
-        m_datagraf.refresh();
+    m_shownTable.clear();
+    if (tryDatabase(QStringLiteral("No se pudieron leer las medidas"), [this] { m_datagraf.refresh(); }))
         m_shownTable = table;
-    } catch (const jet::Error& e) {
-        m_shownTable.clear();
-        reportFailure(QStringLiteral("No se pudieron leer las medidas"), e.message());
-    }
     m_model->reload();
     markCurrentRow();
 }
@@ -189,27 +186,26 @@ void FrmDatGraf::choose()
         context().semanadoble = c->pairs;
     }
     m_model->setColumns(
-        {{QStringLiteral("Semana"), QStringLiteral("Semana")}, {QStringLiteral("Valor"), selecttext(text)}});
+        {{QStringLiteral("Semana"), QStringLiteral("Semana")}, {QStringLiteral("Valor"), unitCaption(text)}});
     bindTable(QStringLiteral("SELECT * from ") + context().tablagraf + QStringLiteral(" Where Id=")
                   + QString::number(context().numpaciente),
               context().tablagraf);
 }
 
-void FrmDatGraf::agregarMedida()
+void FrmDatGraf::addMeasurement()
 {
     // An entry window opened for another chart makes way for one of the chart chosen now.
-    if (auto* open = context().windows().find<FrmAgregMed>(); open && open->tabla() != context().tablagraf)
+    if (auto* open = context().windows().find<FrmAgregMed>(); open && open->chartTable() != context().tablagraf)
         open->unload();
     auto* entry = context().windows().load<FrmAgregMed>();
-    if (!entry)
-        return;
-    entry->Label2()->setText(selecttext(m_combo->text()));
+    entry->Label2()->setText(unitCaption(m_combo->text()));
     bringForward(entry);
 }
 
+// Any failure, of the count or of the delete, asks for a measurement to be chosen.
 void FrmDatGraf::deleteEntry()
 {
-    try {
+    const bool done = attempt([this] {
         if (!m_datagraf.isOpen() || m_datagraf.recordset().recordCount() <= 0)
             return;
         const int answer =
@@ -222,13 +218,13 @@ void FrmDatGraf::deleteEntry()
         rs.moveNext();
         if (rs.eof() && rs.recordCount() > 0)
             rs.moveLast();
-    } catch (const std::exception&) {
+    });
+    if (!done)
         context().respuesta =
             QString::number(win::MsgBox(QStringLiteral("¡Seleccione la medida que desea eliminar!"), win::vbOKOnly));
-    }
 }
 
-void FrmDatGraf::graficar()
+void FrmDatGraf::drawChart()
 {
     const QString text = m_combo->text();
     if (text.isEmpty())
@@ -239,13 +235,11 @@ void FrmDatGraf::graficar()
         chart->rebuild();  // for the chart chosen now
     } else {
         chart = context().windows().load<FrmGraficos>();
-        if (!chart)
-            return;
         chart->setTopTw(0);
     }
     if (chart->isUnloading())
         return;  // no reference curves: it has said so and closes
-    chart->setValueAxisTitle(selecttext(text));
+    chart->setValueAxisTitle(unitCaption(text));
     chart->setWeekAxisTitle(QStringLiteral("SEMANAS"));
     chart->setChartTitle(text);
     bringForward(chart);

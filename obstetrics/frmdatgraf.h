@@ -17,13 +17,14 @@ class FrmDatGraf : public ChildWindow {
 public:
     static constexpr char kName[] = "frmdatgraf";
 
-    FrmDatGraf();
+    explicit FrmDatGraf(ModuleContext& context);
     ~FrmDatGraf() override;
 
     void load() override;
 
-    // The unit caption of the chart whose list text this is (exact); empty for any other text.
-    static QString selecttext(const QString& text);
+    // The unit caption of the chart whose list text this is (exact); empty for any other text
+    // (selecttext).
+    static QString unitCaption(const QString& text);
 
     jet::DataControl& Datagraf() { return m_datagraf; }
     // The table whose rows Datagraf holds now (empty before the first choice).
@@ -35,9 +36,9 @@ protected:
 private:
     void choose();
     void bindTable(const QString& source, const QString& table);
-    void agregarMedida();
+    void addMeasurement();
     void deleteEntry();
-    void graficar();
+    void drawChart();
     void markCurrentRow();
     void followGrid(int row);
 
@@ -48,7 +49,7 @@ private:
     win::ComboBox* m_combo;
     QPushButton* m_addButton;
     QPushButton* m_deleteButton;
-    QPushButton* m_graficar;
+    QPushButton* m_drawButton;
     bool m_marking = false;
     bool m_removing = false;
 };

@@ -101,8 +101,8 @@ const BoxDef kBoxDefs[FrmEcografia1::kBoxes] = {
 
 }  // namespace
 
-FrmEcografia1::FrmEcografia1()
-    : ListDetailForm(QString::fromUtf8(kName), QStringLiteral("1ra Ecografía fetal ó ultrasonido"), 4155, 8040,
+FrmEcografia1::FrmEcografia1(ModuleContext& context)
+    : ListDetailForm(context, QString::fromUtf8(kName), QStringLiteral("1ra Ecografía fetal ó ultrasonido"), 4155, 8040,
                      ecografia1Params())
 {
     m_fra[0] = detailFrame();

@@ -32,7 +32,7 @@ public:
 
     static constexpr int kBoxes = 9;
 
-    FrmEcografia1();
+    explicit FrmEcografia1(ModuleContext& context);
 
     // 0 the detail frame, 1 "Biometría y vitalidad " in it, 2 "Embarazo múltiple " on the window.
 

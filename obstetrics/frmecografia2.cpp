@@ -289,8 +289,8 @@ constexpr double kCaracteri[] = {2640, 2400, 3615, 1215};
 
 }  // namespace
 
-FrmEcografia2::FrmEcografia2()
-    : ListDetailForm(QString::fromUtf8(kName), QStringLiteral("2da Ecografía fetal ó ultrasonido"), 4155, 8040,
+FrmEcografia2::FrmEcografia2(ModuleContext& context)
+    : ListDetailForm(context, QString::fromUtf8(kName), QStringLiteral("2da Ecografía fetal ó ultrasonido"), 4155, 8040,
                      ecografia2Params())
 {
     QStringList captions;

@@ -75,7 +75,7 @@ public:
     static constexpr int kBoxes = 41;  // 0..36 stored, 37..40 the biometry copies
     static constexpr int kStored = 37;
 
-    FrmEcografia2();
+    explicit FrmEcografia2(ModuleContext& context);
 
 protected:
     void setDetailShown(bool shown) override;

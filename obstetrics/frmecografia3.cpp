@@ -71,8 +71,8 @@ const ComboDef kComboDefs[FrmEcografia3::kCombos] = {
 
 }  // namespace
 
-FrmEcografia3::FrmEcografia3()
-    : ListDetailForm(QString::fromUtf8(kName), QStringLiteral("3ra Ecografía fetal ó ultrasonido"), 4155, 8040,
+FrmEcografia3::FrmEcografia3(ModuleContext& context)
+    : ListDetailForm(context, QString::fromUtf8(kName), QStringLiteral("3ra Ecografía fetal ó ultrasonido"), 4155, 8040,
                      ecografia3Params())
 {
     auto* biometry = new QGroupBox(QStringLiteral("Biometría"), detailFrame());

@@ -21,7 +21,7 @@ public:
     static constexpr int kBoxes = 6;
     static constexpr int kCombos = 3;
 
-    FrmEcografia3();
+    explicit FrmEcografia3(ModuleContext& context);
 
 private:
     std::array<QLineEdit*, kBoxes> m_txt{};

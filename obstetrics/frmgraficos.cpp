@@ -4,6 +4,7 @@
 #include "growthreference.h"
 
 #include "shell/context.h"
+#include "shell/failurereason.h"
 #include "win/numbers.h"
 #include "win/system.h"
 #include "win/timers.h"
@@ -154,8 +155,8 @@ QScatterSeries* hollowMarkers(const QColor& colour)
 
 }  // namespace
 
-FrmGraficos::FrmGraficos()
-    : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Gráficos"), 10680, 7755,
+FrmGraficos::FrmGraficos(ModuleContext& context)
+    : ChildWindow(context, QString::fromUtf8(kName), QStringLiteral("Gráficos"), 10680, 7755,
                   ChildWindow::Style{.closeBox = true})
 {
     auto* frame = new QFrame(client());
@@ -265,7 +266,7 @@ bool FrmGraficos::bindReference()
             return false;
         }
     } catch (const jet::Error& e) {
-        failed(e.message());
+        failed(failureReason(e));
         return false;
     }
     return true;
@@ -320,7 +321,7 @@ void FrmGraficos::build()
         marcarpaciente();
         pesoEsperado();
     } catch (const jet::Error& e) {
-        failed(e.message());
+        failed(failureReason(e));
         return;
     }
     draw();

@@ -33,7 +33,7 @@ class FrmGraficos : public ChildWindow {
 public:
     static constexpr char kName[] = "frmgraficos";
 
-    FrmGraficos();
+    explicit FrmGraficos(ModuleContext& context);
     ~FrmGraficos() override;
 
     void load() override;

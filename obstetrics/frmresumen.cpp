@@ -33,8 +33,8 @@ constexpr double kHeight = 4710;
 
 }  // namespace
 
-FrmResumen::FrmResumen()
-    : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Resumen"), kWidth, kHeight, resumenStyle()),
+FrmResumen::FrmResumen(ModuleContext& context)
+    : ChildWindow(context, QString::fromUtf8(kName), QStringLiteral("Resumen"), kWidth, kHeight, resumenStyle()),
       m_text1(win::make<QPlainTextEdit>(client(), QStringLiteral("Text1"), {}, {360, 360, 4455, 2775})),
       m_command1(win::make<QPushButton>(client(), QStringLiteral("Command1"), QStringLiteral("Cerrar"),
                                         {3120, 3600, 1455, 375}))

@@ -12,7 +12,7 @@ class FrmResumen : public ChildWindow {
 public:
     static constexpr char kName[] = "FrmResumen";
 
-    FrmResumen();
+    explicit FrmResumen(ModuleContext& context);
 
     void load() override;
     QPlainTextEdit* Text1() const { return m_text1; }

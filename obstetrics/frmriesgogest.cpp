@@ -138,8 +138,8 @@ const QColor kBars[] = {QColor(0, 255, 0), QColor(255, 255, 0), QColor(255, 0, 0
 
 }  // namespace
 
-frmriesgogest::frmriesgogest()
-    : ChildWindow(QString::fromUtf8(kName), QStringLiteral("Riesgo Gestacional"), 11145, 7230)
+frmriesgogest::frmriesgogest(ModuleContext& context)
+    : ChildWindow(context, QString::fromUtf8(kName), QStringLiteral("Riesgo Gestacional"), 11145, 7230)
 {
     buildChecklist();
 

@@ -34,7 +34,7 @@ class frmriesgogest : public ChildWindow {
 public:
     static constexpr char kName[] = "frmriesgogest";
 
-    frmriesgogest();
+    explicit frmriesgogest(ModuleContext& context);
 
 private:
     void buildChecklist();

@@ -27,8 +27,8 @@ const SingleRecordForm::Params kParams{.rowQuery = QStringLiteral("SELECT * from
                                        .shownRow = SingleRecordForm::ShownRow::Last};
 
 struct RowDef {
-    const char* examen;
-    const char* semana;
+    const char* exam;
+    const char* week;
     const char* column;  // the date column; the result column adds an R
     int weekLabel;       // index in LblRut
 };
@@ -117,8 +117,8 @@ void ResultCell::mouseReleaseEvent(QMouseEvent* event)
         emit Click();
 }
 
-FrmRutinaEmb::FrmRutinaEmb()
-    : SingleRecordForm(QString::fromUtf8(kName), QStringLiteral("Rutina de Embarazo"), 9660, 7560, kParams),
+FrmRutinaEmb::FrmRutinaEmb(ModuleContext& context)
+    : SingleRecordForm(context, QString::fromUtf8(kName), QStringLiteral("Rutina de Embarazo"), 9660, 7560, kParams),
       FraRutina(new QFrame(client()))
 {
 
@@ -202,12 +202,12 @@ void FrmRutinaEmb::buildSheet()
         setBackground(l, QPalette::WindowText, kHeaderText);
     }
 
-    QList<QWidget*> examenes;
+    QList<QWidget*> examLabels;
     for (int i = 0; i < kRows; ++i) {
         const RowDef& r = kRowDefs[i];
         const double top = rowTop(i);
-        examenes << label(3 + i, QString::fromUtf8(r.examen), 600, top, 3000);
-        const QString week = QString::fromUtf8(r.semana);
+        examLabels << label(3 + i, QString::fromUtf8(r.exam), 600, top, 3000);
+        const QString week = QString::fromUtf8(r.week);
         label(r.weekLabel, week, week.contains(u' ') ? 3120 : 3360, top, 3840);
 
         auto* date = new QLineEdit(FraRutina);
@@ -223,7 +223,7 @@ void FrmRutinaEmb::buildSheet()
         connect(result, &ResultCell::Click, this, [this, i] { txtRes_Click(i); });
         m_txtRes[i] = result;
     }
-    win::fitBlock(examenes);  // the examinations' column in one face, each on one line
+    win::fitBlock(examLabels);  // the examinations' column in one face, each on one line
     m_text1[0]->setToolTip(QStringLiteral("De doble click para ver resumen"));
 }
 
@@ -238,12 +238,12 @@ void FrmRutinaEmb::Command1_Click(int index)
     switch (index) {
     case 0: unloadAndShowTree(); break;
     case 1: saveRow(); break;
-    case 3: nuevoEmbarazo(); break;
+    case 3: newPregnancy(); break;
     default: break;
     }
 }
 
-void FrmRutinaEmb::nuevoEmbarazo()
+void FrmRutinaEmb::newPregnancy()
 {
     if (win::MsgBox(QStringLiteral("¿Realmente desea borrar esta rutina?"), win::vbYesNo | win::vbQuestion)
         == win::vbYes) {
@@ -255,12 +255,8 @@ void FrmRutinaEmb::nuevoEmbarazo()
             deleted = false;
         } else if (rowPresent()) {
             // Only a row still current: after a delete the next Guardar adds a new row.
-            try {
-                recordset()->deleteCurrent();
-            } catch (const std::exception& e) {
-                reportFailure(QStringLiteral("No se pudo borrar la rutina"), e);
-                deleted = false;
-            }
+            deleted =
+                tryDatabase(QStringLiteral("No se pudo borrar la rutina"), [this] { recordset()->deleteCurrent(); });
         }
         if (deleted) {
             for (int i = 0; i < kRows; ++i) {
@@ -277,8 +273,6 @@ void FrmRutinaEmb::txtRes_Click(int row)
     if (row < 0 || row >= kRows)
         return;
     auto* editor = context().windows().load<FrmResumen>();
-    if (!editor)
-        return;
     // The sheet takes no input until the editor's "Cerrar".
     setEnabled(false);
     context().indiceres = QString::number(row);

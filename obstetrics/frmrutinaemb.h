@@ -34,7 +34,7 @@ public:
 
     static constexpr int kRows = 17;
 
-    FrmRutinaEmb();
+    explicit FrmRutinaEmb(ModuleContext& context);
 
     QLineEdit* Text1(int row) const { return m_text1.at(row); }
     ResultCell* txtRes(int row) const { return m_txtRes.at(row); }
@@ -49,7 +49,7 @@ protected:
 
 private:
     void buildSheet();
-    void nuevoEmbarazo();
+    void newPregnancy();
 
     QFrame* FraRutina;
     std::array<QLineEdit*, kRows> m_text1{};

@@ -3,6 +3,7 @@
 #include "jet/jet.h"
 #include "records/textbinding.h"
 #include "shell/context.h"
+#include "shell/failurereason.h"
 #include "win/accessible.h"
 #include "win/controls.h"
 #include "win/dates.h"
@@ -25,9 +26,9 @@ constexpr double kListHeight = 8040;
 
 }  // namespace
 
-ListDetailForm::ListDetailForm(const QString& name, const QString& caption, double widthTw, double heightTw,
-                               Params params, Style style)
-    : ChildWindow(name, caption, widthTw, heightTw, style), m_params(std::move(params))
+ListDetailForm::ListDetailForm(ModuleContext& context, const QString& name, const QString& caption, double widthTw,
+                               double heightTw, Params params, Style style)
+    : ChildWindow(context, name, caption, widthTw, heightTw, style), m_params(std::move(params))
 {
     const Params& p = m_params;
     m_listFrame = new QGroupBox(client());
@@ -151,23 +152,6 @@ bool ListDetailForm::hasCurrentRow()
         return false;
     const jet::Recordset& rs = m_data.recordset();
     return !rs.bof() && !rs.eof() && rs.absolutePosition() >= 0;
-}
-
-bool ListDetailForm::tryDatabase(const QString& failure, const std::function<void()>& action)
-{
-    try {
-        action();
-        return true;
-    } catch (const std::exception& e) {
-        try {
-            if (m_data.isOpen() && m_data.recordset().editMode() != jet::Recordset::EditMode::None)
-                m_data.recordset().cancelUpdate();
-        } catch (const std::exception&) {
-            // Nothing pending after all.
-        }
-        reportFailure(failure, e);
-    }
-    return false;
 }
 
 void ListDetailForm::setListView(std::optional<double> top)
@@ -310,12 +294,12 @@ void ListDetailForm::saveNewEntry()
     const bool saved = tryDatabase(m_params.saveFailure, [this] {
         jet::Recordset& rs = m_data.recordset();
         jet::Transaction transaction(*m_data.database());
-        rs.addNew();
+        jet::PendingEdit entry(rs, jet::PendingEdit::AddNew);
         rs.setValue(QStringLiteral("ID"), int(context().numpaciente));
         writeInputs(rs);
         rs.setValue(QStringLiteral("Fecha"), QDateTime::currentDateTime().toString(m_params.newRowDateFormat));
         saveDependentRows(rs);
-        rs.update();
+        entry.update();
         transaction.commit();
     });
     if (!saved)
@@ -341,27 +325,24 @@ void ListDetailForm::keepShownRow()
     m_shownRow.clear();
     if (!hasCurrentRow())
         return;
-    try {
+    const bool read = attempt([this] {
         const jet::Recordset& rs = m_data.recordset();
         for (int i = 0; i < rs.fieldCount(); ++i)
             m_shownRow.push_back(rs.value(i));
-    } catch (const jet::Error&) {
+    });
+    if (!read)
         m_shownRow.clear();  // nothing to compare with
-    }
 }
 
-void ListDetailForm::editShownRow(jet::Recordset& rs)
+void ListDetailForm::refuseChangedShownRow(const jet::Recordset& rs) const
 {
-    rs.edit();  // the row as the file holds it now
     if (m_shownRow.size() != size_t(rs.fieldCount()))
         return;
     for (int i = 0; i < rs.fieldCount(); ++i) {
         const QVariant& before = m_shownRow[size_t(i)];
         const QVariant now = rs.value(i);
-        if (before.isValid() != now.isValid() || (now.isValid() && before != now)) {
-            rs.cancelUpdate();
+        if (before.isValid() != now.isValid() || (now.isValid() && before != now))
             throw jet::Error(jet::ErrorKind::WriteConflict, QStringLiteral("Otro usuario modificó el registro"));
-        }
     }
 }
 
@@ -370,12 +351,13 @@ void ListDetailForm::saveShownEntry()
     const bool saved = tryDatabase(m_params.saveFailure, [this] {
         jet::Recordset& rs = m_data.recordset();
         jet::Transaction transaction(*m_data.database());
-        editShownRow(rs);
+        jet::PendingEdit entry(rs, jet::PendingEdit::Edit);  // the row as the file holds it now
+        refuseChangedShownRow(rs);
         writeInputs(rs);
         if (m_params.editRewritesFecha)
             rs.setValue(QStringLiteral("Fecha"), QDate::currentDate().toString(QStringLiteral("dd,MM,yyyy")));
         saveDependentRows(rs);
-        rs.update();
+        entry.update();
         transaction.commit();
     });
     if (saved)

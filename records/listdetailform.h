@@ -82,8 +82,8 @@ public:
     // the kind of control: texts (line edit, text box, combo) as text, check boxes as 0 or 1.
     using Input = ColumnBinding;
 
-    ListDetailForm(const QString& name, const QString& caption, double widthTw, double heightTw, Params params,
-                   Style style = {});
+    ListDetailForm(ModuleContext& context, const QString& name, const QString& caption, double widthTw, double heightTw,
+                   Params params, Style style = {});
     ~ListDetailForm() override;
 
     void load() override;
@@ -159,13 +159,10 @@ protected:
     // The row the detail view shows, as read, so that its save can tell whether another user
     // changed it since (kept by the row display).
     void keepShownRow();
-    // Edit of the current row, refused with WriteConflict when another user changed it after the
-    // detail view showed it: the save never puts back what the other stored.
-    void editShownRow(jet::Recordset& rs);
+    // During the edit of the current row: refused with WriteConflict when another user changed
+    // the row after the detail view showed it, so the save never puts back what the other stored.
+    void refuseChangedShownRow(const jet::Recordset& rs) const;
 
-    // Runs one database action; a refusal cancels a pending add or edit, shows why and returns
-    // false, so the step stops with the view and the inputs as they were.
-    bool tryDatabase(const QString& failure, const std::function<void()>& action);
     bool hasCurrentRow();
 
 private:

@@ -1,6 +1,7 @@
 #include "markdiagram.h"
 
 #include "jet/jet.h"
+#include "shell/failurereason.h"
 #include "win/controls.h"
 #include "win/layout.h"
 #include "win/msgbox.h"
@@ -26,6 +27,8 @@
 #include <cmath>
 
 namespace {
+
+MarkDiagram::ScriptedDrags* g_scriptedDrags = nullptr;
 
 bool isOurDrag(const QMimeData* mime)
 {
@@ -243,8 +246,18 @@ QString MarkDiagram::mimeType()
     return QStringLiteral("application/x-vazari-mark");
 }
 
-MarkDiagram::MarkDiagram(Config config, QWidget* container, ModuleContext& context, Vars& vars)
-    : QObject(container), m_config(std::move(config)), m_context(context), m_vars(vars)
+MarkDiagram::ScriptedDrags::ScriptedDrags(Runner runner) : m_runner(std::move(runner)), m_previous(g_scriptedDrags)
+{
+    g_scriptedDrags = this;
+}
+
+MarkDiagram::ScriptedDrags::~ScriptedDrags()
+{
+    g_scriptedDrags = m_previous;
+}
+
+MarkDiagram::MarkDiagram(Config config, QWidget* container, ModuleContext& context, Memory& memory)
+    : QObject(container), m_config(std::move(config)), m_context(context), m_memory(memory)
 {
     build(container);
 }
@@ -360,12 +373,12 @@ void MarkDiagram::setSlot(int i, const QPixmap& picture, float top, float left, 
     s.image->show();
 }
 
-bool MarkDiagram::buscasig()
+bool MarkDiagram::findFreeSlot()
 {
     const int last = std::min(m_config.lastSearched, int(m_slots.size()) - 1);
     for (int i = 0; i <= last; ++i) {
         if (m_slots[i].image->isHidden()) {
-            m_vars.sig = std::int16_t(i);
+            m_memory.sig = std::int16_t(i);
             return true;
         }
     }
@@ -399,9 +412,10 @@ std::vector<MarkDiagram::Mark> MarkDiagram::visibleMarks() const
     return marks;
 }
 
+// A set that cannot be read further keeps the marks placed so far.
 void MarkDiagram::placeStoredMarks(jet::Recordset& rows)
 {
-    try {
+    attempt([&] {
         if (rows.recordCount() <= 0)
             return;
         for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
@@ -413,23 +427,21 @@ void MarkDiagram::placeStoredMarks(jet::Recordset& rows)
                                 float(number(rows.value(QStringLiteral("Izq"))).value_or(0)),
                                 int(std::clamp(*symbol, -1.0, 32767.0)));
         }
-    } catch (const std::exception&) {
-        // The marks read so far stay placed.
-    }
+    });
 }
 
 void MarkDiagram::addMarkRows(jet::Recordset& rows, std::int16_t patient, const QString& keyColumn,
                               const QVariant& number, const std::vector<Mark>& marks)
 {
     for (const Mark& m : marks) {
-        rows.addNew();
+        jet::PendingEdit row(rows, jet::PendingEdit::AddNew);
         rows.setValue(QStringLiteral("ID"), int(patient));
         rows.setValue(keyColumn, number);
         rows.setValue(QStringLiteral("Icono"), m.slot);
         rows.setValue(QStringLiteral("Alto"), m.top);
         rows.setValue(QStringLiteral("Izq"), m.left);
         rows.setValue(QStringLiteral("Imagen"), int(m.symbol));
-        rows.update();
+        row.update();
     }
 }
 
@@ -440,20 +452,20 @@ void MarkDiagram::saveStoredMarks(jet::Recordset& rs, const QString& keyColumn, 
         rs.findFirst(keyColumn + u'=' + QString::number(number) + QStringLiteral(" AND Icono=") + QString::number(i));
         const bool shown = !s.image->isHidden();
         if (shown && rs.noMatch()) {
-            rs.addNew();
+            jet::PendingEdit row(rs, jet::PendingEdit::AddNew);
             rs.setValue(QStringLiteral("ID"), int(m_context.numpaciente));
             rs.setValue(keyColumn, number);
             rs.setValue(QStringLiteral("Icono"), i);
             rs.setValue(QStringLiteral("Alto"), s.top);
             rs.setValue(QStringLiteral("Izq"), s.left);
             rs.setValue(QStringLiteral("Imagen"), int(s.symbol));
-            rs.update();
+            row.update();
         } else if (shown) {
-            rs.edit();
+            jet::PendingEdit row(rs, jet::PendingEdit::Edit);
             rs.setValue(QStringLiteral("Alto"), s.top);
             rs.setValue(QStringLiteral("Izq"), s.left);
             rs.setValue(QStringLiteral("Imagen"), int(s.symbol));
-            rs.update();
+            row.update();
         } else if (!rs.noMatch()) {
             rs.deleteCurrent();
         }
@@ -462,7 +474,7 @@ void MarkDiagram::saveStoredMarks(jet::Recordset& rs, const QString& keyColumn, 
 
 void MarkDiagram::pressSymbol(int index)
 {
-    m_vars.imgsel = std::int16_t(index);
+    m_memory.imgsel = std::int16_t(index);
     startDrag(pictureOf(index));
 }
 
@@ -471,15 +483,15 @@ void MarkDiagram::pressMark(int slot, Qt::MouseButton button, double x, double y
     if (slot < 0 || slot >= int(m_slots.size()))
         return;
     Slot& s = m_slots[slot];
-    m_vars.difalto = markHeight(s.picture) / 2 - y;
-    m_vars.difizq = markWidth(s.picture) / 2 - x;
+    m_memory.difalto = markHeight(s.picture) / 2 - y;
+    m_memory.difizq = markWidth(s.picture) / 2 - x;
     if (button == Qt::LeftButton) {
         s.image->hide();
-        m_vars.imgsel = s.symbol;
+        m_memory.imgsel = s.symbol;
         startDrag(s.picture);
         return;
     }
-    m_vars.indborrar = std::int16_t(slot);
+    m_memory.indborrar = std::int16_t(slot);
     m_menu->popup(QCursor::pos());
 }
 
@@ -488,8 +500,9 @@ void MarkDiagram::startDrag(const QPixmap& picture)
     m_drag = Drag{};
     m_drag.active = true;
     m_drag.picture = picture;
-    if (m_context.dragRunner) {
-        m_context.dragRunner(*this, m_frame, picture);
+    if (g_scriptedDrags) {
+        if (g_scriptedDrags->m_runner)
+            g_scriptedDrags->m_runner(*this, m_frame, picture);
         return;
     }
     // The drag picture is the pointer itself: the item's own picture where the drop is taken, and
@@ -543,18 +556,18 @@ void MarkDiagram::dropOnFrame(float x, float y)
 
 void MarkDiagram::place(float x, float y)
 {
-    if (!buscasig())
+    if (!findFreeSlot())
         return;
-    const int i = m_vars.sig;
+    const int i = m_memory.sig;
     const QPixmap picture = m_drag.picture;
-    const double top = double(y) - markHeight(picture) / 2 + m_vars.difalto;
-    const double left = double(x) - markWidth(picture) / 2 + m_vars.difizq;
-    setSlot(i, picture, float(top), float(left), m_vars.imgsel);
+    const double top = double(y) - markHeight(picture) / 2 + m_memory.difalto;
+    const double left = double(x) - markWidth(picture) / 2 + m_memory.difizq;
+    setSlot(i, picture, float(top), float(left), m_memory.imgsel);
 }
 
 void MarkDiagram::eraseMark()
 {
-    const int i = m_vars.indborrar;
+    const int i = m_memory.indborrar;
     if (i >= 0 && i < int(m_slots.size()))
         m_slots[i].image->hide();
 }

@@ -102,8 +102,14 @@ public:
     };
 
     // The editor's variables. They belong to the window and outlive its controls, so the window
-    // keeps them in the module's context.
-    using Vars = DiagramVars;
+    // keeps them in its memory in the module's context.
+    struct Memory {
+        std::int16_t sig = 0;        // slot found by the last free-slot search
+        std::int16_t imgsel = 0;     // symbol being dragged
+        double difalto = 0;          // vertical grab offset of the last press on a mark
+        double difizq = 0;           // horizontal grab offset
+        std::int16_t indborrar = 0;  // slot whose pop-up menu was opened
+    };
 
     // A visible mark: its slot, its top and left edge in twips in the drop frame, its symbol.
     struct Mark {
@@ -115,11 +121,24 @@ public:
 
     enum class DragPicture { Own, NoDrop };
 
-    // How a drag runs once started (the context's dragRunner); when empty, a QDrag that returns
-    // when the button is released.
-    using DragRunner = decltype(ModuleContext::dragRunner);
+    // How drags run once started: the toolkit's own drag, which returns when the button is
+    // released, unless a ScriptedDrags lives (a test's). Then each drag is handed to its runner,
+    // and the test delivers the drag events itself.
+    class ScriptedDrags {
+    public:
+        using Runner = std::function<void(MarkDiagram& editor, QWidget* source, const QPixmap& picture)>;
+        explicit ScriptedDrags(Runner runner = {});
+        ~ScriptedDrags();
+        ScriptedDrags(const ScriptedDrags&) = delete;
+        ScriptedDrags& operator=(const ScriptedDrags&) = delete;
 
-    MarkDiagram(Config config, QWidget* container, ModuleContext& context, Vars& vars);
+    private:
+        friend class MarkDiagram;
+        Runner m_runner;
+        ScriptedDrags* m_previous;
+    };
+
+    MarkDiagram(Config config, QWidget* container, ModuleContext& context, Memory& memory);
     ~MarkDiagram() override;
 
     static bool inZone(const Zone& zone, float x, float y);
@@ -131,9 +150,9 @@ public:
     // label gets a smaller face.
     static void fitLabel(QLabel* label);
 
-    // The free-slot search: the first hidden slot of 0..lastSearched into sig; when all are in use,
+    // The free-slot search (buscasig): the first hidden slot of 0..lastSearched into sig; when all are in use,
     // the message "¡Ya no hay controles disponibles!" and false.
-    bool buscasig();
+    bool findFreeSlot();
     // Every slot hidden.
     void clear();
     // A stored mark into its slot. False when the slot does not exist; a symbol the palette does not
@@ -162,7 +181,7 @@ public:
     void endDrag();
 
     const Config& config() const { return m_config; }
-    Vars& vars() const { return m_vars; }
+    Memory& memory() const { return m_memory; }
     QGroupBox* frame() const { return m_frame; }
     QLabel* slot(int i) const { return m_slots.at(i).image; }
     QLabel* symbol(int i) const { return m_symbols.at(i); }
@@ -194,7 +213,7 @@ private:
 
     Config m_config;
     ModuleContext& m_context;
-    Vars& m_vars;
+    Memory& m_memory;
     QGroupBox* m_frame = nullptr;
     QWidget* m_front = nullptr;
     std::vector<Slot> m_slots;

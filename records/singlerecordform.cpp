@@ -14,9 +14,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-SingleRecordForm::SingleRecordForm(const QString& name, const QString& caption, double widthTw, double heightTw,
-                                   Params params, Style style)
-    : ChildWindow(name, caption, widthTw, heightTw, style), m_params(std::move(params))
+SingleRecordForm::SingleRecordForm(ModuleContext& context, const QString& name, const QString& caption, double widthTw,
+                                   double heightTw, Params params, Style style)
+    : ChildWindow(context, name, caption, widthTw, heightTw, style), m_params(std::move(params))
 {
 }
 
@@ -44,30 +44,30 @@ void SingleRecordForm::load()
     win::nameInputs(client());
     if (style().disableTreeOnLoad)
         disableTree();
-    openRow();
+    std::optional<QString> failure = failureOf([this] { openRow(); });
+    if (failure) {
+        m_recordset.reset();
+        m_database.reset();
+    }
     if (style().centreOnLoad)
         centre();
-    if (m_loadFailure.isEmpty()) {
+    if (!failure) {
         keepLoadedRow();
-        copyRow();
+        failure = failureOf([this] { copyRow(); });
     }
-    if (!m_loadFailure.isEmpty())
+    if (failure) {
+        m_loadFailure = *failure;
         reportFailure(QStringLiteral("No se pudo leer el registro del paciente"), m_loadFailure);
+    }
     ownLoadSteps();
 }
 
 void SingleRecordForm::openRow()
 {
-    try {
-        m_database = jet::Database::open(win::nativePath(context().rutabase), settings::databasePassword());
-        m_recordset = m_database->openRecordset(rowSql());
-        if (m_params.shownRow == ShownRow::Last && m_recordset->recordCount() >= 1)
-            m_recordset->moveLast();
-    } catch (const jet::Error& e) {
-        m_recordset.reset();
-        m_database.reset();
-        m_loadFailure = failureReason(e);
-    }
+    m_database = jet::Database::open(win::nativePath(context().rutabase), settings::databasePassword());
+    m_recordset = m_database->openRecordset(rowSql());
+    if (m_params.shownRow == ShownRow::Last && m_recordset->recordCount() >= 1)
+        m_recordset->moveLast();
 }
 
 void SingleRecordForm::copyRow()
@@ -75,33 +75,31 @@ void SingleRecordForm::copyRow()
     const bool guarded = m_params.rowTest == RowTest::None;
     if (!guarded && !rowPresent())
         return;
+    // A column that cannot be read stops the reading, unless every read is tried by itself.
     auto readColumn = [&](const ColumnBinding& b) {
-        try {
+        auto read = [&] {
             QVariant stored = m_recordset->value(b.column);
             if (!stored.isValid() || stored.isNull()) {
                 if (!b.nullValue)
-                    return true;
+                    return;
                 stored = *b.nullValue;
             }
             b.show(stored);
-        } catch (const jet::Error& e) {
-            if (!guarded) {
-                m_loadFailure = failureReason(e);
-                return false;
-            }
-        }
-        return true;
+        };
+        if (guarded)
+            attempt(read);
+        else
+            read();
     };
     if (m_loadOrder.isEmpty()) {
         for (const ColumnBinding& b : m_bindings)
-            if (!readColumn(b))
-                return;
+            readColumn(b);
         return;
     }
     for (const QString& column : m_loadOrder) {
         for (const ColumnBinding& b : m_bindings)
-            if (b.column == column && !readColumn(b))
-                return;
+            if (b.column == column)
+                readColumn(b);
     }
 }
 
@@ -112,24 +110,18 @@ void SingleRecordForm::saveRow()
         context().respuesta = QString::number(win::MsgBox(check, win::vbOKOnly));
         return;
     }
+    const QString failure = QStringLiteral("No se pudo guardar el registro");
     if (!m_loadFailure.isEmpty()) {
-        reportSaveFailure(m_loadFailure);
+        reportFailure(failure, m_loadFailure);
         return;
     }
-    // The one place a refused save is caught: the pending row is dropped, the stored row stays as
-    // it was and the window keeps the user's input.
-    try {
-        writeRow();
-        ownSaveSteps();
-    } catch (const std::exception& e) {
-        try {
-            if (m_recordset && m_recordset->editMode() != jet::Recordset::EditMode::None)
-                m_recordset->cancelUpdate();
-        } catch (const std::exception&) {
-        }
-        reportSaveFailure(failureReason(e));
+    // A refused save drops the pending row; the stored row stays as it was and the window keeps
+    // the user's input.
+    if (!tryDatabase(failure, [this] {
+            writeRow();
+            ownSaveSteps();
+        }))
         return;
-    }
     unloadAndShowTree();
 }
 
@@ -138,12 +130,12 @@ void SingleRecordForm::keepLoadedRow()
     m_loadedRow.clear();
     if (!m_recordset || m_recordset->recordCount() < 1 || m_recordset->absolutePosition() < 0)
         return;
-    try {
+    const bool read = attempt([this] {
         for (int i = 0; i < m_recordset->fieldCount(); ++i)
             m_loadedRow.push_back(m_recordset->value(i));
-    } catch (const jet::Error&) {
+    });
+    if (!read)
         m_loadedRow.clear();
-    }
 }
 
 // During an edit: the row as the file holds it now against the row read at load, in the columns
@@ -176,33 +168,17 @@ void SingleRecordForm::writeRow()
     }
     const jet::Error conflict(jet::ErrorKind::WriteConflict,
                               QStringLiteral("Otro usuario modificó el registro del paciente"));
-    m_database->beginTrans();
-    try {
-        if (m_params.addRule == AddRule::AddWhenNoRow && !rowPresent()) {
-            if (m_database->openRecordset(rowSql())->recordCount() != m_recordset->recordCount())
-                throw conflict;
-            m_recordset->addNew();
-            m_recordset->setValue(QStringLiteral("ID"), static_cast<int>(context().numpaciente));
-        } else {
-            m_recordset->edit();
-            if (m_loadedRow.empty() || changedSinceLoad(written))
-                throw conflict;
-        }
-        for (const auto& [column, value] : written)
-            m_recordset->setValue(column, value);
-        m_recordset->update();
-        m_database->commitTrans();
-    } catch (...) {
-        try {
-            m_database->rollback();
-        } catch (const std::exception&) {
-            // Nothing left to undo.
-        }
-        throw;
-    }
-}
-
-void SingleRecordForm::reportSaveFailure(const QString& reason)
-{
-    reportFailure(QStringLiteral("No se pudo guardar el registro"), reason);
+    jet::Transaction transaction(*m_database);
+    const bool adding = m_params.addRule == AddRule::AddWhenNoRow && !rowPresent();
+    if (adding && m_database->openRecordset(rowSql())->recordCount() != m_recordset->recordCount())
+        throw conflict;
+    jet::PendingEdit row(*m_recordset, adding ? jet::PendingEdit::AddNew : jet::PendingEdit::Edit);
+    if (adding)
+        m_recordset->setValue(QStringLiteral("ID"), static_cast<int>(context().numpaciente));
+    else if (m_loadedRow.empty() || changedSinceLoad(written))
+        throw conflict;
+    for (const auto& [column, value] : written)
+        m_recordset->setValue(column, value);
+    row.update();
+    transaction.commit();
 }

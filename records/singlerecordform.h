@@ -39,8 +39,8 @@ public:
         ShownRow shownRow = ShownRow::First;
     };
 
-    SingleRecordForm(const QString& name, const QString& caption, double widthTw, double heightTw, Params params,
-                     Style style = {});
+    SingleRecordForm(ModuleContext& context, const QString& name, const QString& caption, double widthTw,
+                     double heightTw, Params params, Style style = {});
     ~SingleRecordForm() override;
 
     // Tree disabled, connection and recordset opened, window centred, the row copied into the
@@ -72,7 +72,6 @@ private:
     void openRow();
     void copyRow();
     void writeRow();
-    void reportSaveFailure(const QString& reason);
 
     // The row as this window read it, to tell at "Guardar" whether another user changed it since.
     void keepLoadedRow();

@@ -1,5 +1,6 @@
 #include "bootstrap.h"
 
+#include "failurereason.h"
 #include "jet/jet.h"
 #include "schema/schema.h"
 #include "win/system.h"
@@ -23,15 +24,6 @@ std::shared_ptr<jet::Database> openTemplate(const Paths& paths)
     return jet::Database::open(win::nativePath(paths.templateFile));
 }
 
-// Runs one step, passing over whatever it throws.
-template <typename Step> void passOver(Step&& step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
 // The writes of one start, grouped in one transaction that is begun only when there is something
 // to write. A file locked by another process ends the writes at its first refusal, so start-up
 // waits one busy timeout at the most; every other failure is passed over.
@@ -41,7 +33,7 @@ public:
     ~Writes()
     {
         if (m_begun)
-            passOver([this] { m_db.commitTrans(); });
+            attempt([this] { m_db.commitTrans(); });
     }
     Writes(const Writes&) = delete;
     Writes& operator=(const Writes&) = delete;
@@ -81,74 +73,71 @@ bool hasTable(const QStringList& tables, const QString& name)
 // a table is created whole or not at all. Refused properties are passed over.
 std::optional<jet::TableDef> definition(const jet::TableInfo& source)
 {
-    try {
+    std::optional<jet::TableDef> made;
+    attempt([&] {
         jet::TableDef table(source.name);
         for (const jet::FieldDef& column : source.fields) {
             jet::Field field(column.name, column.type, column.size);
             if (column.type == jet::FieldType::Text || column.type == jet::FieldType::Memo)
-                passOver([&] { field.setAllowZeroLength(true); });
-            passOver([&] { field.setRequired(false); });
-            passOver([&] { field.setAttributes(column.attributes); });
-            passOver([&] { field.setDefaultValue(column.defaultValue); });
+                attempt([&] { field.setAllowZeroLength(true); });
+            attempt([&] { field.setRequired(false); });
+            attempt([&] { field.setAttributes(column.attributes); });
+            attempt([&] { field.setDefaultValue(column.defaultValue); });
             table.appendField(field);
         }
-        return table;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+        made = std::move(table);
+    });
+    return made;
 }
 
 // The clinical database's tables, or nothing when they cannot be read.
 std::optional<QStringList> tablesOf(jet::Database& clinical)
 {
-    try {
-        return clinical.tableNames();
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    std::optional<QStringList> tables;
+    attempt([&] { tables = clinical.tableNames(); });
+    return tables;
 }
 
 // Whether a template table is missing from `present` (the clinical tables, when they could be read).
-std::int16_t ascifformat(const std::optional<QStringList>& present, jet::Database& templ)
+std::int16_t missingTemplateTable(const std::optional<QStringList>& present, jet::Database& templ)
 {
     if (!present)
         return 1;
-    try {
-        for (const QString& table : templ.tableNames()) {
-            if (!present->contains(table, Qt::CaseSensitive))
-                return 1;
-        }
-        return 0;
-    } catch (const std::exception&) {
+    QStringList tables;
+    if (!attempt([&] { tables = templ.tableNames(); }))
         return 1;
+    for (const QString& table : tables) {
+        if (!present->contains(table, Qt::CaseSensitive))
+            return 1;
     }
+    return 0;
 }
 
 // The template's definitions, in one read; no row of its tables is read. When a definition is
 // damaged, each table is read on its own, so that only the damaged one is passed over.
 std::vector<jet::TableInfo> templateTables(jet::Database& templ)
 {
-    try {
-        return templ.catalogue();
-    } catch (const std::exception&) {
-    }
     std::vector<jet::TableInfo> tables;
+    if (attempt([&] { tables = templ.catalogue(); }))
+        return tables;
+    tables.clear();
     QStringList names;
-    passOver([&] { names = templ.tableNames(); });
+    attempt([&] { names = templ.tableNames(); });
     for (const QString& name : names)
-        passOver([&] { tables.push_back({name, templ.fields(name)}); });
+        attempt([&] { tables.push_back({name, templ.fields(name)}); });
     return tables;
 }
 
 // `present`: the clinical tables as already read, if they could be.
-void formatearbase(jet::Database& clinical, std::optional<QStringList> present, jet::Database* templ, Writes& writes)
+void createMissingTables(jet::Database& clinical, std::optional<QStringList> present, jet::Database* templ,
+                         Writes& writes)
 {
     if (!templ)
         return;
     if (!present)
         present = tablesOf(clinical).value_or(QStringList());
     std::vector<jet::TableInfo> tables;
-    passOver([&] { tables = templateTables(*templ); });
+    attempt([&] { tables = templateTables(*templ); });
     std::vector<jet::TableDef> missing;
     for (const jet::TableInfo& source : tables) {
         if (hasTable(*present, source.name))
@@ -159,10 +148,10 @@ void formatearbase(jet::Database& clinical, std::optional<QStringList> present, 
     // One write for them all; a table the engine refuses is passed over.
     if (!missing.empty())
         writes.write([&] { clinical.appendTables(missing); });
-    passOver([&] { clinical.refresh(); });
+    attempt([&] { clinical.refresh(); });
 }
 
-void checar_act1_2(jet::Database& clinical, Writes& writes)
+void addVersion12Columns(jet::Database& clinical, Writes& writes)
 {
     QString table;
     std::vector<jet::FieldDef> fields;
@@ -170,7 +159,7 @@ void checar_act1_2(jet::Database& clinical, Writes& writes)
         if (column.table != table) {
             table = column.table;
             fields.clear();
-            passOver([&] { fields = clinical.fields(table); });
+            attempt([&] { fields = clinical.fields(table); });
             if (fields.empty())
                 continue;  // no such table: nothing to add
         } else if (fields.empty()) {
@@ -192,37 +181,37 @@ void checar_act1_2(jet::Database& clinical, Writes& writes)
 
 }  // namespace
 
-std::int16_t ascifformat(const Paths& paths)
+std::int16_t missingTemplateTable(const Paths& paths)
 {
-    try {
+    std::int16_t missing = 1;
+    attempt([&] {
         const auto clinical = openClinical(paths);
         const auto templ = openTemplate(paths);
-        return ascifformat(tablesOf(*clinical), *templ);
-    } catch (const std::exception&) {
-        return 1;
-    }
+        missing = missingTemplateTable(tablesOf(*clinical), *templ);
+    });
+    return missing;
 }
 
-void formatearbase(const Paths& paths)
+void createMissingTables(const Paths& paths)
 {
     std::shared_ptr<jet::Database> clinical;
     std::shared_ptr<jet::Database> templ;
-    passOver([&] { clinical = openClinical(paths); });
-    passOver([&] { templ = openTemplate(paths); });
+    attempt([&] { clinical = openClinical(paths); });
+    attempt([&] { templ = openTemplate(paths); });
     if (!clinical)
         return;
     Writes writes(*clinical);
-    formatearbase(*clinical, std::nullopt, templ.get(), writes);
+    createMissingTables(*clinical, std::nullopt, templ.get(), writes);
 }
 
-void checar_act1_2(const Paths& paths)
+void addVersion12Columns(const Paths& paths)
 {
     std::shared_ptr<jet::Database> clinical;
-    passOver([&] { clinical = openClinical(paths); });
+    attempt([&] { clinical = openClinical(paths); });
     if (!clinical)
         return;
     Writes writes(*clinical);
-    checar_act1_2(*clinical, writes);
+    addVersion12Columns(*clinical, writes);
 }
 
 void run(const Paths& paths)
@@ -230,15 +219,15 @@ void run(const Paths& paths)
     // One connection to each file for the whole bootstrap, and one transaction for its writes.
     std::shared_ptr<jet::Database> clinical;
     std::shared_ptr<jet::Database> templ;
-    passOver([&] { clinical = openClinical(paths); });
+    attempt([&] { clinical = openClinical(paths); });
     if (!clinical)
         return;  // nothing can be created or added
-    passOver([&] { templ = openTemplate(paths); });
+    attempt([&] { templ = openTemplate(paths); });
     Writes writes(*clinical);
     const std::optional<QStringList> present = tablesOf(*clinical);
-    if (!templ || ascifformat(present, *templ) != 0)
-        formatearbase(*clinical, present, templ.get(), writes);
-    checar_act1_2(*clinical, writes);
+    if (!templ || missingTemplateTable(present, *templ) != 0)
+        createMissingTables(*clinical, present, templ.get(), writes);
+    addVersion12Columns(*clinical, writes);
 }
 
 }  // namespace bootstrap

@@ -16,15 +16,16 @@ struct Paths {
 };
 
 // 1 when a template table has no namesake (compared case-sensitively) in the database, or when
-// anything failed; 0 otherwise.
-std::int16_t ascifformat(const Paths& paths);
+// anything failed; 0 otherwise (ascifformat).
+std::int16_t missingTemplateTable(const Paths& paths);
 
 // Creates every template table the database lacks, with the template's column definitions; each
-// table whole or not at all. Existing tables are left as they are.
-void formatearbase(const Paths& paths);
+// table whole or not at all. Existing tables are left as they are (formatearbase).
+void createMissingTables(const Paths& paths);
 
-// Adds the 26 columns of version 1.2 and lets each accept the empty text, at every start.
-void checar_act1_2(const Paths& paths);
+// Adds the 26 columns of version 1.2 and lets each accept the empty text, at every start
+// (checar_act1_2).
+void addVersion12Columns(const Paths& paths);
 
 // The three in start-up order.
 void run(const Paths& paths);

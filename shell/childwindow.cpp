@@ -17,14 +17,15 @@
 
 #include <algorithm>
 
-ChildWindow::ChildWindow(const QString& name, const QString& caption, double widthTw, double heightTw)
-    : ChildWindow(name, caption, widthTw, heightTw, Style{})
+ChildWindow::ChildWindow(ModuleContext& context, const QString& name, const QString& caption, double widthTw,
+                         double heightTw)
+    : ChildWindow(context, name, caption, widthTw, heightTw, Style{})
 {
 }
 
-ChildWindow::ChildWindow(const QString& name, const QString& caption, double widthTw, double heightTw, Style style)
-    : m_context(windows::handedContext() ? windows::handedContext() : &ModuleContext::running()), m_style(style),
-      m_client(new QWidget)
+ChildWindow::ChildWindow(ModuleContext& context, const QString& name, const QString& caption, double widthTw,
+                         double heightTw, Style style)
+    : m_context(context), m_style(style), m_client(new QWidget)
 {
     setObjectName(name);
     setWindowTitle(caption);
@@ -35,7 +36,7 @@ ChildWindow::ChildWindow(const QString& name, const QString& caption, double wid
     m_client->setFont(font);
     setWidget(m_client);
     applyStyle();
-    if (FrmMenu* menu = m_context->menu())
+    if (FrmMenu* menu = m_context.menu())
         menu->mdiArea()->addSubWindow(this);
     setSizeTw(widthTw, heightTw);
 }
@@ -197,7 +198,7 @@ int ChildWindow::heightTw() const
 
 void ChildWindow::centre()
 {
-    const FrmMenu* menu = m_context->menu();
+    const FrmMenu* menu = m_context.menu();
     const float mainWidth = menu ? static_cast<float>(menu->widthTw()) : 0.0f;
     setLeftTw(twips::centredLeft(mainWidth, static_cast<float>(widthTw())));
 }
@@ -209,25 +210,33 @@ void ChildWindow::reportFailure(const QString& what, const std::exception& error
 
 void ChildWindow::reportFailure(const QString& what, const QString& reason)
 {
-    win::MsgBox(QStringLiteral("¡") + what + QStringLiteral("!\n") + failureReason(reason).trimmed(),
+    win::MsgBox(QStringLiteral("¡") + what + QStringLiteral("!\n") + reason.trimmed(),
                 win::vbOKOnly | win::vbExclamation);
+}
+
+bool ChildWindow::tryDatabase(const QString& failure, const std::function<void()>& action)
+{
+    const std::optional<QString> reason = failureOf(action);
+    if (reason)
+        reportFailure(failure, *reason);
+    return !reason;
 }
 
 void ChildWindow::disableTree() const
 {
-    if (FrmMenu* menu = m_context->menu())
+    if (FrmMenu* menu = m_context.menu())
         menu->tree()->setEnabled(false);
 }
 
 void ChildWindow::enableTree() const
 {
-    if (FrmMenu* menu = m_context->menu())
+    if (FrmMenu* menu = m_context.menu())
         menu->tree()->setEnabled(true);
 }
 
 void ChildWindow::showTree() const
 {
-    if (FrmMenu* menu = m_context->menu())
+    if (FrmMenu* menu = m_context.menu())
         menu->tree()->bringForward();
 }
 

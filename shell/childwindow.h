@@ -12,6 +12,7 @@
 #include <QStyle>
 
 #include <exception>
+#include <functional>
 
 class FrmMenu;
 class ModuleContext;
@@ -30,15 +31,17 @@ public:
         bool centreOnLoad = true;
     };
 
-    ChildWindow(const QString& name, const QString& caption, double widthTw, double heightTw, Style style);
-    ChildWindow(const QString& name, const QString& caption, double widthTw, double heightTw);
+    // Made for the module whose context it is handed; opens inside that module's main window.
+    ChildWindow(ModuleContext& context, const QString& name, const QString& caption, double widthTw, double heightTw,
+                Style style);
+    ChildWindow(ModuleContext& context, const QString& name, const QString& caption, double widthTw, double heightTw);
     ~ChildWindow() override;
 
     // The area the window's controls are placed on, in twips from its top left corner.
     QWidget* client() const { return m_client; }
 
     // The context of the module that made the window.
-    ModuleContext& context() const { return *m_context; }
+    ModuleContext& context() const { return m_context; }
 
     // The window's load handling; the base disables the tree and centres the window, as its Style
     // says. Runs once, right after construction, when the window is first touched.
@@ -83,9 +86,14 @@ public:
 
     // The one report of a database operation that failed: "¡<what>!" and the reason, in the
     // system's style, without a title of its own. The reason of a refusal is our sentence for its
-    // kind (failureReason); a reason that is the text of the refusal being handled is shown so too.
+    // kind (failureReason); a reason given as text is the window's own and is shown as it is.
     static void reportFailure(const QString& what, const std::exception& error);
     static void reportFailure(const QString& what, const QString& reason);
+    // Runs one database action; a failure shows the report under `failure` and gives false, so
+    // that the step stops with the view and the inputs as they were. A pending add or edit is
+    // the action's own to cancel (jet::PendingEdit), several rows its own to roll back
+    // (jet::Transaction).
+    static bool tryDatabase(const QString& failure, const std::function<void()>& action);
 
     // The tree of the main window: disabled, enabled, brought to the front.
     void disableTree() const;
@@ -109,7 +117,7 @@ private:
     // The part of the title bar at a point: a caption button, the caption, or none.
     QStyle::SubControl titleBarControlAt(const QPoint& pos) const;
 
-    ModuleContext* m_context;
+    ModuleContext& m_context;
     Style m_style;
     QAction* m_closeAction = nullptr;
     QWidget* m_client;

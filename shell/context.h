@@ -1,7 +1,8 @@
-// The module's context: the shared variables and the window variables that outlive their windows,
-// in one object. The main window owns it and hands it to every window it creates; a window reads
-// and writes the variables through ChildWindow::context(). They start empty (empty texts, numbers
-// 0), are never saved, and reset() returns all of them to the start of the process.
+// The module's context: the variables the windows share, and each window class's memory of the
+// values that outlive its windows, in one object. The main window owns it and hands it to every
+// window it creates; a window reads and writes them through ChildWindow::context(). They start
+// empty (empty texts, numbers 0), are never saved, and reset() returns all of them to the start of
+// the process.
 #pragma once
 
 #include "windows.h"
@@ -10,69 +11,60 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <optional>
+#include <map>
+#include <memory>
+#include <typeindex>
+#include <typeinfo>
 
 class FrmMenu;
-class MarkDiagram;
-class QPixmap;
-class QWidget;
 
-// One mark of the breast diagram of an examination not saved yet.
-struct marcaesq {
+// One mark of the breast diagram of an examination not saved yet (a marcaesq).
+struct BreastMark {
     std::int16_t Icono = 0;
     std::int16_t Alto = 0;
     std::int16_t Izq = 0;
     std::int16_t Imagen = 0;
+    bool operator==(const BreastMark&) const = default;
 };
 
-// The mark-diagram editor's variables, one set for each diagram window.
-struct DiagramVars {
-    std::int16_t sig = 0;        // slot found by the last free-slot search
-    std::int16_t imgsel = 0;     // symbol being dragged
-    double difalto = 0;          // vertical grab offset of the last press on a mark
-    double difizq = 0;           // horizontal grab offset
-    std::int16_t indborrar = 0;  // slot whose pop-up menu was opened
-};
-
-// The breast examination's memories of its three option groups (none chosen: nullopt).
-struct MamasOptions {
-    std::optional<std::int16_t> inlac = 0;
-    std::optional<std::int16_t> dpi = 0;
-    std::optional<std::int16_t> dpd = 0;
-};
-
-class ModuleContext {
-public:
-    ModuleContext();
-    ~ModuleContext();
-    ModuleContext(const ModuleContext&) = delete;
-    ModuleContext& operator=(const ModuleContext&) = delete;
-
-    // The shared variables.
-    QString rutabase;                    // full path of the clinical database
-    std::int16_t numpaciente = 0;        // the patient's identifier
-    QString respuesta;                   // answer of the last message box, as decimal text
-    QString dirsistema;                  // the system directory
-    QString ultimaact;                   // last updater start, "dd/MMM/yyyy hh:mm"
-    std::array<marcaesq, 13> esquema{};  // breast diagram of an examination not saved yet
-    QString tablagraf;                   // table of the growth chart chosen
-    std::int16_t semanaini = 0;          // first and last week offered for the chart chosen
+// The variables the module's windows share.
+struct SharedVariables {
+    QString rutabase;                      // full path of the clinical database
+    std::int16_t numpaciente = 0;          // the patient's identifier
+    QString respuesta;                     // answer of the last message box, as decimal text
+    QString dirsistema;                    // the system directory
+    QString ultimaact;                     // last updater start, "dd/MMM/yyyy hh:mm"
+    std::array<BreastMark, 13> esquema{};  // breast diagram of an examination not saved yet
+    QString tablagraf;                     // table of the growth chart chosen
+    std::int16_t semanaini = 0;            // first and last week offered for the chart chosen
     std::int16_t semanafin = 0;
     std::int16_t semanadoble = 0;  // 1 when the chart offers its weeks in pairs
     QString indiceres;             // routine result being edited, "0".."16"
 
-    // The window variables: they keep their values while their window is closed.
-    std::int16_t opcaut = 0;     // FrmVazarilogicos: the last cauterization option chosen
-    MamasOptions mamasOptions;   // FrmMamas
-    DiagramVars internaDiagram;  // FrmAusInterna's mark-diagram editor
-    DiagramVars mamasDiagram;    // FrmExaMam's mark-diagram editor
-    // How a drag of the mark-diagram editor runs once started; empty: the toolkit's own drag.
-    // Tests put in their own and deliver the drag events themselves.
-    std::function<void(MarkDiagram& editor, QWidget* source, const QPixmap& picture)> dragRunner;
+    bool operator==(const SharedVariables&) const = default;
+};
 
-    // Every variable above back to the start of the process. The main window and the open windows
-    // stay as they are.
+class ModuleContext : public SharedVariables {
+public:
+    ModuleContext();
+    ModuleContext(const ModuleContext&) = delete;
+    ModuleContext& operator=(const ModuleContext&) = delete;
+
+    // The memory of window class W (its W::Memory): the values that keep while no window of the
+    // class is open. Made at its first use; the same object for the context's whole life.
+    template <typename W> typename W::Memory& memory()
+    {
+        using Memory = typename W::Memory;
+        auto it = m_memories.find(typeid(W));
+        if (it == m_memories.end()) {
+            Slot slot{std::make_shared<Memory>(), [](void* memory) { *static_cast<Memory*>(memory) = Memory{}; }};
+            it = m_memories.emplace(typeid(W), std::move(slot)).first;
+        }
+        return *static_cast<Memory*>(it->second.data.get());
+    }
+
+    // The shared variables and every window's memory back to the start of the process, each memory
+    // in place. The main window and the open windows stay as they are.
     void reset();
 
     // The main window that owns the context; nullptr for a module without one (tests of a form).
@@ -80,14 +72,17 @@ public:
     // The module's open windows.
     windows::Table& windows() { return m_windows; }
 
-    // The context of the running module: the main window's while there is one, otherwise one of
-    // its own. Only for code that has not been handed a context.
-    static ModuleContext& running();
-
 private:
     friend class FrmMenu;
-    void setMenu(FrmMenu* menu);
+    void setMenu(FrmMenu* menu) { m_menu = menu; }
+
+    // One window class's memory, and how it returns to its start.
+    struct Slot {
+        std::shared_ptr<void> data;
+        void (*reset)(void*);
+    };
 
     FrmMenu* m_menu = nullptr;
     windows::Table m_windows;
+    std::map<std::type_index, Slot> m_memories;
 };

@@ -94,17 +94,12 @@ QString failureReason(const std::exception& e)
     return QStringLiteral("Ocurrió un error inesperado.");
 }
 
-QString failureReason(const QString& given)
+std::optional<QString> failureOf(const std::function<void()>& action)
 {
-    const std::exception_ptr current = std::current_exception();
-    if (!current)
-        return given;
     try {
-        std::rethrow_exception(current);
+        action();
     } catch (const std::exception& e) {
-        if (QString::fromUtf8(e.what()).trimmed() == given.trimmed())
-            return failureReason(e);
-    } catch (...) {
+        return failureReason(e);
     }
-    return given;
+    return std::nullopt;
 }

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
+#include <optional>
 
 namespace jet {
 class Error;
@@ -14,6 +16,12 @@ class Error;
 QString failureReason(const jet::Error& error);
 // An engine refusal by its kind; anything else as an unexpected error.
 QString failureReason(const std::exception& error);
-// A reason given as text: when it is the text of the engine refusal being handled, the sentence
-// for that refusal; any other text of the window's own as it is.
-QString failureReason(const QString& given);
+
+// Runs an action: the reason of its failure (failureReason), or none when it ran through. The one
+// place that catches what the windows' database steps throw.
+std::optional<QString> failureOf(const std::function<void()>& action);
+// Runs a step whose failure is passed over: true when it ran through.
+inline bool attempt(const std::function<void()>& step)
+{
+    return !failureOf(step);
+}

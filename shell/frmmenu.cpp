@@ -2,7 +2,7 @@
 
 #include "bootstrap.h"
 #include "childwindow.h"
-#include "frmmenuopt.h"
+#include "failurereason.h"
 #include "startup.h"
 #include "updater.h"
 #include "win/msgbox.h"
@@ -17,7 +17,7 @@
 #include <QMdiArea>
 #include <QScreen>
 
-FrmMenu::FrmMenu(QString commandLine, QWidget* parent)
+FrmMenu::FrmMenu(QString commandLine, Frmmenuopt::Nodes nodes, QWidget* parent)
     : QMainWindow(parent), m_commandLine(std::move(commandLine)), m_area(new QMdiArea)
 {
     m_context.setMenu(this);
@@ -36,7 +36,7 @@ FrmMenu::FrmMenu(QString commandLine, QWidget* parent)
     connect(&m_timerload, &win::OneShotTimer::fired, this, &FrmMenu::fillHeader);
     connect(&m_timerPatch, &QTimer::timeout, this, [this] { updaterTick(QDateTime::currentDateTime()); });
 
-    m_tree = new Frmmenuopt(m_context);
+    m_tree = new Frmmenuopt(m_context, std::move(nodes));
     m_area->addSubWindow(m_tree);
     m_fondo = new Fondo;
     m_area->addSubWindow(m_fondo);
@@ -84,7 +84,7 @@ bool FrmMenu::start()
     if (!loading())
         return false;
     m_timerload.switchOn();
-    m_context.ultimaact = updater::leerultimaact(win::moduleFolder());
+    m_context.ultimaact = updater::readLastStart(win::moduleFolder());
     m_timerPatch.start();
     return true;
 }
@@ -119,7 +119,8 @@ bool FrmMenu::loading()
 void FrmMenu::fillHeader()
 {
     m_timerload.switchOff();
-    try {
+    // The header never reports anything; on a failure the root keeps its text.
+    attempt([this] {
         m_dataPrin.setDatabaseName(m_context.rutabase);
         m_dataPrin.setRecordSource(QStringLiteral("SELECT * FROM Pacientes Where Id=")
                                    + QString::number(m_context.numpaciente));
@@ -132,9 +133,7 @@ void FrmMenu::fillHeader()
         auto part = [&](const char* column) { return row.value(QString::fromLatin1(column)).toString(); };
         m_tree->setRootText(QStringLiteral("Paciente: ") + part("ApellidoPaterno") + u' ' + part("ApellidoMaterno")
                             + u' ' + part("Nombre"));
-    } catch (const std::exception&) {
-        // The header never reports anything; the root keeps its text.
-    }
+    });
 }
 
 void FrmMenu::updaterTick(const QDateTime& now)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "context.h"
+#include "frmmenuopt.h"
 #include "jet/jet.h"
 #include "win/timers.h"
 
@@ -13,14 +14,13 @@
 #include <functional>
 
 class QMdiArea;
-class Frmmenuopt;
 class Fondo;
 
 class FrmMenu : public QMainWindow {
     Q_OBJECT
 public:
-    // commandLine: the whole text of the program's arguments.
-    explicit FrmMenu(QString commandLine, QWidget* parent = nullptr);
+    // commandLine: the whole text of the program's arguments; nodes: the windows the tree opens.
+    explicit FrmMenu(QString commandLine, Frmmenuopt::Nodes nodes = {}, QWidget* parent = nullptr);
     ~FrmMenu() override;
 
     // The module's shared variables and open windows, handed to every window it creates.

@@ -43,38 +43,12 @@ constexpr NodeDef kNodes[] = {
     {"Algo", "Algoritmo de Diagnóstico", "ControlO"},
 };
 
-const std::vector<Frmmenuopt::NodeWindow> kNodeWindows = {
-    {"Generales", "FrmGeneral", 0, -1, false},
-    {"Vazari", "FrmVazarilogicos", 0, -1, false},
-    {"Diagnost", "FrmDiagnostico", 0, -1, false},
-    {"Examen", "FrmMamas", 0, -1, false},
-    {"Interna", "FrmAusInterna", 0, -1, false},
-    {"Externa", "FrmAusExterna", 0, -1, false},
-    {"Ovulacion", "FrmCalcOvulacion", 500, -1, false},
-    {"Papani", "frmpapani", 0, -1, true},
-    {"Ecografia", "frmecosg", 0, -1, true},
-    {"Rutina", "FrmRutinaEmb", 0, -1, false},
-    {"Primera", "FrmEcografia1", 0, -1, false},
-    {"Segunda", "FrmEcografia2", 0, -1, false},
-    {"Tercera", "FrmEcografia3", 0, -1, false},
-    {"RiesgoGest", "frmriesgogest", 0, 500, false},
-    {"Nacimiento", "FrmCalculaNa", 500, -1, false},
-    {"Indice Cef", "FrmCalcIndice", 1500, -1, false},
-    {"Grafic", "frmdatgraf", 0, -1, false},
-    {"Algo", "frmAlgorit", 200, 500, true},
-};
-
 constexpr int kKeyRole = Qt::UserRole;
 
 }  // namespace
 
-const std::vector<Frmmenuopt::NodeWindow>& Frmmenuopt::nodeWindows()
-{
-    return kNodeWindows;
-}
-
-Frmmenuopt::Frmmenuopt(ModuleContext& context, QWidget* parent)
-    : QMdiSubWindow(parent), m_context(context), m_tree(new QTreeWidget)
+Frmmenuopt::Frmmenuopt(ModuleContext& context, Nodes nodes, QWidget* parent)
+    : QMdiSubWindow(parent), m_context(context), m_nodes(std::move(nodes)), m_tree(new QTreeWidget)
 {
     setObjectName(QStringLiteral("Frmmenuopt"));
     setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
@@ -129,13 +103,10 @@ QString Frmmenuopt::rootText() const
 
 void Frmmenuopt::nodeClick(const QString& key)
 {
-    for (const NodeWindow& entry : kNodeWindows) {
+    for (const NodeWindow& entry : m_nodes) {
         if (key != QString::fromUtf8(entry.key))
             continue;
-        const QString name = QString::fromUtf8(entry.window);
-        ChildWindow* window = m_context.windows().load(name);
-        if (!window)
-            return;
+        ChildWindow* window = entry.open(m_context.windows());
         auto place = [&] {
             window->setTopTw(entry.top);
             if (entry.left >= 0)

@@ -1,6 +1,8 @@
 // The navigation window with the tree of the chart's sections, and the background window.
 #pragma once
 
+#include "windows.h"
+
 #include <QMdiSubWindow>
 
 #include <vector>
@@ -17,15 +19,24 @@ public:
     // moved after (showFirst), or loaded, placed and then shown.
     struct NodeWindow {
         const char* key;
-        const char* window;  // the window's name (its class's kName)
+        const char* window;                     // the window's name (its class's kName)
+        ChildWindow* (*open)(windows::Table&);  // opens the window of that class
         int top;
         int left;  // -1: the window's own
         bool showFirst;
     };
-    static const std::vector<NodeWindow>& nodeWindows();
+    using Nodes = std::vector<NodeWindow>;
+    // The entry of a node that opens a window of class W.
+    template <typename W> static NodeWindow opens(const char* key, int top, int left = -1, bool showFirst = false)
+    {
+        return {key, W::kName, &windows::open<W>, top, left, showFirst};
+    }
 
-    // The tree opens the windows of the module whose context it is handed.
-    explicit Frmmenuopt(ModuleContext& context, QWidget* parent = nullptr);
+    // The tree opens the windows of the module whose context it is handed, as its node table says;
+    // a node without an entry opens nothing.
+    Frmmenuopt(ModuleContext& context, Nodes nodes, QWidget* parent = nullptr);
+
+    const Nodes& nodeWindows() const { return m_nodes; }
 
     QTreeWidget* TreeView1() const { return m_tree; }
     QTreeWidgetItem* node(const QString& key) const;
@@ -39,6 +50,7 @@ public:
 
 private:
     ModuleContext& m_context;
+    Nodes m_nodes;
     QTreeWidget* m_tree;
 };
 

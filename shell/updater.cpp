@@ -42,7 +42,7 @@ qint64 hourBoundaries(const QDateTime& from, const QDateTime& to)
 
 }  // namespace
 
-QString leerultimaact(const QString& moduleFolder)
+QString readLastStart(const QString& moduleFolder)
 {
     const QString path = logPath(moduleFolder);
     if (!win::existearchivo(path))

@@ -9,9 +9,9 @@ namespace updater {
 
 inline constexpr const char* kDefaultTime = "01/01/2011 12:00";
 
-// The first line of the log in the folder, or the default time when the log is missing, empty
-// or unreadable.
-QString leerultimaact(const QString& moduleFolder);
+// The first line of the log in the folder (leerultimaact), or the default time when the log is
+// missing, empty or unreadable.
+QString readLastStart(const QString& moduleFolder);
 
 // "dd/MMM/yyyy hh:mm" with the month's abbreviation in the system's language.
 QString formatTime(const QDateTime& time);

@@ -10,7 +10,7 @@
 #include "gynecology/frmmamas.h"
 #include "host/installation.h"
 #include "jet/jet.h"
-#include "module/registry.h"
+#include "module/nodes.h"
 #include "obstetrics/frmagregmed.h"
 #include "obstetrics/frmdatgraf.h"
 #include "obstetrics/frmecografia2.h"
@@ -993,8 +993,7 @@ int main(int argc, char** argv)
 
         Album album(pictures);
         PictureBoxes boxes(album);
-        registerModuleWindows();
-        FrmMenu menu(host::commandLineFor(1));
+        FrmMenu menu(host::commandLineFor(1), moduleNodes());
         if (!menu.start())
             throw std::runtime_error("the module did not start");
         menu.TimerPatch().stop();  // no updater runs from here

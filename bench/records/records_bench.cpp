@@ -54,7 +54,6 @@ struct Installation {
             rs->update();
         }
         db->commitTrans();
-        windows::registerWindow<frmpapani>();
     }
 };
 

@@ -297,6 +297,43 @@ private:
     bool m_done = false;
 };
 
+// An add or an edit of one row of a recordset, begun when made and cancelled when it goes out of
+// scope unless update() stored it: code that writes a row is a block with one update() at its end.
+// A refused update leaves the edit pending, so the guard cancels it too.
+class PendingEdit {
+public:
+    enum Kind { AddNew, Edit };
+    PendingEdit(Recordset& recordset, Kind kind) : m_recordset(recordset)
+    {
+        if (kind == AddNew)
+            m_recordset.addNew();
+        else
+            m_recordset.edit();
+    }
+    ~PendingEdit()
+    {
+        if (m_done || m_recordset.editMode() == Recordset::EditMode::None)
+            return;
+        try {
+            m_recordset.cancelUpdate();
+        } catch (...) {
+            // Nothing is left pending.
+        }
+    }
+    PendingEdit(const PendingEdit&) = delete;
+    PendingEdit& operator=(const PendingEdit&) = delete;
+
+    void update()
+    {
+        m_recordset.update();
+        m_done = true;
+    }
+
+private:
+    Recordset& m_recordset;
+    bool m_done = false;
+};
+
 // An invisible data source: a database name, a record source and a password, opened by refresh().
 class DataControl {
 public:

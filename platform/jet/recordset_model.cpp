@@ -108,13 +108,12 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
     try {
         if (rs.absolutePosition() != index.row())
             rs.setAbsolutePosition(index.row());
-        rs.edit();
+        PendingEdit edit(rs, PendingEdit::Edit);
         rs.setValue(m_columns[static_cast<size_t>(index.column())].field, value);
-        rs.update();  // RowChanged tells the views
+        edit.update();  // RowChanged tells the views
         return true;
     } catch (const Error& e) {
-        rs.cancelUpdate();
-        emit editRefused(e.message());
+        emit editRefused(e);
         return false;
     }
 }

@@ -50,7 +50,7 @@ signals:
     // The user picked a row (after pickRow); the recordset's current row is that row.
     void rowPicked(int row);
     // A refused in-place edit; the row keeps its stored values.
-    void editRefused(const QString& message);
+    void editRefused(const jet::Error& error);
 
 private:
     void onChange(Change change, int position);

@@ -41,17 +41,8 @@ void PrintTo(const Stored& s, std::ostream* os)
 
 class Diagrams : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        windows::registerWindow<FrmAusInterna>();
-        windows::registerWindow<FrmMamas>();
-        windows::registerWindow<FrmExaMam>();
-        WindowTest::SetUp();
-    }
-    void beforeStart() override
-    {
-        menu->context().dragRunner = [](MarkDiagram&, QWidget*, const QPixmap&) {};
-    }
+    // The tests deliver the drag events themselves.
+    MarkDiagram::ScriptedDrags drags;
 
     // An examination of patient 1; returns its number.
     int addRow(const QString& table, const QString& key)
@@ -80,7 +71,7 @@ protected:
         pickRow(w->grid()->view(), row);
         ASSERT_TRUE(QTest::qWaitFor([&] { return w->detailFrame()->isVisible(); }));
     }
-    void verEsquema()
+    void viewDiagram()
     {
         click(mamas(), "Command5");
         ASSERT_TRUE(QTest::qWaitFor([&] { return exaMam() && exaMam()->isVisible(); }));
@@ -117,7 +108,7 @@ TEST_F(Diagrams, BothOpenAtOnceEachSavesItsOwnSymbols)
     ASSERT_NE(mamas(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !control<win::OneShotTimer>(mamas(), "Tload")->isActive(); }));
     pick(mamas(), 0);
-    verEsquema();
+    viewDiagram();
     click(exaMam(), "cmdguardar");
     ASSERT_TRUE(QTest::qWaitFor([&] { return exaMam() == nullptr; }));
     ASSERT_TRUE(menu->tree()->isEnabled());
@@ -127,7 +118,7 @@ TEST_F(Diagrams, BothOpenAtOnceEachSavesItsOwnSymbols)
     ASSERT_NE(interna(), nullptr);
     pick(interna(), 0);
     EXPECT_EQ(interna()->diagram()->visibleMarks(), (std::vector<Mark>{{0, 1000, 2400, 5}, {1, 1200, 2200, 17}}));
-    verEsquema();
+    viewDiagram();
     ASSERT_NE(interna(), nullptr);
     EXPECT_TRUE(interna()->isVisible());
     EXPECT_EQ(exaMam()->diagram()->visibleMarks(), (std::vector<Mark>{{0, 1800, 1200, 1}}));

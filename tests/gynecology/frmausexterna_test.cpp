@@ -51,12 +51,6 @@ struct Stored {
 
 class AusExterna : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        windows::registerWindow<FrmAusExterna>();
-        WindowTest::SetUp();
-    }
-
     // A row for patient 1, its date as the window writes it; no findings: every column Null.
     void seed(const QString& fecha, const std::optional<Findings>& texts = std::nullopt)
     {

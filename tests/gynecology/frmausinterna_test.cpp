@@ -51,15 +51,8 @@ void PrintTo(const Icon& i, std::ostream* os)
 
 class AusInterna : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        windows::registerWindow<FrmAusInterna>();
-        WindowTest::SetUp();
-    }
-    void beforeStart() override
-    {
-        menu->context().dragRunner = [](MarkDiagram&, QWidget*, const QPixmap&) {};
-    }
+    // The tests deliver the drag events themselves.
+    MarkDiagram::ScriptedDrags drags;
 
     // An examination of patient 1; findings not given hold Null. Returns its number.
     int exam(QDate fecha, std::map<int, QString> findings = {}, std::optional<QString> otro = {}, int patient = 1)
@@ -104,7 +97,7 @@ protected:
     {
         FrmAusInterna* w = WindowTest::open<FrmAusInterna>("Interna");
         if (w && freshVars)
-            w->diagram()->vars() = {};
+            w->diagram()->memory() = {};
         return w;
     }
     FrmAusInterna* window() { return WindowTest::window<FrmAusInterna>(); }
@@ -338,7 +331,7 @@ TEST_F(AusInterna, RefusedSavesChangeNoRowAndKeepTheView)
     ASSERT_NE(w, nullptr);
     pick(0);
     // Marks changed, then a finding too long for its column: nothing of it is stored.
-    w->diagram()->vars().indborrar = 0;
+    w->diagram()->memory().indborrar = 0;
     w->diagram()->eraseMark();
     drop(4, QPoint(170, 90));
     type(TxtAusInt(0), QString(300, u'x'));

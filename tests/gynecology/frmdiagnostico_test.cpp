@@ -47,12 +47,6 @@ struct Stored {
 
 class Diagnostico : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        windows::registerWindow<FrmDiagnostico>();
-        WindowTest::SetUp();
-    }
-
     // A row for patient 1; groups not given hold 0 and the empty text, or Null when asked.
     void seed(QDate fecha, std::map<int, QString> ticked, std::map<int, QString> unticked = {}, bool nulls = false)
     {
@@ -128,7 +122,7 @@ TEST(DiagnosticoBoolaint, OnlyTrueGivesOne)
 {
     const std::pair<std::int16_t, std::int16_t> cases[] = {{-1, 1}, {0, 0}, {1, 0}, {2, 0}, {-2, 0}, {32767, 0}};
     for (auto [truth, expected] : cases)
-        EXPECT_EQ(FrmDiagnostico::boolaint(truth), expected) << truth;
+        EXPECT_EQ(FrmDiagnostico::boxValue(truth), expected) << truth;
 }
 
 TEST_F(Diagnostico, OpensFromTheTreeInTheListViewAtTheLastRow)

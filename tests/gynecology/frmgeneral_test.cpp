@@ -51,12 +51,6 @@ using Row = QVariantMap;
 
 class FrmGeneralTest : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        windows::registerWindow<FrmGeneral>();
-        WindowTest::SetUp();
-    }
-
     FrmGeneral* open()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -201,7 +195,7 @@ TEST_F(FrmGeneralTest, FirstSaveAddsTheRowAndTheSecondEditsIt)
     QTest::keyClicks(resultado(w), "Normal");
     saveRow(w);
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('|').toStdString();
-    EXPECT_EQ(windows::find<FrmGeneral>(), nullptr);
+    EXPECT_EQ(window<FrmGeneral>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
 
     std::vector<Row> stored = rows();
@@ -248,7 +242,7 @@ TEST_F(FrmGeneralTest, FailingSaveCheckWritesNothingAndALaterSaveWorks)
     EXPECT_EQ(boxes.shown()[0].title, "");
     EXPECT_EQ(menu->context().respuesta, "1");
     EXPECT_TRUE(rows().empty());
-    EXPECT_EQ(windows::find<FrmGeneral>(), w);
+    EXPECT_EQ(window<FrmGeneral>(), w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(menu->tree()->isEnabled());
     EXPECT_EQ(resultado(w)->toPlainText(), "Sin hallazgos");
@@ -281,7 +275,7 @@ TEST_F(FrmGeneralTest, SalirWritesNothing)
     resultado(w)->setPlainText("Otro");
     unloadAndShowTree(w);
 
-    EXPECT_EQ(windows::find<FrmGeneral>(), nullptr);
+    EXPECT_EQ(window<FrmGeneral>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
     EXPECT_EQ(rows(), before);
     w = open();
@@ -395,7 +389,7 @@ TEST_F(FrmGeneralTest, TypedMethodIsStoredAsTypedAndShowsNoDiaphragmRow)
         EXPECT_EQ(clicks.count(), 0);
         EXPECT_FALSE(diaphragmShown(w));
         saveRow(w);
-        ASSERT_EQ(windows::find<FrmGeneral>(), nullptr);
+        ASSERT_EQ(window<FrmGeneral>(), nullptr);
         const auto db = database();
         const auto rs = db->openRecordset("SELECT * FROM AntGeneral WHERE ID = " + QString::number(patient));
         ASSERT_EQ(rs->recordCount(), 1);
@@ -462,7 +456,7 @@ TEST_F(FrmGeneralTest, TheSecondOfTwoWindowsOnOnePatientIsRefused)
         resultado(a)->setPlainText("Control A");
         type(duracion(b), "9");
         saveRow(a);
-        ASSERT_EQ(windows::find<FrmGeneral>(), nullptr);
+        ASSERT_EQ(window<FrmGeneral>(), nullptr);
         saveRow(b);
         EXPECT_EQ(boxes.texts(), QStringList{kRefused});
         EXPECT_EQ(second.windows().find<FrmGeneral>(), b);
@@ -507,7 +501,7 @@ TEST_F(FrmGeneralTest, AnotherProcessSavedThePatientMeanwhile)
 
         saveRow(w);
         EXPECT_EQ(boxes.texts(), QStringList{kRefused});
-        EXPECT_EQ(windows::find<FrmGeneral>(), w);
+        EXPECT_EQ(window<FrmGeneral>(), w);
         EXPECT_EQ(resultado(w)->toPlainText(), "Desde esta ventana");
         EXPECT_EQ(generalRows(database(), patient),
                   (std::vector<std::pair<QString, QString>>{{"3", stored ? "Sano" : ""}}));
@@ -549,7 +543,7 @@ TEST_F(FrmGeneralTest, RefusedSaveKeepsTheStoredRowAndTheInput)
     EXPECT_FALSE(box.text.contains(DemoHost::password()));
     EXPECT_EQ(box.title, "");
     EXPECT_EQ(rows(), before);
-    EXPECT_EQ(windows::find<FrmGeneral>(), w);
+    EXPECT_EQ(window<FrmGeneral>(), w);
     EXPECT_EQ(duracion(w)->text(), tooLong);
     EXPECT_EQ(resultado(w)->toPlainText(), "Cambio");
 
@@ -577,14 +571,14 @@ TEST_F(FrmGeneralTest, DatabaseThatCannotBeOpenedWritesNothing)
     saveRow(w);
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_TRUE(boxes.shown()[1].text.startsWith("¡No se pudo guardar el registro!\n"));
-    EXPECT_EQ(windows::find<FrmGeneral>(), w);
+    EXPECT_EQ(window<FrmGeneral>(), w);
 
     menu->context().rutabase = host.layout().database();  // even once reachable, the unread row is not overwritten
     saveRow(w);
     EXPECT_EQ(boxes.shown().size(), 3u);
     EXPECT_EQ(rows(), before);
     unloadAndShowTree(w);
-    EXPECT_EQ(windows::find<FrmGeneral>(), nullptr);
+    EXPECT_EQ(window<FrmGeneral>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
 }
 

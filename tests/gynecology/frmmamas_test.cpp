@@ -49,16 +49,8 @@ void PrintTo(const Row& r, std::ostream* os)
 
 class Mamas : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        windows::registerWindow<FrmMamas>();
-        windows::registerWindow<FrmExaMam>();
-        WindowTest::SetUp();
-    }
-    void beforeStart() override
-    {
-        menu->context().dragRunner = [](MarkDiagram&, QWidget*, const QPixmap&) {};
-    }
+    // The tests deliver the drag events themselves.
+    MarkDiagram::ScriptedDrags drags;
 
     // An examination of patient 1 with the given columns. Returns its number.
     int exam(QDate fecha, std::map<QString, QVariant> values = {})
@@ -155,11 +147,11 @@ protected:
         d->endDrag();
     }
     std::vector<Mark> marks() { return diagramWindow()->diagram()->visibleMarks(); }
-    std::array<marcaesq, 13>& esquema() { return menu->context().esquema; }
+    std::array<BreastMark, 13>& esquema() { return menu->context().esquema; }
     int esquemaCount()
     {
         int n = 0;
-        for (const marcaesq& e : esquema())
+        for (const BreastMark& e : esquema())
             n += e.Alto > 0;
         return n;
     }
@@ -207,7 +199,7 @@ TEST_F(Mamas, WithoutExaminationsAgregarSelectsNoAndTheTumourFieldsWaitForTheirB
     click("cmdnue");
     EXPECT_TRUE(inDetail());
     EXPECT_TRUE(w->OptInLac(1)->value());
-    EXPECT_EQ(menu->context().mamasOptions.inlac, std::optional<std::int16_t>(1));
+    EXPECT_EQ(menu->context().memory<FrmMamas>().inlac, std::optional<std::int16_t>(1));
     EXPECT_TRUE(TxtMam(0)->isEnabled());
     EXPECT_TRUE(ChkMam(3)->isEnabled());
     EXPECT_TRUE(w->command1()->isVisible());
@@ -357,7 +349,7 @@ TEST_F(Mamas, ANewExaminationSavesItsDiagramUnderItsNumber)
     d = diagramWindow();
     ASSERT_NE(d, nullptr);
     ASSERT_EQ(marks().size(), 3u);
-    d->diagram()->vars().indborrar = 1;
+    d->diagram()->memory().indborrar = 1;
     d->diagram()->eraseMark();
     click(d, "cmdacep");
     EXPECT_EQ(esquemaCount(), 2);
@@ -424,7 +416,7 @@ TEST_F(Mamas, VerEsquemaShowsTheStoredMarksAndGuardarWritesTheChanges)
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(d->isVisible());
 
-    d->diagram()->vars().indborrar = 10;
+    d->diagram()->memory().indborrar = 10;
     d->diagram()->eraseMark();
     drop(2, kInside[1]);
     click(d, "cmdguardar");

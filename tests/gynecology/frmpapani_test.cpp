@@ -58,13 +58,6 @@ void PrintTo(const Report& r, std::ostream* os)
 
 class FreeText : public WindowTestWithParam<Config> {
 protected:
-    void SetUp() override
-    {
-        windows::registerWindow<frmpapani>();
-        windows::registerWindow<frmecosg>();
-        WindowTestWithParam<Config>::SetUp();
-    }
-
     QString table() const { return QString::fromUtf8(GetParam().table); }
     // A report of patient 1 (of patient 2 when asked); a null text leaves Diagnos Null.
     void seed(QDate fecha, const QString& text, int patient = 1)

@@ -58,12 +58,6 @@ void expectAt(QWidget* c, QRect twipsRect, const char* name)
 
 class FrmVazarilogicosTest : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        windows::registerWindow<FrmVazarilogicos>();
-        WindowTest::SetUp();
-    }
-
     FrmVazarilogicos* open()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -291,7 +285,7 @@ TEST_F(FrmVazarilogicosTest, EmptyHistoryShowsTheInitialStateAndIsSavedWhole)
     EXPECT_FALSE(option(w, "OptSi")->value());
     EXPECT_TRUE(option(w, "Optcau_0")->value());
     EXPECT_FALSE(option(w, "Optcau_1")->value());
-    EXPECT_EQ(menu->context().opcaut, 0);
+    EXPECT_EQ(menu->context().memory<FrmVazarilogicos>().opcaut, 0);
     for (const char* name : {"ChkG", "ChkA", "ChkP", "ChkM"})
         EXPECT_EQ(box(w, name)->value(), 0) << name;
     EXPECT_FALSE(box(w, "ChkG")->isHidden());
@@ -301,7 +295,7 @@ TEST_F(FrmVazarilogicosTest, EmptyHistoryShowsTheInitialStateAndIsSavedWhole)
 
     saveRow(w);
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('|').toStdString();
-    EXPECT_EQ(windows::find<FrmVazarilogicos>(), nullptr);
+    EXPECT_EQ(window<FrmVazarilogicos>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
     const Row row = stored();
     for (const auto& [column, name] : kTexts) {
@@ -345,7 +339,7 @@ TEST_F(FrmVazarilogicosTest, StoredHistoryIsShownAndEveryColumnWrittenBack)
     EXPECT_TRUE(option(w, "OptSi")->value());
     EXPECT_FALSE(option(w, "OptNo")->value());
     EXPECT_TRUE(option(w, "Optcau_1")->value());
-    EXPECT_EQ(menu->context().opcaut, 1);
+    EXPECT_EQ(menu->context().memory<FrmVazarilogicos>().opcaut, 1);
     for (const char* name : {"ChkG", "ChkA", "ChkP", "ChkM"})
         EXPECT_EQ(box(w, name)->value(), 1) << name;
     EXPECT_EQ(shownOf(w, kGestasBlock + kAbortosBlock + kPartosBlock), kGestasBlock + kAbortosBlock + kPartosBlock);
@@ -363,7 +357,7 @@ TEST_F(FrmVazarilogicosTest, StoredHistoryIsShownAndEveryColumnWrittenBack)
     picker(w, 1)->setDate(QDate(2018, 2, 1));
     saveRow(w);
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('|').toStdString();
-    EXPECT_EQ(windows::find<FrmVazarilogicos>(), nullptr);
+    EXPECT_EQ(window<FrmVazarilogicos>(), nullptr);
 
     Row expected = history;
     expected["menarquia"] = "12 anos";
@@ -397,7 +391,7 @@ TEST_F(FrmVazarilogicosTest, TwoWritersOnThePatientsRow)
     control<QLineEdit>(b, "TxtMen")->setText("13");
     saveRow(a);
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('|').toStdString();
-    EXPECT_EQ(windows::find<FrmVazarilogicos>(), nullptr);
+    EXPECT_EQ(window<FrmVazarilogicos>(), nullptr);
     saveRow(b);
     EXPECT_EQ(boxes.texts(), QStringList{"¡No se pudo guardar el registro!\notro usuario modificó el registro"});
     EXPECT_EQ(second.windows().find<FrmVazarilogicos>(), b);
@@ -501,9 +495,9 @@ TEST_F(FrmVazarilogicosTest, CauterizationFollowsTheOptionShown)
     FrmVazarilogicos* w = open();
     EXPECT_TRUE(option(w, "Optcau_1")->value());
     EXPECT_FALSE(option(w, "Optcau_0")->value());
-    EXPECT_EQ(menu->context().opcaut, 1);
+    EXPECT_EQ(menu->context().memory<FrmVazarilogicos>().opcaut, 1);
     click(w, "Optcau_0");
-    EXPECT_EQ(menu->context().opcaut, 0);
+    EXPECT_EQ(menu->context().memory<FrmVazarilogicos>().opcaut, 0);
     EXPECT_FALSE(option(w, "Optcau_1")->value());
     saveRow(w);
     EXPECT_EQ(stored().value("Caut"), QVariant(0));
@@ -512,17 +506,17 @@ TEST_F(FrmVazarilogicosTest, CauterizationFollowsTheOptionShown)
     w = open();
     click(w, "Optcau_1");
     unloadAndShowTree(w);
-    EXPECT_EQ(menu->context().opcaut, 1);
+    EXPECT_EQ(menu->context().memory<FrmVazarilogicos>().opcaut, 1);
     EXPECT_EQ(stored().value("Caut"), QVariant(0));
 
     // ...but the next load sets it from what it shows, so "No" shown is saved as 0.
     for (const QVariant& caut : {QVariant(0), QVariant(), QVariant(7)}) {
         SCOPED_TRACE(caut.toString().toStdString());
-        menu->context().opcaut = 1;
+        menu->context().memory<FrmVazarilogicos>().opcaut = 1;
         store({{"Caut", caut}});
         w = open();
         EXPECT_TRUE(option(w, "Optcau_0")->value());
-        EXPECT_EQ(menu->context().opcaut, 0);
+        EXPECT_EQ(menu->context().memory<FrmVazarilogicos>().opcaut, 0);
         saveRow(w);
         EXPECT_EQ(stored().value("Caut"), QVariant(0));
     }
@@ -550,13 +544,13 @@ TEST_F(FrmVazarilogicosTest, PatientWithoutARowIsNeverAdded)
     EXPECT_EQ(boxes.shown()[0].style, win::vbOKOnly);
     EXPECT_EQ(boxes.shown()[0].title, "");
     EXPECT_EQ(patients(), before);
-    EXPECT_EQ(windows::find<FrmVazarilogicos>(), w);
+    EXPECT_EQ(window<FrmVazarilogicos>(), w);
     EXPECT_FALSE(menu->tree()->isEnabled());
     EXPECT_EQ(textOf(w, "TxtMen"), "13");
     EXPECT_TRUE(option(w, "OptSi")->value());
 
     unloadAndShowTree(w);
-    EXPECT_EQ(windows::find<FrmVazarilogicos>(), nullptr);
+    EXPECT_EQ(window<FrmVazarilogicos>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
     EXPECT_EQ(patients(), before);
 }
@@ -571,7 +565,7 @@ TEST_F(FrmVazarilogicosTest, SalirWritesNothing)
     click(w, "ChkG");
     click(w, "Optcau_1");
     unloadAndShowTree(w);
-    EXPECT_EQ(windows::find<FrmVazarilogicos>(), nullptr);
+    EXPECT_EQ(window<FrmVazarilogicos>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
     EXPECT_EQ(patients(), before);
 
@@ -598,7 +592,7 @@ TEST_F(FrmVazarilogicosTest, RefusedSaveKeepsTheStoredRowAndTheInput)
     EXPECT_FALSE(boxes.shown()[0].text.contains(DemoHost::password()));
     EXPECT_EQ(boxes.shown()[0].title, "");
     EXPECT_EQ(patients(), before);
-    EXPECT_EQ(windows::find<FrmVazarilogicos>(), w);
+    EXPECT_EQ(window<FrmVazarilogicos>(), w);
     EXPECT_EQ(textOf(w, "TxtMen"), tooLong);
 
     control<QLineEdit>(w, "TxtMen")->setText("12");
@@ -669,7 +663,7 @@ TEST_F(FrmVazarilogicosTest, DatabaseThatCannotBeOpenedWritesNothing)
     saveRow(w);
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_TRUE(boxes.shown()[1].text.startsWith("¡No se pudo guardar el registro!\n"));
-    EXPECT_EQ(windows::find<FrmVazarilogicos>(), w);
+    EXPECT_EQ(window<FrmVazarilogicos>(), w);
     EXPECT_EQ(patients(), before);
     unloadAndShowTree(w);
     EXPECT_TRUE(menu->tree()->isEnabled());

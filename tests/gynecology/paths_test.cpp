@@ -4,6 +4,7 @@
 #include "gynecology/frmausinterna.h"
 #include "gynecology/frmdiagnostico.h"
 #include "gynecology/frmgeneral.h"
+#include "module/nodes.h"
 
 #include "shell/context.h"
 #include "shell/frmmenu.h"
@@ -27,9 +28,6 @@ class ConfiguredPath : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
-        windows::registerWindow<FrmDiagnostico>();
-        windows::registerWindow<FrmGeneral>();
-        windows::registerWindow<FrmAusInterna>();
         db = jet::Database::open(host.layout().database(), DemoHost::password());
         QString line = host.layout().hostFolder() + "/" + GetParam();
         line.replace(u'/', u'\\');
@@ -55,7 +53,7 @@ protected:
 
 TEST_P(ConfiguredPath, EveryConnectionReachesTheFile)
 {
-    FrmMenu menu(host::commandLineFor(1));
+    FrmMenu menu(host::commandLineFor(1), moduleNodes());
     ASSERT_TRUE(menu.start());
     EXPECT_EQ(menu.context().rutabase, host.layout().database());
     EXPECT_TRUE(QTest::qWaitFor([&] { return menu.tree()->rootText().contains("García"); }));

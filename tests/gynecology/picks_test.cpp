@@ -62,14 +62,6 @@ QString textOf(QWidget* input)
 
 class Picks : public WindowTestWithParam<Case> {
 protected:
-    void SetUp() override
-    {
-        windows::registerWindow<FrmAusExterna>();
-        windows::registerWindow<FrmAusInterna>();
-        windows::registerWindow<frmpapani>();
-        WindowTestWithParam<Case>::SetUp();
-    }
-
     const Member& member() const { return *GetParam().member; }
     ListDetailForm* window() const
     {
@@ -208,14 +200,7 @@ namespace {
 
 // The internal examination pauses while it shows a row (its marks come after 200 ms). A pick of
 // another row or "Agregar" clicked during that pause is done once the row is shown, not lost.
-class InternaPause : public WindowTest {
-protected:
-    void SetUp() override
-    {
-        windows::registerWindow<FrmAusInterna>();
-        WindowTest::SetUp();
-    }
-};
+class InternaPause : public WindowTest { };
 
 TEST_F(InternaPause, AClickDuringTheRowDisplayIsDoneAfterIt)
 {

@@ -121,7 +121,7 @@ TEST(HostSearch, WalkOrderAndDrives)
             machine.write(entry, "x");
         setup::HostSearch search;
         const QString expected = QString(c.expected) == "none" ? QStringLiteral("none") : machine.path(c.expected);
-        EXPECT_EQ(search.buscar("velmora.exe"), expected);
+        EXPECT_EQ(search.findFile("velmora.exe"), expected);
         EXPECT_TRUE(boxes.shown().empty());
     }
 }
@@ -131,7 +131,7 @@ TEST_F(HostSearchTest, CountsWhatItFindsAndLoadsearchClearsTheList)
     lay({"C/Archivos de programa/A/velmora.exe", "C/Archivos de programa/B/velmora.exe"});
     setup::HostSearch search;
     EXPECT_EQ(search.count(), "0");
-    EXPECT_EQ(search.buscar("velmora.exe"), at("C/Archivos de programa/B/velmora.exe"));
+    EXPECT_EQ(search.findFile("velmora.exe"), at("C/Archivos de programa/B/velmora.exe"));
     EXPECT_EQ(search.foundFiles(),
               QStringList({at("C/Archivos de programa/B/velmora.exe"), at("C/Archivos de programa/A/velmora.exe")}));
     EXPECT_EQ(search.count(), " 2");
@@ -146,8 +146,8 @@ TEST_F(HostSearchTest, ARemovableDriveIsNotSearched)
 {
     lay({"D/Archivos de programa/Velmora/velmora.exe"});
     setup::HostSearch search([] { return std::make_unique<RemovableD>(); });
-    EXPECT_EQ(search.tipounidad(u'D'), "");
-    EXPECT_EQ(search.buscar("velmora.exe"), "none");
+    EXPECT_EQ(search.programFolder(u'D'), "");
+    EXPECT_EQ(search.findFile("velmora.exe"), "none");
 }
 
 TEST_F(HostSearchTest, WithoutTheFileSystemObjectTheWholeDriveIsSearched)
@@ -156,9 +156,9 @@ TEST_F(HostSearchTest, WithoutTheFileSystemObjectTheWholeDriveIsSearched)
     setup::HostSearch search([]() -> std::unique_ptr<setup::FileSystemObject> {
         throw setup::Failure("cannot create Scripting.FileSystemObject");
     });
-    EXPECT_EQ(search.tipounidad(u'C'), QDir(at("C")).absolutePath());
-    EXPECT_EQ(search.tipounidad(u'D'), "");  // a drive that does not exist has no root to walk
-    EXPECT_EQ(search.buscar("velmora.exe"), at("C/Otros/Velmora/velmora.exe"));
+    EXPECT_EQ(search.programFolder(u'C'), QDir(at("C")).absolutePath());
+    EXPECT_EQ(search.programFolder(u'D'), "");  // a drive that does not exist has no root to walk
+    EXPECT_EQ(search.findFile("velmora.exe"), at("C/Otros/Velmora/velmora.exe"));
 }
 
 TEST_F(HostSearchTest, AFullListAbandonsTheSearchAndKeepsWhatWasFound)
@@ -166,7 +166,7 @@ TEST_F(HostSearchTest, AFullListAbandonsTheSearchAndKeepsWhatWasFound)
     lay({"C/Archivos de programa/A/velmora.exe", "C/Archivos de programa/B/velmora.exe",
          "C/Archivos de programa/B/Z/velmora.exe", "D/Archivos de programa/velmora.exe"});
     ProbedSearch search(setup::createFileSystemObject, 1);
-    EXPECT_EQ(search.buscar("velmora.exe"), at("C/Archivos de programa/B/Z/velmora.exe"));
+    EXPECT_EQ(search.findFile("velmora.exe"), at("C/Archivos de programa/B/Z/velmora.exe"));
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "Se ha llenado el cuadro de lista. Abandonando la búsqueda...");
     EXPECT_EQ(boxes.shown()[0].style, win::vbOKOnly);
@@ -181,7 +181,7 @@ TEST_F(HostSearchTest, AFolderThatCannotBeListedIsPassedOver)
     lay({"C/Archivos de programa/A/velmora.exe", "C/Archivos de programa/B/velmora.exe"});
     ProbedSearch search;
     search.unreadable = "/B";
-    EXPECT_EQ(search.buscar("velmora.exe"), at("C/Archivos de programa/A/velmora.exe"));
+    EXPECT_EQ(search.findFile("velmora.exe"), at("C/Archivos de programa/A/velmora.exe"));
     EXPECT_TRUE(boxes.shown().empty());
 }
 
@@ -190,7 +190,7 @@ TEST_F(HostSearchTest, AnyOtherFailureEndsTheProgram)
     lay({"C/Archivos de programa/A/velmora.exe", "C/Archivos de programa/B/velmora.exe"});
     ProbedSearch search;
     search.broken = "/B";
-    EXPECT_THROW(search.buscar("velmora.exe"), setup::EndProgram);
+    EXPECT_THROW(search.findFile("velmora.exe"), setup::EndProgram);
     EXPECT_EQ(boxes.texts(), QStringList({"¡Error es su equipo de computo!"}));
     EXPECT_EQ(boxes.shown()[0].style, win::vbOKOnly);
     EXPECT_EQ(boxes.shown()[0].title, "");
@@ -203,6 +203,6 @@ TEST_F(HostSearchTest, SymbolicLinksAreNotFollowed)
     ASSERT_TRUE(QFile::link(at("C/elsewhere/velmora.exe"), at("C/Archivos de programa/Velmora/velmora.exe")));
     ASSERT_TRUE(QFile::link(at("C/Archivos de programa"), at("C/Archivos de programa/Velmora/loop")));
     setup::HostSearch search;
-    EXPECT_EQ(search.buscar("velmora.exe"), at("C/Archivos de programa/Real/velmora.exe"));
+    EXPECT_EQ(search.findFile("velmora.exe"), at("C/Archivos de programa/Real/velmora.exe"));
     EXPECT_EQ(search.foundFiles().size(), 1);
 }

@@ -1,7 +1,7 @@
 // What a screen reader finds in every window of the module: each input is named by the text a
 // sighted user reads beside it (not by the frame or the window around it), and option buttons
 // are announced as option buttons.
-#include "module/registry.h"
+#include "module/nodes.h"
 
 #include "shell/childwindow.h"
 #include "shell/context.h"
@@ -152,8 +152,7 @@ TEST(Accessibility, EveryInputIsNamedByItsLabelAndOptionsAreRadioButtons)
 {
     DemoHost host;
     win::ScriptedMessageBoxes boxes;
-    registerModuleWindows();
-    FrmMenu menu(host::commandLineFor(1));
+    FrmMenu menu(host::commandLineFor(1), moduleNodes());
     ASSERT_TRUE(menu.start());
     menu.show();
 
@@ -161,7 +160,7 @@ TEST(Accessibility, EveryInputIsNamedByItsLabelAndOptionsAreRadioButtons)
     QStringList covered;
     for (const Reached& r : kWindows)
         covered << QString::fromUtf8(r.window);
-    for (const Frmmenuopt::NodeWindow& entry : Frmmenuopt::nodeWindows())
+    for (const Frmmenuopt::NodeWindow& entry : moduleNodes())
         EXPECT_TRUE(covered.contains(QString::fromUtf8(entry.window))) << entry.window;
 
     QStringList faults;
@@ -170,7 +169,7 @@ TEST(Accessibility, EveryInputIsNamedByItsLabelAndOptionsAreRadioButtons)
         SCOPED_TRACE(name.toStdString());
         menu.tree()->nodeClick(QString::fromUtf8(r.node));
         ChildWindow* opener = nullptr;
-        for (const Frmmenuopt::NodeWindow& entry : Frmmenuopt::nodeWindows())
+        for (const Frmmenuopt::NodeWindow& entry : moduleNodes())
             if (QString::fromUtf8(entry.key) == QString::fromUtf8(r.node))
                 opener = menu.context().windows().find(QString::fromUtf8(entry.window));
         ASSERT_NE(opener, nullptr);

@@ -3,7 +3,7 @@
 // list/detail window the detail view of "Agregar", its boxes ticked too.
 #pragma once
 
-#include "module/registry.h"
+#include "module/nodes.h"
 #include "records/listdetailform.h"
 #include "shell/childwindow.h"
 #include "shell/frmmenu.h"
@@ -83,11 +83,10 @@ inline void walkWindows(const std::function<void(ChildWindow*, const QString&)>&
 {
     DemoHost host;
     win::ScriptedMessageBoxes boxes;
-    registerModuleWindows();
-    FrmMenu menu(host::commandLineFor(1));
+    FrmMenu menu(host::commandLineFor(1), moduleNodes());
     ASSERT_TRUE(menu.start());
     menu.show();
-    for (const Frmmenuopt::NodeWindow& entry : Frmmenuopt::nodeWindows()) {
+    for (const Frmmenuopt::NodeWindow& entry : moduleNodes()) {
         const QString name = QString::fromUtf8(entry.window);
         SCOPED_TRACE(name.toStdString() + " from " + entry.key);
         menu.tree()->setEnabled(true);

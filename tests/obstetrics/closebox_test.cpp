@@ -51,18 +51,6 @@ class CloseBox : public WindowTest {
 protected:
     void SetUp() override
     {
-        windows::registerWindow<FrmDatGraf>();
-        windows::registerWindow<FrmAgregMed>();
-        windows::registerWindow<FrmGraficos>();
-        windows::registerWindow<FrmAlgorit>();
-        windows::registerWindow<FrmRutinaEmb>();
-        windows::registerWindow<FrmEcografia1>();
-        windows::registerWindow<FrmEcografia2>();
-        windows::registerWindow<FrmEcografia3>();
-        windows::registerWindow<FrmCalcOvulacion>();
-        windows::registerWindow<FrmCalculaNa>();
-        windows::registerWindow<frmriesgogest>();
-        windows::registerWindow<FrmCalcIndice>();
         WindowTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -80,18 +68,18 @@ protected:
     // Opens a window as the user does; the window opened and the chooser when it is its opener.
     ChildWindow* open(const QString& name)
     {
-        auto* chooser = windows::find<FrmDatGraf>();
+        auto* chooser = window<FrmDatGraf>();
         if (name == "FrmAgregMed" || name == "frmgraficos") {
             if (!chooser) {
                 menu->tree()->nodeClick("Grafic");
             }
-            chooser = windows::find<FrmDatGraf>();
+            chooser = window<FrmDatGraf>();
             EXPECT_NE(chooser, nullptr);
             if (!chooser)
                 return nullptr;
             QTest::mouseClick(control<QPushButton>(chooser, name == "FrmAgregMed" ? "Command1" : "Command2"),
                               Qt::LeftButton);
-            if (auto* chart = windows::find<FrmGraficos>()) {
+            if (auto* chart = window<FrmGraficos>()) {
                 EXPECT_TRUE(QTest::qWaitFor([&] { return chart->isBuilt(); }));
             }
         } else {
@@ -135,13 +123,13 @@ TEST_F(CloseBox, AClickOnTheCloseBoxClosesTheWindow)
         EXPECT_TRUE(QTest::qWaitFor([&] { return menu->context().windows().find(name) == nullptr; }));
         EXPECT_TRUE(menu->tree()->isEnabled());  // also while the chooser stays open
         const bool fromChooser = QString(name) == "FrmAgregMed" || QString(name) == "frmgraficos";
-        EXPECT_EQ(windows::find<FrmDatGraf>() != nullptr, fromChooser);
+        EXPECT_EQ(window<FrmDatGraf>() != nullptr, fromChooser);
         if (fromChooser) {
             // The window it came from comes back to the front, not the tree.
             auto* area = menu->findChild<QMdiArea*>();
-            EXPECT_EQ(area->activeSubWindow(), windows::find<FrmDatGraf>());
-            EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).last(), windows::find<FrmDatGraf>());
-            windows::find<FrmDatGraf>()->unload();
+            EXPECT_EQ(area->activeSubWindow(), window<FrmDatGraf>());
+            EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).last(), window<FrmDatGraf>());
+            window<FrmDatGraf>()->unload();
         }
     }
     EXPECT_TRUE(boxes.shown().empty());
@@ -156,7 +144,7 @@ TEST_F(CloseBox, APressBesideTheCloseBoxOrAMoveOffItBeforeReleasingClosesNothing
     clickAt(w, QPoint(box.left() - 3, box.center().y()));
     dragFrom(w, box.center(), QPoint(-box.width() * 3, 0));  // pressed on it, released off it
     QCoreApplication::processEvents();
-    EXPECT_EQ(windows::find<FrmDatGraf>(), w);
+    EXPECT_EQ(window<FrmDatGraf>(), w);
     EXPECT_FALSE(w->isUnloading());
 }
 
@@ -175,7 +163,7 @@ TEST_F(CloseBox, CtrlF4ClosesAWindowWithACloseBox)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
         EXPECT_TRUE(QTest::qWaitFor([&] { return menu->context().windows().find(name) == nullptr; }));
         EXPECT_TRUE(menu->tree()->isEnabled());
-        if (ChildWindow* chooser = windows::find<FrmDatGraf>())
+        if (ChildWindow* chooser = window<FrmDatGraf>())
             chooser->unload();
     }
 }
@@ -197,7 +185,7 @@ TEST_F(CloseBox, DraggingTheTitleBandMovesNoWindow)
         EXPECT_EQ(w->size(), size);
         EXPECT_EQ(menu->context().windows().find(name), w);
         w->unload();
-        if (ChildWindow* chooser = windows::find<FrmDatGraf>())
+        if (ChildWindow* chooser = window<FrmDatGraf>())
             chooser->unload();
         EXPECT_TRUE(QTest::qWaitFor([&] { return menu->context().windows().find(name) == nullptr; }));
     }
@@ -209,7 +197,7 @@ TEST_F(CloseBox, TheSameDragMovesAMovableWindow)
     ChildWindow::Style movable;
     movable.movable = true;
     movable.disableTreeOnLoad = false;
-    auto* w = new ChildWindow("Movible", "Movible", 4000, 3000, movable);
+    auto* w = new ChildWindow(menu->context(), "Movible", "Movible", 4000, 3000, movable);
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     const QPoint before = w->pos();

@@ -40,12 +40,11 @@ class Algorithms : public WindowTest {
 protected:
     void SetUp() override
     {
-        windows::registerWindow<FrmAlgorit>();
         WindowTest::SetUp();
         if (HasFatalFailure())
             return;
         menu->tree()->nodeClick("Algo");
-        window = windows::find<FrmAlgorit>();
+        window = menu->context().windows().find<FrmAlgorit>();
         ASSERT_NE(window, nullptr);
     }
     void pick(const QString& text)

@@ -103,34 +103,28 @@ TEST(Cephalic, ChecksInTheirOrderThenIndexAndClass)
         {"1e26", "1", "", "1E+28", " Anormal"},
     };
     for (const CalcCase& c : cases) {
-        const cephalic::Outcome out = cephalic::calcular(QString::fromUtf8(c.dbp), QString::fromUtf8(c.dfo), kMexico);
+        const cephalic::Outcome out = cephalic::compute(QString::fromUtf8(c.dbp), QString::fromUtf8(c.dfo), kMexico);
         const std::string label = std::string(c.dbp) + " / " + c.dfo;
         EXPECT_EQ(out.message, QString::fromUtf8(c.message)) << label;
         EXPECT_EQ(out.index, QString::fromUtf8(c.index)) << label;
-        EXPECT_EQ(out.clase, QString::fromUtf8(c.clase)) << label;
+        EXPECT_EQ(out.classText, QString::fromUtf8(c.clase)) << label;
     }
 }
 
 TEST(Cephalic, ReadsAndShowsInTheUsersLocale)
 {
-    const cephalic::Outcome out = cephalic::calcular("8,5", "10,2", kGermany);
+    const cephalic::Outcome out = cephalic::compute("8,5", "10,2", kGermany);
     EXPECT_EQ(out.index, "83,3333333333333");
-    EXPECT_EQ(out.clase, " Normal");
+    EXPECT_EQ(out.classText, " Normal");
     // The point is the German group separator, which stands only between groups of three digits.
-    EXPECT_EQ(cephalic::calcular("8.5", "10", kGermany).message, cephalic::calcular("x", "10", kGermany).message);
-    EXPECT_EQ(cephalic::calcular("8.500", "10", kGermany).index, "85000");
+    EXPECT_EQ(cephalic::compute("8.5", "10", kGermany).message, cephalic::compute("x", "10", kGermany).message);
+    EXPECT_EQ(cephalic::compute("8.500", "10", kGermany).index, "85000");
 }
 
 // ---- The window ----
 
 class FrmCalcIndiceTest : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        windows::registerWindow<FrmCalcIndice>();
-        WindowTest::SetUp();
-    }
-
     FrmCalcIndice* open()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -205,7 +199,7 @@ TEST_F(FrmCalcIndiceTest, SalirUnloadsAndEnablesTheTreeWithoutBringingItForward)
     FrmCalcIndice* w = open();
     calcular("85", "100");
     // Another window above the tree, as when a second window was opened beside this one.
-    auto* other = new ChildWindow("FrmOtra", "Otra", 3000, 1500);
+    auto* other = new ChildWindow(menu->context(), "FrmOtra", "Otra", 3000, 1500);
     other->show();
     menu->mdiArea()->setActiveSubWindow(other);
     auto stackIndex = [this](QMdiSubWindow* s) {

@@ -124,20 +124,14 @@ using Row = QVariantMap;
 
 class FrmCalcOvulacionTest : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        windows::registerWindow<FrmCalcOvulacion>();
-        WindowTest::SetUp();
-    }
-
     FrmCalcOvulacion* open()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         menu->tree()->nodeClick("Ovulacion");
-        auto* window = windows::find<FrmCalcOvulacion>();
-        if (!window)
+        auto* opened = window<FrmCalcOvulacion>();
+        if (!opened)
             throw std::runtime_error("FrmCalcOvulacion did not open");
-        return window;
+        return opened;
     }
 
     std::shared_ptr<jet::Database> database() const
@@ -337,7 +331,7 @@ TEST_F(FrmCalcOvulacionTest, FirstSaveAddsTheRowAndTheNextEditsIt)
         EXPECT_LE(QFontMetrics(box(w, k)->font()).horizontalAdvance(box(w, k)->text()), box(w, k)->width() - 8) << k;
     EXPECT_FALSE(guardarButton(w)->isHidden());
     saveRow(w);
-    EXPECT_EQ(windows::find<FrmCalcOvulacion>(), nullptr);
+    EXPECT_EQ(window<FrmCalcOvulacion>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
 
     std::vector<Row> stored = rows();
@@ -395,7 +389,7 @@ TEST_F(FrmCalcOvulacionTest, SalirAfterCalcularStoresNothing)
     type(w, "30");
     calcular(w);
     unloadAndShowTree(w);
-    EXPECT_EQ(windows::find<FrmCalcOvulacion>(), nullptr);
+    EXPECT_EQ(window<FrmCalcOvulacion>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
     EXPECT_TRUE(rows().empty());
 
@@ -426,7 +420,7 @@ TEST_F(FrmCalcOvulacionTest, RefusedSaveKeepsTheStoredRowAndTheInput)
         << shown.shown()[0].text.toStdString();
     EXPECT_FALSE(shown.shown()[0].text.contains(DemoHost::password()));
     EXPECT_EQ(rows(), before);
-    EXPECT_EQ(windows::find<FrmCalcOvulacion>(), w);
+    EXPECT_EQ(window<FrmCalcOvulacion>(), w);
     EXPECT_EQ(box(w, 2)->text(), tooLong);
 
     box(w, 2)->setText("tres");

@@ -70,7 +70,7 @@ TEST(BirthDates, FixedOffsetsFromTheLastMenstruation)
 
 using Row = QVariantMap;
 
-// The clock the window reads; it outlives every fixture, as the window table does.
+// The clock the window reads.
 QDateTime now;
 
 const char* const kColumns[8] = {"Fecundacion", "Probparto",  "5embarazo",  "10embarazo1",
@@ -81,18 +81,19 @@ protected:
     void SetUp() override
     {
         now = QDateTime(QDate(2024, 3, 1), QTime(16, 20, 45));
-        windows::registerWindow<FrmCalculaNa>([] { return new FrmCalculaNa([] { return now; }); });
         WindowTest::SetUp();
     }
 
+    // Made with the test's clock; the node then places and shows it.
     FrmCalculaNa* open()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        menu->context().windows().load<FrmCalculaNa>([] { return now; });
         menu->tree()->nodeClick("Nacimiento");
-        auto* window = windows::find<FrmCalculaNa>();
-        if (!window)
+        auto* opened = window<FrmCalculaNa>();
+        if (!opened)
             throw std::runtime_error("FrmCalculaNa did not open");
-        return window;
+        return opened;
     }
 
     std::vector<Row> rows() const
@@ -291,7 +292,7 @@ TEST_F(FrmCalculaNaTest, FirstSaveAddsTheRowAndTheNextEditsIt)
     calcular(w);
     ASSERT_TRUE(shown.shown().empty()) << shown.texts().join('|').toStdString();
     saveRow(w);
-    EXPECT_EQ(windows::find<FrmCalculaNa>(), nullptr);
+    EXPECT_EQ(window<FrmCalculaNa>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
 
     std::vector<Row> stored = rows();
@@ -368,7 +369,7 @@ TEST_F(FrmCalculaNaTest, SalirAfterCalcularStoresNothing)
     type(w, "28");
     calcular(w);
     unloadAndShowTree(w);
-    EXPECT_EQ(windows::find<FrmCalculaNa>(), nullptr);
+    EXPECT_EQ(window<FrmCalculaNa>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
     EXPECT_TRUE(rows().empty());
     w = open();

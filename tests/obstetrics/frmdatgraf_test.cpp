@@ -35,14 +35,6 @@ using Row = std::pair<QString, QString>;  // Semana, Valor
 
 class Graficas : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        windows::registerWindow<FrmDatGraf>();
-        windows::registerWindow<FrmAgregMed>();
-        windows::registerWindow<FrmGraficos>();
-        WindowTest::SetUp();
-    }
-
     void seed(const QString& table, int id, const QString& semana, const QString& valor)
     {
         auto rs = db->openRecordset("SELECT * FROM " + table + " WHERE ID = " + QString::number(id));
@@ -136,7 +128,7 @@ TEST(GraficasSelecttext, ExactEntriesOnly)
                                                          {"", ""},
                                                          {"DBP", ""}};
     for (auto [text, unit] : cases)
-        EXPECT_EQ(FrmDatGraf::selecttext(QString::fromUtf8(text)), QString::fromUtf8(unit)) << text;
+        EXPECT_EQ(FrmDatGraf::unitCaption(QString::fromUtf8(text)), QString::fromUtf8(unit)) << text;
 }
 
 TEST_F(Graficas, OpensOnUterineHeightWithThePatientsRows)
@@ -348,25 +340,24 @@ TEST_F(Graficas, EntryWindowOffersTheWeeksOfTheChosenChart)
 
 TEST_F(Graficas, AfterTheEntryClosesTheTreeOpensAWindowBesideTheChooser)
 {
-    windows::registerWindow<FrmAlgorit>();
     ASSERT_NE(open(), nullptr);
     FrmAgregMed* e = addEntry();
     ASSERT_NE(e, nullptr);
     e->close();  // its close box
     ASSERT_TRUE(menu->tree()->isEnabled());
     menu->tree()->nodeClick("Algo");
-    EXPECT_NE(windows::find<FrmAlgorit>(), nullptr);
+    EXPECT_NE(window<FrmAlgorit>(), nullptr);
     EXPECT_NE(chooser(), nullptr);
-    windows::find<FrmAlgorit>()->unload();
+    window<FrmAlgorit>()->unload();
 }
 
 TEST(GraficasWeeks, StepAndLabels)
 {
-    EXPECT_EQ(FrmAgregMed::semanas(26, 29, 0), (QStringList{"26", "27", "28", "29"}));
-    EXPECT_EQ(FrmAgregMed::semanas(13, 18, 1), (QStringList{"13-14", "15-16", "17-18"}));
-    EXPECT_EQ(FrmAgregMed::semanas(13, 17, 1), (QStringList{"13-14", "15-16", "17-18"}));
-    EXPECT_TRUE(FrmAgregMed::semanas(13, 12, 0).isEmpty());
-    EXPECT_TRUE(FrmAgregMed::semanas(13, 20, -1).isEmpty());  // a step of 0 would never end
+    EXPECT_EQ(FrmAgregMed::weeksOffered(26, 29, 0), (QStringList{"26", "27", "28", "29"}));
+    EXPECT_EQ(FrmAgregMed::weeksOffered(13, 18, 1), (QStringList{"13-14", "15-16", "17-18"}));
+    EXPECT_EQ(FrmAgregMed::weeksOffered(13, 17, 1), (QStringList{"13-14", "15-16", "17-18"}));
+    EXPECT_TRUE(FrmAgregMed::weeksOffered(13, 12, 0).isEmpty());
+    EXPECT_TRUE(FrmAgregMed::weeksOffered(13, 20, -1).isEmpty());  // a step of 0 would never end
 }
 
 TEST(GraficasWeeks, CalcularCountsSundays)
@@ -386,7 +377,7 @@ TEST(GraficasWeeks, CalcularCountsSundays)
         {sunday.addDays(8), sunday.addDays(1), -1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FrmAgregMed::semanasEntre(c.from, c.to), c.weeks) << c.from.toString().toStdString();
+        EXPECT_EQ(FrmAgregMed::weeksBetween(c.from, c.to), c.weeks) << c.from.toString().toStdString();
 }
 
 TEST_F(Graficas, AceptarChecksTheValueThenAddsTheRowAndCloses)
@@ -474,7 +465,7 @@ TEST_F(Graficas, AgregarMedidaAgainBringsTheEntryForwardOrOpensItForTheNewChart)
     choose("D.B.P.");
     FrmAgregMed* other = addEntry();
     ASSERT_NE(other, nullptr);
-    EXPECT_EQ(other->tabla(), "DBP");
+    EXPECT_EQ(other->chartTable(), "DBP");
     EXPECT_EQ(weeks(other).first(), "26");
     EXPECT_EQ(other->Label2()->text(), "Long. en milímetros");
     EXPECT_EQ(control<QLineEdit>(other, "Text1")->text(), "");

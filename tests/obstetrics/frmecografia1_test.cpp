@@ -38,12 +38,6 @@ struct Stored {
 
 class Ecografia1 : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        windows::registerWindow<FrmEcografia1>();
-        WindowTest::SetUp();
-    }
-
     // A row for patient 1; texts not given are Null.
     void seed(QDate fecha, const Texts& texts = {})
     {

@@ -54,12 +54,6 @@ QString textOf(QWidget* box)
 
 class Ecografia2 : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        windows::registerWindow<FrmEcografia2>();
-        WindowTest::SetUp();
-    }
-
     void seed(QDate fecha, const Row& row = {})
     {
         auto rs = db->openRecordset("SELECT * FROM Ecografia2 WHERE ID = 1");

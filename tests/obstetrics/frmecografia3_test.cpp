@@ -33,12 +33,6 @@ using Texts = std::vector<QString>;
 
 class Ecografia3 : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        windows::registerWindow<FrmEcografia3>();
-        WindowTest::SetUp();
-    }
-
     void seed(QDate fecha, const Texts& texts = {})
     {
         auto rs = db->openRecordset("SELECT * FROM Ecografia3 WHERE ID = 1");

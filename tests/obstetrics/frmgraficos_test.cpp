@@ -49,9 +49,6 @@ class Graficos : public WindowTest {
 protected:
     void SetUp() override
     {
-        windows::registerWindow<FrmDatGraf>();
-        windows::registerWindow<FrmAgregMed>();
-        windows::registerWindow<FrmGraficos>();
         WindowTest::SetUp();
         if (HasFatalFailure())
             return;

@@ -58,12 +58,6 @@ TEST(Riesgo, SliderIsTheScoreRoundedHalfToEven)
 
 class FrmRiesgoGestTest : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        windows::registerWindow<frmriesgogest>();
-        WindowTest::SetUp();
-    }
-
     frmriesgogest* open()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -214,7 +208,7 @@ TEST_F(FrmRiesgoGestTest, SalirForgetsEverythingAndDoesNotBringTheTreeForward)
 {
     frmriesgogest* w = open();
     click(7);
-    auto* other = new ChildWindow("FrmOtra", "Otra", 3000, 1500);
+    auto* other = new ChildWindow(menu->context(), "FrmOtra", "Otra", 3000, 1500);
     other->show();
     menu->mdiArea()->setActiveSubWindow(other);
     auto stackIndex = [this](QMdiSubWindow* s) {

@@ -37,21 +37,14 @@ using Row = QVariantMap;
 
 class FrmRutinaEmbTest : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        windows::registerWindow<FrmRutinaEmb>();
-        windows::registerWindow<FrmResumen>();
-        WindowTest::SetUp();
-    }
-
     FrmRutinaEmb* open()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         menu->tree()->nodeClick("Rutina");
-        auto* window = windows::find<FrmRutinaEmb>();
-        if (!window)
+        auto* opened = window<FrmRutinaEmb>();
+        if (!opened)
             throw std::runtime_error("FrmRutinaEmb did not open");
-        return window;
+        return opened;
     }
 
     std::shared_ptr<jet::Database> database() const
@@ -95,8 +88,8 @@ protected:
     }
     static void click(FrmRutinaEmb* w, int index) { QTest::mouseClick(button(w, index), Qt::LeftButton); }
     static void clickResult(FrmRutinaEmb* w, int row) { QTest::mouseClick(w->txtRes(row)->viewport(), Qt::LeftButton); }
-    static FrmResumen* editor() { return windows::find<FrmResumen>(); }
-    static void cerrar()
+    FrmResumen* editor() const { return window<FrmResumen>(); }
+    void cerrar() const
     {
         QTest::mouseClick(control<QPushButton>(editor(), "Command1"), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -129,7 +122,7 @@ protected:
     bool treeInFront() const
     {
         const auto stack = menu->mdiArea()->subWindowList(QMdiArea::StackingOrder);
-        return stack.indexOf(menu->tree()) > stack.indexOf(windows::find<FrmRutinaEmb>());
+        return stack.indexOf(menu->tree()) > stack.indexOf(window<FrmRutinaEmb>());
     }
 };
 
@@ -231,7 +224,7 @@ TEST_F(FrmRutinaEmbTest, TreeOpensTheSheetAtTheTop)
     }
     EXPECT_EQ(w->findChild<QPushButton*>("Command1_2"), nullptr);
     w->Command1_Click(2);  // no such button: nothing happens
-    EXPECT_EQ(windows::find<FrmRutinaEmb>(), w);
+    EXPECT_EQ(window<FrmRutinaEmb>(), w);
     EXPECT_TRUE(boxes.shown().empty());
 }
 
@@ -243,7 +236,7 @@ TEST_F(FrmRutinaEmbTest, FirstSaveAddsOneRowAndTheNextOpeningShowsIt)
     click(w, 1);
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('|').toStdString();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(windows::find<FrmRutinaEmb>(), nullptr);
+    EXPECT_EQ(window<FrmRutinaEmb>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
     EXPECT_TRUE(treeInFront());
 
@@ -337,7 +330,7 @@ TEST_F(FrmRutinaEmbTest, ResultEditorEditsTheCellAndTheSheetWaits)
     click(w, 0);
     click(w, 3);
     clickResult(w, 2);
-    EXPECT_EQ(windows::find<FrmRutinaEmb>(), w);
+    EXPECT_EQ(window<FrmRutinaEmb>(), w);
     EXPECT_EQ(menu->context().indiceres, "7");
     EXPECT_TRUE(boxes.shown().empty());
 
@@ -370,7 +363,7 @@ TEST_F(FrmRutinaEmbTest, AnEditedResultIsStoredByGuardarAndDroppedBySalir)
         cerrar();
         click(w, save ? 1 : 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(windows::find<FrmRutinaEmb>(), nullptr);
+        EXPECT_EQ(window<FrmRutinaEmb>(), nullptr);
         EXPECT_TRUE(menu->tree()->isEnabled());
         w = open();
         EXPECT_EQ(w->txtRes(3)->toPlainText(), "guardado");
@@ -456,7 +449,7 @@ TEST_F(FrmRutinaEmbTest, NuevoEmbarazo)
         EXPECT_EQ(boxes.shown()[0].text, "¿Realmente desea borrar esta rutina?");
         EXPECT_EQ(boxes.shown()[0].style, win::vbYesNo | win::vbQuestion);
         EXPECT_EQ(boxes.shown()[0].title, "");
-        EXPECT_EQ(windows::find<FrmRutinaEmb>(), w);
+        EXPECT_EQ(window<FrmRutinaEmb>(), w);
         EXPECT_TRUE(w->isEnabled());
         EXPECT_TRUE(treeInFront());
         EXPECT_FALSE(menu->tree()->isEnabled());
@@ -476,7 +469,7 @@ TEST_F(FrmRutinaEmbTest, NuevoEmbarazo)
         }
         click(w, c.then == Then::Guardar ? 1 : 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(windows::find<FrmRutinaEmb>(), nullptr);
+        EXPECT_EQ(window<FrmRutinaEmb>(), nullptr);
         QStringList expected;
         for (const char* hgb : c.storedAfter)
             expected << hgb;
@@ -504,7 +497,7 @@ TEST_F(FrmRutinaEmbTest, RefusedSaveKeepsTheStoredRowAndTheInput)
     EXPECT_FALSE(box.text.contains(DemoHost::password()));
     EXPECT_EQ(box.title, "");
     EXPECT_EQ(rows(), before);
-    EXPECT_EQ(windows::find<FrmRutinaEmb>(), w);
+    EXPECT_EQ(window<FrmRutinaEmb>(), w);
     EXPECT_EQ(w->Text1(9)->text(), tooLong);
 
     // After a new pregnancy, a refused save adds nothing and the corrected one adds one row.

@@ -65,7 +65,8 @@ public:
         return p;
     }
 
-    explicit FrmProbe(Params p = probeParams()) : ListDetailForm(kName, "Probe", 7680, 7005, std::move(p))
+    explicit FrmProbe(ModuleContext& context, Params p = probeParams())
+        : ListDetailForm(context, kName, "Probe", 7680, 7005, std::move(p))
     {
         for (int i = 0; i < 2; ++i) {
             auto* edit = new QLineEdit(detailFrame());
@@ -125,8 +126,7 @@ protected:
 
     FrmProbe* open(ListDetailForm::Params p = FrmProbe::probeParams())
     {
-        windows::registerWindow<FrmProbe>([p] { return new FrmProbe(p); });
-        w = menu->context().windows().load<FrmProbe>();
+        w = menu->context().windows().load<FrmProbe>(p);
         w->setTopTw(0);  // as the tree does, before showing
         w->show();
         return w;
@@ -659,7 +659,7 @@ public:
         return p;
     }
 
-    FrmMarksProbe() : ListDetailForm(kName, "Probe", 7680, 7005, probeParams())
+    explicit FrmMarksProbe(ModuleContext& context) : ListDetailForm(context, kName, "Probe", 7680, 7005, probeParams())
     {
         text = new QLineEdit(detailFrame());
         text->setObjectName("TxtAusInt_0");
@@ -691,11 +691,6 @@ protected:
 
 class DependentRows : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        windows::registerWindow<FrmMarksProbe>();
-        WindowTest::SetUp();
-    }
     int exam(const QString& vagina)
     {
         return addRow("AscultaIn", {{"ID", 1}, {"Fecha", "05,01,2024"}, {"Vagina", vagina}}, "NumAscult");

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -118,10 +119,10 @@ class MarkDiagramTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        context.dragRunner = [this](MarkDiagram&, QWidget*, const QPixmap& picture) {
+        scripted.emplace([this](MarkDiagram&, QWidget*, const QPixmap& picture) {
             ++drags;
             dragged = picture;
-        };
+        });
     }
 
     MarkDiagram* make(MarkDiagram::Config config)
@@ -177,8 +178,9 @@ protected:
         return used;
     }
 
+    std::optional<MarkDiagram::ScriptedDrags> scripted;
     ModuleContext context;
-    MarkDiagram::Vars vars;
+    MarkDiagram::Memory vars;
     std::unique_ptr<QWidget> host;
     MarkDiagram* editor = nullptr;
     win::ScriptedMessageBoxes boxes;
@@ -381,7 +383,7 @@ TEST_F(MarkDiagramTest, StoredMarksClearAndOddRows)
 
 TEST_F(MarkDiagramTest, TheDefaultDragEndsWhenTheToolkitsDragEnds)
 {
-    context.dragRunner = nullptr;
+    scripted.reset();
     make(discConfig());
     QTest::mousePress(editor->symbol(0), Qt::LeftButton);
     EXPECT_FALSE(editor->dragging());

@@ -28,7 +28,8 @@ class FrmPrueba : public SingleRecordForm {
 public:
     static constexpr char kName[] = "FrmPrueba";
 
-    explicit FrmPrueba(const ProbeConfig& config) : SingleRecordForm(kName, "Prueba", 6000, 3000, config.params)
+    FrmPrueba(ModuleContext& context, const ProbeConfig& config)
+        : SingleRecordForm(context, kName, "Prueba", 6000, 3000, config.params)
     {
         texto = new QLineEdit("inicial", client());
         dia = win::datePicker(client(), "Dia");
@@ -88,10 +89,7 @@ protected:
     template <typename Window = FrmPrueba, typename Config = ProbeConfig> Window* open(const Config& config = {})
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        windows::registerWindow<Window>([config] { return new Window(config); });
-        auto* window = windows::load<Window>();
-        if (!window)
-            throw std::runtime_error("FrmPrueba did not open");
+        auto* window = menu->context().windows().load<Window>(config);
         window->show();
         return window;
     }
@@ -195,7 +193,8 @@ class FrmOrden : public SingleRecordForm {
 public:
     static constexpr char kName[] = "FrmPrueba";
 
-    explicit FrmOrden(const ProbeConfig& config) : SingleRecordForm(kName, "Prueba", 6000, 3000, config.params)
+    FrmOrden(ModuleContext& context, const ProbeConfig& config)
+        : SingleRecordForm(context, kName, "Prueba", 6000, 3000, config.params)
     {
         auto column = [this](const QString& name) {
             return bind::value(
@@ -247,7 +246,7 @@ TEST_F(SingleRecordFormTest, StepsRunInTheFormsOrder)
     EXPECT_EQ(rows()[0].value("ID").toInt(), 1);
     EXPECT_EQ(rows()[0].value("Texto"), "hecho");
     EXPECT_EQ(rows()[0].value("Opcion").toInt(), 4);
-    EXPECT_EQ(windows::find<FrmOrden>(), nullptr);
+    EXPECT_EQ(window<FrmOrden>(), nullptr);
 }
 
 TEST_F(SingleRecordFormTest, GuardedReadsPassOverFailuresAndEditOnlyNeverAdds)
@@ -277,7 +276,7 @@ TEST_F(SingleRecordFormTest, GuardedReadsPassOverFailuresAndEditOnlyNeverAdds)
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(boxes.shown()[0].text.startsWith("¡No se pudo guardar el registro!\n"));
     EXPECT_TRUE(rows(5).empty());
-    EXPECT_EQ(windows::find<FrmPrueba>(), w);
+    EXPECT_EQ(window<FrmPrueba>(), w);
 }
 
 TEST_F(SingleRecordFormTest, ARefusedAddLeavesNoRowAndTheNextSaveAddsOne)
@@ -288,14 +287,14 @@ TEST_F(SingleRecordFormTest, ARefusedAddLeavesNoRowAndTheNextSaveAddsOne)
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(boxes.shown()[0].text.startsWith("¡No se pudo guardar el registro!\n"));
     EXPECT_TRUE(rows().empty());
-    EXPECT_EQ(windows::find<FrmPrueba>(), w);
+    EXPECT_EQ(window<FrmPrueba>(), w);
     EXPECT_FALSE(menu->tree()->isEnabled());
 
     w->texto->setText("corto");
     w->saveRow();
     ASSERT_EQ(rows().size(), 1u);
     EXPECT_EQ(rows()[0].value("Texto"), "corto");
-    EXPECT_EQ(windows::find<FrmPrueba>(), nullptr);
+    EXPECT_EQ(window<FrmPrueba>(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
 }
 

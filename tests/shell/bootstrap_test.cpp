@@ -53,9 +53,9 @@ protected:
 
 TEST_F(Bootstrap, FreshDatabaseGetsEveryTemplateTable)
 {
-    EXPECT_EQ(bootstrap::ascifformat(paths()), 1);
+    EXPECT_EQ(bootstrap::missingTemplateTable(paths()), 1);
     bootstrap::run(paths());
-    EXPECT_EQ(bootstrap::ascifformat(paths()), 0);
+    EXPECT_EQ(bootstrap::missingTemplateTable(paths()), 0);
 
     const auto db = open();
     const auto templ = jet::Database::open(paths().templateFile);
@@ -83,7 +83,7 @@ TEST_F(Bootstrap, CompleteDatabaseIsLeftAsItIs)
     bootstrap::run(paths());
     const auto before = open()->fields("Rutina");
     bootstrap::run(paths());
-    EXPECT_EQ(bootstrap::ascifformat(paths()), 0);
+    EXPECT_EQ(bootstrap::missingTemplateTable(paths()), 0);
     EXPECT_EQ(open()->fields("Rutina"), before);
 }
 
@@ -117,7 +117,7 @@ TEST_F(Bootstrap, UnderALockTheFirstRefusalEndsTheWrites)
     jet::setDefaultBusyTimeout(5000);
     EXPECT_EQ(open()->tableNames(), QStringList({"Pacientes"}));
     bootstrap::run(paths());
-    EXPECT_EQ(bootstrap::ascifformat(paths()), 0);
+    EXPECT_EQ(bootstrap::missingTemplateTable(paths()), 0);
 }
 
 TEST_F(Bootstrap, NameDifferingOnlyInCaseCountsAsMissingAndIsNotTouched)
@@ -129,7 +129,7 @@ TEST_F(Bootstrap, NameDifferingOnlyInCaseCountsAsMissingAndIsNotTouched)
         db->appendTable(lower);
     }
     bootstrap::run(paths());
-    EXPECT_EQ(bootstrap::ascifformat(paths()), 1);
+    EXPECT_EQ(bootstrap::missingTemplateTable(paths()), 1);
     const auto db = open();
     EXPECT_TRUE(db->tableNames().contains("diagnostico", Qt::CaseSensitive));
     EXPECT_FALSE(db->tableNames().contains("Diagnostico", Qt::CaseSensitive));
@@ -185,7 +185,7 @@ TEST_F(Bootstrap, MissingTemplateCreatesNothingButStillUpgrades)
         db->appendTable(before12("AscultaIn"));
     }
     QFile::remove(paths().templateFile);
-    EXPECT_EQ(bootstrap::ascifformat(paths()), 1);
+    EXPECT_EQ(bootstrap::missingTemplateTable(paths()), 1);
     bootstrap::run(paths());
     const auto db = open();
     EXPECT_EQ(db->tableNames(), QStringList({"Pacientes", "AscultaIn"}));
@@ -234,7 +234,7 @@ TEST_F(Bootstrap, DamagedTemplateOrWrongPasswordChangeNothing)
 {
     auto wrong = paths();
     wrong.password = "otra";
-    EXPECT_EQ(bootstrap::ascifformat(wrong), 1);
+    EXPECT_EQ(bootstrap::missingTemplateTable(wrong), 1);
     bootstrap::run(wrong);
     EXPECT_EQ(open()->tableNames(), QStringList({"Pacientes"}));
 

@@ -8,64 +8,66 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 class Probe : public ChildWindow {
 public:
     static constexpr char kName[] = "FrmProbeContext";
-    Probe() : ChildWindow(kName, "Prueba", 3000, 2000) { }
+    explicit Probe(ModuleContext& context) : ChildWindow(context, kName, "Prueba", 3000, 2000) { }
 };
 
-void fill(ModuleContext& c)
-{
-    c.rutabase = "base.mdb";
-    c.numpaciente = 7;
-    c.respuesta = "6";
-    c.dirsistema = "C:\\Windows";
-    c.ultimaact = "01/ene/2024 10:00";
-    c.esquema[3] = {3, 100, 200, 1};
-    c.tablagraf = "DBP";
-    c.semanaini = 26;
-    c.semanafin = 41;
-    c.semanadoble = 1;
-    c.indiceres = "5";
-    c.opcaut = 1;
-    c.mamasOptions.inlac.reset();
-    c.mamasOptions.dpi = 2;
-    c.internaDiagram.sig = 4;
-    c.mamasDiagram.difalto = 12.5;
-    c.dragRunner = [](MarkDiagram&, QWidget*, const QPixmap&) {};
-}
+// Two window classes' memories, as windows declare them.
+struct Counter {
+    struct Memory {
+        int count = 0;
+        QString text;
+    };
+};
+struct Choice {
+    struct Memory {
+        std::optional<std::int16_t> chosen = 0;
+    };
+};
 
-// One reset covers every shared variable and every window variable.
-TEST(ModuleContext, ResetReturnsEveryVariableToTheStart)
+// Each window class has its own memory, the same object for the context's life.
+TEST(ModuleContext, EachWindowClassHasItsOwnMemory)
 {
     ModuleContext c;
-    fill(c);
+    Counter::Memory& counter = c.memory<Counter>();
+    counter.count = 3;
+    c.memory<Choice>().chosen.reset();
+    EXPECT_EQ(&c.memory<Counter>(), &counter);
+    EXPECT_EQ(c.memory<Counter>().count, 3);
+    EXPECT_EQ(c.memory<Choice>().chosen, std::nullopt);
+    ModuleContext other;
+    EXPECT_EQ(other.memory<Counter>().count, 0);
+}
+
+// One reset returns the shared variables and every memory to the start, each memory in place
+// (where its window holds it).
+TEST(ModuleContext, ResetReturnsEverythingToTheStart)
+{
+    ModuleContext c;
+    c.rutabase = "base.mdb";
+    c.numpaciente = 7;
+    c.esquema[3] = {3, 100, 200, 1};
+    c.semanadoble = 1;
+    Counter::Memory& counter = c.memory<Counter>();
+    counter = {5, "cinco"};
+    c.memory<Choice>().chosen = 2;
     c.reset();
-    const ModuleContext fresh;
-    EXPECT_EQ(c.rutabase, fresh.rutabase);
-    EXPECT_EQ(c.numpaciente, 0);
-    EXPECT_EQ(c.respuesta, "");
-    EXPECT_EQ(c.dirsistema, "");
-    EXPECT_EQ(c.ultimaact, "");
-    EXPECT_EQ(c.esquema[3].Izq, 0);
-    EXPECT_EQ(c.esquema[3].Alto, 0);
-    EXPECT_EQ(c.tablagraf, "");
-    EXPECT_EQ(c.semanaini + c.semanafin + c.semanadoble, 0);
-    EXPECT_EQ(c.indiceres, "");
-    EXPECT_EQ(c.opcaut, 0);
-    EXPECT_EQ(c.mamasOptions.inlac, fresh.mamasOptions.inlac);
-    EXPECT_EQ(c.mamasOptions.dpi, fresh.mamasOptions.dpi);
-    EXPECT_EQ(c.internaDiagram.sig, 0);
-    EXPECT_EQ(c.mamasDiagram.difalto, 0);
-    EXPECT_FALSE(c.dragRunner);
+    EXPECT_TRUE(static_cast<const SharedVariables&>(c) == SharedVariables{});
+    EXPECT_EQ(&c.memory<Counter>(), &counter);
+    EXPECT_EQ(counter.count, 0);
+    EXPECT_EQ(counter.text, "");
+    EXPECT_EQ(c.memory<Choice>().chosen, std::optional<std::int16_t>(0));
 }
 
 // A window is handed the context of the module whose table makes it, and keeps it.
 TEST(ModuleContext, WindowsAreHandedTheContextOfTheTableThatMakesThem)
 {
-    windows::registerWindow<Probe>();
     ModuleContext a;
     ModuleContext b;
     auto* first = a.windows().load<Probe>();
@@ -82,20 +84,15 @@ TEST(ModuleContext, WindowsAreHandedTheContextOfTheTableThatMakesThem)
     EXPECT_EQ(a.windows().find<Probe>(), nullptr);
 }
 
-// The running module is the main window's while there is one.
-TEST(ModuleContext, TheRunningModuleIsTheMainWindows)
+// The main window hands out the context it owns, filled in by its start.
+TEST(ModuleContext, TheMainWindowOwnsTheContextItHandsOut)
 {
     DemoHost host;
     win::ScriptedMessageBoxes boxes;
-    ModuleContext& alone = ModuleContext::running();
-    {
-        FrmMenu menu(host::commandLineFor(3));
-        ASSERT_TRUE(menu.start());
-        EXPECT_EQ(&ModuleContext::running(), &menu.context());
-        EXPECT_EQ(menu.context().menu(), &menu);
-        EXPECT_EQ(menu.context().numpaciente, 3);
-    }
-    EXPECT_EQ(&ModuleContext::running(), &alone);
+    FrmMenu menu(host::commandLineFor(3));
+    ASSERT_TRUE(menu.start());
+    EXPECT_EQ(menu.context().menu(), &menu);
+    EXPECT_EQ(menu.context().numpaciente, 3);
 }
 
 }  // namespace

@@ -122,18 +122,18 @@ TEST(FailureReason, ARefusedValueNamesItsField)
     }
 }
 
-// A window that passes the engine's text while it handles the refusal gets our sentence; its own
-// texts stay as they are.
-TEST(FailureReason, TheTextOfTheRefusalBeingHandledIsReplaced)
+// The reason of a failing action is our sentence for its kind; the engine's own text never shows,
+// and an action that runs through has none.
+TEST(FailureReason, AnActionsFailureIsReportedByItsKind)
 {
-    const QString own = QStringLiteral("La tabla AltUtero no tiene valores de referencia.");
-    EXPECT_EQ(failureReason(own), own);
-    try {
-        throw jet::Error(jet::ErrorKind::Io, "Error de la base de datos (x.mdb): disk I/O error", 10);
-    } catch (const jet::Error& e) {
-        EXPECT_EQ(failureReason(e.message()), "No se pudo leer o escribir el archivo de la base de datos.");
-        EXPECT_EQ(failureReason(own), own);
-    }
+    EXPECT_EQ(failureOf([] {}), std::nullopt);
+    EXPECT_EQ(failureOf([] {
+                  throw jet::Error(jet::ErrorKind::Io, "Error de la base de datos (x.mdb): disk I/O error", 10);
+              }),
+              "No se pudo leer o escribir el archivo de la base de datos.");
+    EXPECT_EQ(failureOf([] { throw std::runtime_error("disk I/O error"); }), "Ocurrió un error inesperado.");
+    EXPECT_TRUE(attempt([] {}));
+    EXPECT_FALSE(attempt([] { throw jet::Error(jet::ErrorKind::Locked, "database is locked", 5); }));
 }
 
 }  // namespace

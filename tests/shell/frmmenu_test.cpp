@@ -29,9 +29,9 @@ namespace {
 // A window of the module's kind, to see the tree open it and the conventions hold.
 class ProbeWindow : public ChildWindow {
 public:
-    static constexpr char kName[] = "FrmCalcIndice";  // a node of the tree opens it
+    static constexpr char kName[] = "FrmProbe";
 
-    ProbeWindow() : ChildWindow(kName, "Prueba", 6000, 3000)
+    explicit ProbeWindow(ModuleContext& context) : ChildWindow(context, kName, "Prueba", 6000, 3000)
     {
         auto* button = new QPushButton("Salir", client());
         button->setObjectName("cmdSalir");
@@ -49,9 +49,11 @@ public:
 
 class Menu : public ::testing::Test {
 protected:
+    // The tree's node "Indice Cef" opens the probe at 1500 twips from the top.
     std::unique_ptr<FrmMenu> startFor(int patient)
     {
-        auto menu = std::make_unique<FrmMenu>(host::commandLineFor(patient));
+        auto menu = std::make_unique<FrmMenu>(host::commandLineFor(patient),
+                                              Frmmenuopt::Nodes{Frmmenuopt::opens<ProbeWindow>("Indice Cef", 1500)});
         started = menu->start();
         return menu;
     }
@@ -228,11 +230,10 @@ TEST_F(Menu, GroupNodesAndUnbuiltWindowsOpenNothing)
 
 TEST_F(Menu, TreeOpensAWindowOnceAndItsConventionsHold)
 {
-    windows::registerWindow<ProbeWindow>();
     ProbeWindow::loads = ProbeWindow::unloads = 0;
     auto menu = startFor(1);
     menu->tree()->nodeClick("Indice Cef");
-    auto* window = windows::find<ProbeWindow>();
+    auto* window = menu->context().windows().find<ProbeWindow>();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(menu->tree()->isEnabled());
@@ -249,16 +250,15 @@ TEST_F(Menu, TreeOpensAWindowOnceAndItsConventionsHold)
     QTest::mouseClick(window->findChild<QPushButton*>("cmdSalir"), Qt::LeftButton);
     EXPECT_EQ(ProbeWindow::unloads, 1);
     EXPECT_TRUE(menu->tree()->isEnabled());
-    EXPECT_EVENTUALLY(windows::find<ProbeWindow>() == nullptr);
+    EXPECT_EVENTUALLY(menu->context().windows().find<ProbeWindow>() == nullptr);
 }
 
 // The module's own icon, not the toolkit's, on the main window, its child windows and its boxes.
 TEST_F(Menu, WindowsShowTheModulesIcon)
 {
-    windows::registerWindow<ProbeWindow>();
     auto menu = startFor(1);
     menu->tree()->nodeClick("Indice Cef");
-    ChildWindow* w = windows::find<ProbeWindow>();
+    ChildWindow* w = menu->context().windows().find<ProbeWindow>();
     ASSERT_NE(w, nullptr);
     const QImage expected = QIcon(":/pictures/vazari.png").pixmap(32).toImage();
     ASSERT_FALSE(expected.isNull());
@@ -270,7 +270,6 @@ TEST_F(Menu, WindowsShowTheModulesIcon)
 
 TEST_F(Menu, ClosingTheMainWindowUnloadsEveryChild)
 {
-    windows::registerWindow<ProbeWindow>();
     ProbeWindow::unloads = 0;
     auto menu = startFor(1);
     menu->tree()->nodeClick("Indice Cef");
@@ -283,13 +282,12 @@ TEST_F(Menu, ClosingTheMainWindowUnloadsEveryChild)
 
 TEST_F(Menu, BackgroundStaysBehindTheWindows)
 {
-    windows::registerWindow<ProbeWindow>();
     auto menu = startFor(1);
     menu->tree()->nodeClick("Indice Cef");
     menu->mdiArea()->setActiveSubWindow(menu->fondo());  // as a click on the picture does
     QCoreApplication::processEvents();
     const auto stack = menu->mdiArea()->subWindowList(QMdiArea::StackingOrder);
-    EXPECT_LT(stack.indexOf(menu->fondo()), stack.indexOf(windows::find<ProbeWindow>()));
+    EXPECT_LT(stack.indexOf(menu->fondo()), stack.indexOf(menu->context().windows().find<ProbeWindow>()));
 }
 
 TEST_F(Menu, BackgroundBesideTheTree)

@@ -91,13 +91,13 @@ TEST(Updater, TimeFormatUsesTheMonthAbbreviationOfTheLanguage)
 TEST(Updater, LeerultimaactReadsTheFirstLineOrTheDefault)
 {
     QTemporaryDir dir;
-    EXPECT_EQ(updater::leerultimaact(dir.path()), "01/01/2011 12:00");  // missing
+    EXPECT_EQ(updater::readLastStart(dir.path()), "01/01/2011 12:00");  // missing
     writeFile(dir.filePath("Parchex.log"), "");
-    EXPECT_EQ(updater::leerultimaact(dir.path()), "01/01/2011 12:00");  // empty
+    EXPECT_EQ(updater::readLastStart(dir.path()), "01/01/2011 12:00");  // empty
     writeFile(dir.filePath("Parchex.log"), "14/dic/2026 10:30\r\notra\r\n");
-    EXPECT_EQ(updater::leerultimaact(dir.path()), "14/dic/2026 10:30");
+    EXPECT_EQ(updater::readLastStart(dir.path()), "14/dic/2026 10:30");
     writeFile(dir.filePath("Parchex.log"), "basura");
-    EXPECT_EQ(updater::leerultimaact(dir.path()), "basura");
+    EXPECT_EQ(updater::readLastStart(dir.path()), "basura");
 }
 
 TEST(Updater, TickWritesTheLogThenStartsTheUpdaterHidden)
@@ -111,7 +111,7 @@ TEST(Updater, TickWritesTheLogThenStartsTheUpdaterHidden)
     const QDateTime now = at(2026, 12, 15, 10, 0);
     EXPECT_TRUE(updater::tick(ultimaact, dir.path(), now));
     EXPECT_EQ(ultimaact, updater::formatTime(now));
-    EXPECT_EQ(updater::leerultimaact(dir.path()), ultimaact);
+    EXPECT_EQ(updater::readLastStart(dir.path()), ultimaact);
     QFile log(dir.filePath("Parchex.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll(), ultimaact.toLocal8Bit() + "\r\n");
@@ -136,7 +136,7 @@ TEST(Updater, MissingUpdaterOrUnwritableLogArePassedOver)
     EXPECT_TRUE(updater::tick(time, readOnly, at(2026, 12, 15, 10, 0)));
     EXPECT_EQ(time, updater::formatTime(at(2026, 12, 15, 10, 0)));  // still set in memory
     if (!QFileInfo(readOnly + "/Parchex.log").isWritable()) {
-        EXPECT_EQ(updater::leerultimaact(readOnly), "01/01/2011 12:00");  // old log kept whole
+        EXPECT_EQ(updater::readLastStart(readOnly), "01/01/2011 12:00");  // old log kept whole
     }
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

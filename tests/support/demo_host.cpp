@@ -1,6 +1,5 @@
 #include "demo_host.h"
 
-#include "shell/context.h"
 #include "win/settings.h"
 #include "win/system.h"
 
@@ -43,7 +42,6 @@ void placeDatabase(const QString& root, const host::InstallOptions& options)
 DemoHost::DemoHost(host::InstallOptions options)
     : m_oldSystemDir(qgetenv(win::kSystemDirEnv)), m_hadSystemDir(qEnvironmentVariableIsSet(win::kSystemDirEnv))
 {
-    ModuleContext::running().reset();
     placeDatabase(m_dir.path(), options);
     m_layout = host::install(m_dir.path(), options);
     qputenv(win::kSystemDirEnv, m_layout.systemFolder().toLocal8Bit());
@@ -54,7 +52,6 @@ DemoHost::~DemoHost()
 {
     win::setModuleFolderOverride(std::nullopt);
     m_hadSystemDir ? qputenv(win::kSystemDirEnv, m_oldSystemDir) : qunsetenv(win::kSystemDirEnv);
-    ModuleContext::running().reset();
 }
 
 host::InstallOptions DemoHost::defaultOptions()
@@ -85,10 +82,4 @@ QString DemoHost::fixtureFolder()
 QString DemoHost::password()
 {
     return settings::databasePassword();
-}
-
-void DemoHost::selectPatient(int id) const
-{
-    ModuleContext::running().rutabase = m_layout.database();
-    ModuleContext::running().numpaciente = static_cast<std::int16_t>(id);
 }

@@ -23,8 +23,6 @@ public:
 
     const host::Layout& layout() const { return m_layout; }
     QString path(const QString& relative) const { return m_dir.filePath(relative); }
-    // Points the running module's context at the installation: rutabase and numpaciente.
-    void selectPatient(int id) const;
 
 private:
     QTemporaryDir m_dir;

@@ -1,6 +1,7 @@
 #include "windowtest.h"
 
 #include "host/installation.h"
+#include "module/nodes.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -33,7 +34,7 @@ void releaseMouseButtons()
 
 void WindowHarness::startUp(int patient)
 {
-    menu = std::make_unique<FrmMenu>(host::commandLineFor(patient));
+    menu = std::make_unique<FrmMenu>(host::commandLineFor(patient), moduleNodes());
     beforeStart();
     ASSERT_TRUE(menu->start());
     db = openDatabase();

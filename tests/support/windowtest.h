@@ -1,5 +1,5 @@
 // The fixture of the tests that drive the module's windows: a demo host installation, the main
-// window started for a patient, the scripted message boxes, the database, and the user's moves
+// window started for a patient with the module's tree, the scripted message boxes, the database, and the user's moves
 // (open a window by its tree node, click a control by name, pick a grid row). Controls are found
 // by their objectName, the name the window gives them.
 #pragma once

@@ -231,7 +231,8 @@ TEST_F(Grid, TheCurrentRowFollowsTheRecordsetAndTheGrid)
 TEST_F(Grid, InPlaceEditsAreWrittenAndRefusedOnesKeepTheRow)
 {
     model->setEditable(true);
-    QSignalSpy refused(model.get(), &RecordsetModel::editRefused);
+    std::vector<Error> refused;
+    QObject::connect(model.get(), &RecordsetModel::editRefused, [&](const Error& e) { refused.push_back(e); });
     const QModelIndex nota = model->index(2, 1);
     ASSERT_TRUE(model->flags(nota).testFlag(Qt::ItemIsEditable));
 
@@ -242,10 +243,12 @@ TEST_F(Grid, InPlaceEditsAreWrittenAndRefusedOnesKeepTheRow)
     EXPECT_EQ(column(*check, "Nota"), (QStringList{"a", "b", "cambio"}));
 
     EXPECT_FALSE(model->setData(nota, QString(21, 'x')));
-    ASSERT_EQ(refused.count(), 1);
-    EXPECT_TRUE(refused.front().at(0).toString().contains("demasiado largo"));
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused.front().kind(), ErrorKind::TooLong);
+    EXPECT_EQ(refused.front().field(), "Nota");
     EXPECT_FALSE(model->setData(model->index(1, 0), "no es fecha"));
-    EXPECT_EQ(refused.count(), 2);
+    ASSERT_EQ(refused.size(), 2u);
+    EXPECT_EQ(refused.back().kind(), ErrorKind::Conversion);
     EXPECT_EQ(cell(2, 1), "cambio");
     EXPECT_EQ(control.recordset().editMode(), Recordset::EditMode::None);
     check->requery();

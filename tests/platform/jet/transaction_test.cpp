@@ -147,5 +147,58 @@ TEST_F(Transactions, EndsOnceAndNeverThrowsWhenLeft)
     EXPECT_EQ(stored("Marcas"), QStringList{"marca"});
 }
 
+// The edit of one row: stored by update(), cancelled by leaving the block otherwise (its end, an
+// exception, a refused update), so that no edit stays pending for the next step.
+TEST_F(Transactions, APendingEditIsCancelledUnlessUpdated)
+{
+    QStringList expected{"a"};
+    for (const PendingEdit::Kind kind : {PendingEdit::Edit, PendingEdit::AddNew}) {
+        const bool adding = kind == PendingEdit::AddNew;
+        SCOPED_TRACE(adding ? "add" : "edit");
+        {
+            PendingEdit row(*exams, kind);
+            exams->setValue("Nota", "dejado");
+        }
+        EXPECT_EQ(exams->editMode(), Recordset::EditMode::None);
+        try {
+            PendingEdit row(*exams, kind);
+            exams->setValue("Nota", "lanzado");
+            throw std::runtime_error("fallo");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(exams->editMode(), Recordset::EditMode::None);
+        EXPECT_EQ(stored("Diagnostico"), expected);
+        {
+            PendingEdit row(*exams, kind);
+            exams->setValue("Nota", adding ? "nuevo" : "cambiado");
+            if (adding)
+                exams->setValue("ID", 6);
+            row.update();
+        }
+        EXPECT_EQ(exams->editMode(), Recordset::EditMode::None);
+        expected = adding ? QStringList{"cambiado", "nuevo"} : QStringList{"cambiado"};
+        EXPECT_EQ(stored("Diagnostico"), expected);
+    }
+}
+
+// An update the file refuses leaves the edit pending; the guard then cancels it and the row keeps
+// what the file holds.
+TEST_F(Transactions, APendingEditWhoseUpdateIsRefusedIsCancelled)
+{
+    const auto other = raw();
+    other->exec("BEGIN IMMEDIATE");
+    db().setBusyTimeout(50);
+    EXPECT_EQ(errorOf([&] {
+                  PendingEdit row(*exams, PendingEdit::Edit);
+                  exams->setValue("Nota", "bloqueado");
+                  row.update();
+              }),
+              ErrorKind::Locked);
+    EXPECT_EQ(exams->editMode(), Recordset::EditMode::None);
+    other->exec("ROLLBACK");
+    EXPECT_EQ(column(*exams, "Nota"), QStringList{"a"});
+    EXPECT_EQ(stored("Diagnostico"), QStringList{"a"});
+}
+
 }  // namespace
 }  // namespace jet::testing

@@ -1,4 +1,4 @@
-#include "module/registry.h"
+#include "module/nodes.h"
 
 #include "shell/childwindow.h"
 #include "shell/frmmenu.h"
@@ -17,23 +17,15 @@
 
 namespace {
 
-// Every node of the tree that is no group opens a registered window of the name its table gives,
-// and every entry of the table is a node of the tree.
-class ModuleWindows : public WindowTest {
-protected:
-    void SetUp() override
-    {
-        registerModuleWindows();
-        WindowTest::SetUp();
-    }
-};
+// Every node of the tree that is no group opens the window of the class its table gives, made with
+// the module's context, and every entry of the table is a node of the tree.
+using ModuleNodes = WindowTest;
 
-TEST_F(ModuleWindows, EveryTreeNodeOpensARegisteredWindow)
+TEST_F(ModuleNodes, EveryTreeNodeOpensItsWindow)
 {
-
     const QSet<QString> groups = {"Menu", "Antece", "Control", "Auscultacion", "ControlO", "Ecografias"};
     QSet<QString> bound;
-    for (const Frmmenuopt::NodeWindow& entry : Frmmenuopt::nodeWindows())
+    for (const Frmmenuopt::NodeWindow& entry : moduleNodes())
         bound.insert(QString::fromUtf8(entry.key));
     QSet<QString> nodes;
     for (QTreeWidgetItemIterator it(menu->tree()->TreeView1()); *it; ++it) {
@@ -44,10 +36,9 @@ TEST_F(ModuleWindows, EveryTreeNodeOpensARegisteredWindow)
     for (const QString& key : bound)
         EXPECT_TRUE(nodes.contains(key)) << key.toStdString();
 
-    for (const Frmmenuopt::NodeWindow& entry : Frmmenuopt::nodeWindows()) {
+    for (const Frmmenuopt::NodeWindow& entry : moduleNodes()) {
         const QString name = QString::fromUtf8(entry.window);
         SCOPED_TRACE(name.toStdString());
-        ASSERT_TRUE(windows::isRegistered(name));
         menu->tree()->nodeClick(QString::fromUtf8(entry.key));
         ChildWindow* window = menu->context().windows().find(name);
         ASSERT_NE(window, nullptr);
@@ -56,14 +47,6 @@ TEST_F(ModuleWindows, EveryTreeNodeOpensARegisteredWindow)
         window->unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-}
-
-// The windows that other windows open are registered too.
-TEST_F(ModuleWindows, TheWindowsOpenedByOthersAreRegistered)
-{
-    registerModuleWindows();
-    for (const char* name : {"FrmExaMam", "FrmResumen", "FrmAgregMed", "frmgraficos"})
-        EXPECT_TRUE(windows::isRegistered(QString::fromUtf8(name))) << name;
 }
 
 }  // namespace
