@@ -5,6 +5,7 @@
 #include "frmmenuopt.h"
 #include "startup.h"
 #include "updater.h"
+#include "win/desktop.h"
 #include "win/msgbox.h"
 #include "win/settings.h"
 #include "win/system.h"
@@ -25,10 +26,14 @@ FrmMenu::FrmMenu(QString commandLine, QWidget* parent)
     setWindowTitle(QStringLiteral("Vazora-Durivurezo"));
     // The module's own icon, the symbol of the background picture, on every window and box it shows.
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/vazari.png")));
+    win::useDesktop();
     m_area->setObjectName(QStringLiteral("MDIClient"));
     m_area->setBackground(palette().button());
     // A window that closes gives the front back to the one used before it (its opener).
     m_area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    // A window that reaches past the inside can be scrolled into view.
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_area);
 
     m_dataPrin.setConnect(QStringLiteral("Access 2000;"));
@@ -50,6 +55,8 @@ FrmMenu::FrmMenu(QString commandLine, QWidget* parent)
                 m_fondo->lower();
         },
         Qt::QueuedConnection);
+    // A press anywhere on a window, its frame or its inside, makes it the active one in front.
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 FrmMenu::~FrmMenu()
@@ -81,6 +88,7 @@ bool FrmMenu::start()
     m_tree->show();
     twips::move(m_fondo, twips::width(m_tree) + 50, 300);
     m_fondo->show();
+    m_tree->bringForward();
     if (!loading())
         return false;
     m_timerload.switchOn();
@@ -140,6 +148,31 @@ void FrmMenu::fillHeader()
 void FrmMenu::updaterTick(const QDateTime& now)
 {
     updater::tick(m_context.ultimaact, win::moduleFolder(), now);
+}
+
+bool FrmMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType())
+        bringToFront(static_cast<QWidget*>(watched));
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The window of the module that holds w comes forward and takes the focus, unless it takes no
+// input (the disabled tree, the background).
+void FrmMenu::bringToFront(QWidget* w)
+{
+    QMdiSubWindow* window = nullptr;
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p); sub && sub->mdiArea() == m_area) {
+            window = sub;
+            break;
+        }
+    }
+    if (!window || !window->isEnabled() || (window->windowFlags() & Qt::WindowDoesNotAcceptFocus))
+        return;
+    if (m_area->activeSubWindow() != window)
+        m_area->setActiveSubWindow(window);
+    window->raise();
 }
 
 void FrmMenu::closeEvent(QCloseEvent* event)
