@@ -7,6 +7,7 @@
 #include "win/twips.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
@@ -44,6 +45,13 @@ FrmExaMam::FrmExaMam()
     twips::setGeometry(m_frame, 0, 0, 6975, 5655);
     // The editor's variables live in the module's context, also while the window is closed.
     m_diagram = new MarkDiagram(diagramConfig(), m_frame, context(), context().mamasDiagram);
+    // Each symbol of the palette is named by its label.
+    for (int i = 0; i < kSymbols; ++i) {
+        auto* symbol = m_frame->findChild<QWidget*>(win::arrayName(QStringLiteral("Imgmam"), i));
+        auto* label = m_frame->findChild<QLabel*>(win::arrayName(QStringLiteral("LblExa"), i));
+        if (symbol && label)
+            symbol->setAccessibleName(label->text());
+    }
 
     m_cmdacep = new QPushButton(QStringLiteral("Cerrar"), m_frame);
     m_cmdacep->setObjectName(QStringLiteral("cmdacep"));
