@@ -1,5 +1,6 @@
 // A stored text longer than its box is shown from its first character, in every window the tree
-// opens: its stored row as it opens, and a list/detail window's first entry after a pick.
+// opens: its stored row as it opens, and a list/detail window's first entry after a pick (long
+// findings stored for three of them).
 #include "module/registry.h"
 #include "records/listdetailform.h"
 #include "shell/frmmenuopt.h"
@@ -8,14 +9,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QEvent>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 
 namespace {
 
 // The shown text boxes (and combo texts) without the focus whose first character is not at
 // their left edge.
-QStringList shownFromTheMiddle(const ChildWindow* window)
+QStringList shownFromTheMiddle(ChildWindow* window)
 {
+    window->grab();  // a box scrolls its text to the cursor when it is drawn
     QStringList faults;
     for (QLineEdit* edit : window->client()->findChildren<QLineEdit*>()) {
         if (!edit->isVisibleTo(window) || edit->hasFocus() || edit->text().isEmpty())
@@ -29,12 +37,34 @@ QStringList shownFromTheMiddle(const ChildWindow* window)
     return faults;
 }
 
+// A finding longer than its box, stored in one column of each kind of window.
+struct LongFinding {
+    const char* node;
+    const char* table;
+    const char* column;
+    const char* counter;  // the examination's auto number, where the table has one
+};
+
+const LongFinding kFindings[] = {
+    {"Examen", "ExaMamas", "Palpado", "NumExa"},
+    {"Interna", "AscultaIn", "Vagina", "NumAscult"},
+    {"Externa", "AscultaEx", "Labios", nullptr},
+};
+
+const QString kLongText = QStringLiteral("Nódulo en cuadrante superior externo, blando, depresible, sin dolor");
+
 class StoredTexts : public WindowTest {
 protected:
     void SetUp() override
     {
         registerModuleWindows();
         WindowTest::SetUp();
+        for (const LongFinding& f : kFindings)
+            addRow(QString::fromUtf8(f.table),
+                   {{QStringLiteral("ID"), 1},
+                    {QStringLiteral("Fecha"), QDateTime(QDate(2024, 2, 8), QTime(0, 0))},
+                    {QString::fromUtf8(f.column), kLongText}},
+                   f.counter ? QString::fromUtf8(f.counter) : QString());
     }
 };
 

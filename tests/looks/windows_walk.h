@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPushButton>
 #include <QSet>
 #include <QString>
 #include <QTest>
