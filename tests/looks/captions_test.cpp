@@ -2,6 +2,7 @@
 
 #include "win/accessible.h"
 #include "win/controls.h"
+#include "win/desktop.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,28 @@ TEST(WindowCaptions, EveryOneLineCaptionFitsItsControl)
                                    << control->objectName().toStdString() << " \"" << text.toStdString() << "\" at "
                                    << control->font().pointSizeF() << " pt";
         });
+    });
+}
+
+// Every caption of every window has the module's one face and size; only bold texts and the texts
+// the layouts give a face of their own (the routine's titles, the risk score) have another.
+TEST(WindowCaptions, EveryCaptionHasTheModulesOneFace)
+{
+    const QFont module = win::moduleFont();
+    looks::walkWindows([&](ChildWindow* window, const QString& state) {
+        // Shown or not: a tab's page or a cascade's rows take their faces when they are made.
+        for (QWidget* control : window->client()->findChildren<QWidget*>()) {
+            const bool caption = qobject_cast<QLabel*>(control) || qobject_cast<QAbstractButton*>(control);
+            if (!caption || control->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            const QFont font = control->font();
+            if (font.bold() || font.family() != module.family())
+                continue;
+            EXPECT_EQ(font.pointSizeF(), module.pointSizeF())
+                << window->objectName().toStdString() << ", " << state.toStdString() << ": "
+                << control->objectName().toStdString() << " \"" << control->property("text").toString().toStdString()
+                << "\" has a face of its own";
+        }
     });
 }
 
