@@ -11,12 +11,14 @@
 #include "win/system.h"
 #include "win/twips.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMdiArea>
 #include <QScreen>
+#include <QTimer>
 
 FrmMenu::FrmMenu(QString commandLine, QWidget* parent)
     : QMainWindow(parent), m_commandLine(std::move(commandLine)), m_area(new QMdiArea)
@@ -53,8 +55,15 @@ FrmMenu::FrmMenu(QString commandLine, QWidget* parent)
         [this](QMdiSubWindow* window) {
             if (window == m_fondo)
                 m_fondo->lower();
+            keepFocusInActiveWindow();
         },
         Qt::QueuedConnection);
+    // A control with the focus that is hidden (a view left, a button hidden), or a window that
+    // takes the focus itself, gives it to the window's first control, once the change is over.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now || !now->isVisible() || qobject_cast<QMdiSubWindow*>(now))
+            QTimer::singleShot(0, this, &FrmMenu::keepFocusInActiveWindow);
+    });
     // A press anywhere on a window, its frame or its inside, makes it the active one in front.
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -173,6 +182,29 @@ void FrmMenu::bringToFront(QWidget* w)
     if (m_area->activeSubWindow() != window)
         m_area->setActiveSubWindow(window);
     window->raise();
+}
+
+// The active window of the module has a control with the focus: when none of its shown, enabled
+// controls has it, its first control that Tab reaches takes it, as on opening a window whose first
+// control is disabled.
+void FrmMenu::keepFocusInActiveWindow()
+{
+    auto* window = qobject_cast<ChildWindow*>(m_area->activeSubWindow());
+    if (!window || !window->isVisible() || !window->isEnabled() || QApplication::activeModalWidget()
+        || QApplication::activePopupWidget())
+        return;
+    // The focus elsewhere (another window, a box) stays there.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus != window && (!window->isAncestorOf(focus) || (focus->isVisible() && focus->isEnabled())))
+        return;
+    QWidget* inside = window->client();
+    for (QWidget* w = inside->nextInFocusChain(); w && w != inside; w = w->nextInFocusChain()) {
+        if (inside->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
+            && !w->focusProxy()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void FrmMenu::closeEvent(QCloseEvent* event)

@@ -54,6 +54,7 @@ protected:
 
 private:
     void bringToFront(QWidget* w);
+    void keepFocusInActiveWindow();
 
     ModuleContext m_context;
     QString m_commandLine;

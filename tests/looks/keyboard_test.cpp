@@ -143,6 +143,9 @@ protected:
         QList<QWidget*> expected;
         layoutOrder(window->client(), window, expected);
         ASSERT_FALSE(expected.isEmpty());
+        // The window's first control has the focus.
+        EXPECT_EVENTUALLY(QApplication::focusWidget() == expected.first())
+            << describe(QApplication::focusWidget()).toStdString();
         const auto before = texts(window->client());
         expected.first()->setFocus(Qt::OtherFocusReason);
         QStringList reached{describe(QApplication::focusWidget())};
