@@ -2,6 +2,7 @@
 
 #include "shell/context.h"
 #include "shell/failurereason.h"
+#include "win/accessible.h"
 #include "win/controls.h"
 #include "win/layout.h"
 #include "win/timers.h"
@@ -121,14 +122,12 @@ FrmAusInterna::FrmAusInterna(ModuleContext& context)
     QGroupBox* esquema =
         frame(win::arrayName(QStringLiteral("FraAusInt"), 3),
               QStringLiteral("Esquema de patología vazarilógica en útero y cuello"), detail, 4080, 120, 6855, 7095);
-    QList<QWidget*> findings;
     for (int i = 0; i < kFindings; ++i) {
         const bool speculum = i < 3;
         QGroupBox* box = speculum ? especular : tacto;
         const double top = speculum ? 360 + 360 * i : 600 + 360 * (i - 3);
         auto* label = new QLabel(QString::fromUtf8(kFindingDefs[i].label), box);
         twips::setGeometry(label, 240, top, 1185, 285);
-        findings << label;
         auto* text = new QLineEdit(box);
         text->setObjectName(win::arrayName(QStringLiteral("TxtAusInt"), i));
         twips::setGeometry(text, 1440, top, 2295, 285);
@@ -139,8 +138,6 @@ FrmAusInterna::FrmAusInterna(ModuleContext& context)
         addInput(input);
     }
 
-    win::fitBlock(findings);  // the findings' labels share one face
-
     m_diagram = new MarkDiagram(diagramConfig(), esquema, context, context.memory<FrmAusInterna>());
     m_otro = new QLineEdit(esquema);
     m_otro->setObjectName(QStringLiteral("TxtOtro"));
@@ -148,7 +145,15 @@ FrmAusInterna::FrmAusInterna(ModuleContext& context)
     twips::setGeometry(m_otro, kLabelLeft[2], paletteTop(4) - 15, 1335, 285);
     m_text2 = new QLineEdit(esquema);
     m_text2->setObjectName(QStringLiteral("Text2"));
-    m_text2->hide();
+    win::keepDataOnly(m_text2);
+    // Each symbol of the palette is named by its label; symbol 21 by the box that stands in its
+    // label's place, which takes that name.
+    m_otro->setAccessibleName(QStringLiteral("Otro"));
+    for (int i = 0; i < kSymbols; ++i) {
+        const char* label = kPaletteDefs[i].label;
+        if (auto* symbol = esquema->findChild<QWidget*>(win::arrayName(QStringLiteral("imgimagen"), i)))
+            symbol->setAccessibleName(label ? QString::fromUtf8(label) : m_otro->accessibleName());
+    }
 
     m_twait = new win::OneShotTimer(200, this);
     m_twait->setObjectName(QStringLiteral("Twait"));

@@ -7,6 +7,7 @@
 #include "win/twips.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
@@ -43,6 +44,13 @@ FrmExaMam::FrmExaMam(ModuleContext& context)
     m_frame->setObjectName(QStringLiteral("Frame1"));
     twips::setGeometry(m_frame, 0, 0, 6975, 5655);
     m_diagram = new MarkDiagram(diagramConfig(), m_frame, context, context.memory<FrmExaMam>());
+    // Each symbol of the palette is named by its label.
+    for (int i = 0; i < kSymbols; ++i) {
+        auto* symbol = m_frame->findChild<QWidget*>(win::arrayName(QStringLiteral("Imgmam"), i));
+        auto* label = m_frame->findChild<QLabel*>(win::arrayName(QStringLiteral("LblExa"), i));
+        if (symbol && label)
+            symbol->setAccessibleName(label->text());
+    }
 
     m_cmdacep = new QPushButton(QStringLiteral("Cerrar"), m_frame);
     m_cmdacep->setObjectName(QStringLiteral("cmdacep"));

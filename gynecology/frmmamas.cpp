@@ -187,10 +187,6 @@ FrmMamas::FrmMamas(ModuleContext& context)
     // The labels' texts get a smaller face where they do not fit.
     for (QLabel* label : detailFrame()->findChildren<QLabel*>())
         MarkDiagram::fitLabel(label);
-    // The skin boxes' and the discharge options' captions were laid out for a narrower face.
-    QFont small = m_layout[QStringLiteral("FraPielI")]->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-
     auto named = [](const char* array, int i) { return win::arrayName(QString::fromUtf8(array), i); };
     for (int i = 0; i < 8; ++i)
         m_txt[i] = m_layout.get<QLineEdit>(named("TxtMam", i));
@@ -202,10 +198,8 @@ FrmMamas::FrmMamas(ModuleContext& context)
     m_cmb[0]->setList({QStringLiteral("Médica"), QStringLiteral("Espontánea")});
     for (int i : {1, 2})
         m_cmb[i]->setList({QStringLiteral("Fijo a la pared"), QStringLiteral("Fijo a la piel")});
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 6; ++i)
         m_chk[i] = m_layout.get<win::CheckBox>(named("ChkMam", i));
-        m_chk[i]->setFont(small);
-    }
     m_chktI = m_layout.get<win::CheckBox>(QStringLiteral("ChktI"));
     m_chktD = m_layout.get<win::CheckBox>(QStringLiteral("ChktD"));
     connect(m_chktI, &win::CheckBox::Click, this, [this] { tumorClick(true); });
@@ -213,23 +207,24 @@ FrmMamas::FrmMamas(ModuleContext& context)
 
     // The three option groups, each with its window variable.
     Memory& memory = context.memory<FrmMamas>();
-    auto group = [&](const char* array, int count, std::optional<std::int16_t> Memory::*variable, bool smallFace) {
+    auto group = [&](const char* array, int count, std::optional<std::int16_t> Memory::*variable) {
         auto* g = new win::OptionGroup(this);
         for (int i = 0; i < count; ++i) {
             win::OptionButton* option = g->add(m_layout.get<win::OptionButton>(named(array, i)));
-            if (smallFace)
-                option->setFont(small);
             connect(option, &win::OptionButton::Click, this,
                     [&memory, variable, i] { memory.*variable = std::int16_t(i); });
         }
         return g;
     };
-    m_inLac = group("OptInLac", 2, &Memory::inlac, false);
-    m_dpi = group("Optdpi", 4, &Memory::dpi, true);
-    m_dpd = group("Optdpd", 4, &Memory::dpd, true);
+    m_inLac = group("OptInLac", 2, &Memory::inlac);
+    m_dpi = group("Optdpi", 4, &Memory::dpi);
+    m_dpd = group("Optdpd", 4, &Memory::dpd);
 
     m_text1 = m_layout.get<QLineEdit>(QStringLiteral("Text1"));
-    m_text1->hide();
+    win::keepDataOnly(m_text1);
+    // The two tumour combos stand beside the same caption: each is named with its breast.
+    m_layout[QStringLiteral("CmbMam_1")]->setAccessibleName(QStringLiteral("Tumor – Mama Izquierda"));
+    m_layout[QStringLiteral("CmbMam_2")]->setAccessibleName(QStringLiteral("Tumor – Mama Derecha"));
     m_command1 = m_layout.get<QPushButton>(QStringLiteral("Command1"));
     m_command5 = m_layout.get<QPushButton>(QStringLiteral("Command5"));
     connect(m_command1, &QPushButton::clicked, this, &FrmMamas::drawDiagram);

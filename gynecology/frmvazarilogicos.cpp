@@ -2,6 +2,7 @@
 
 #include "jet/jet.h"
 #include "shell/context.h"
+#include "win/accessible.h"
 #include "win/controls.h"
 
 #include <QDateEdit>
@@ -140,7 +141,7 @@ FrmVazarilogicos::FrmVazarilogicos(ModuleContext& context)
             g->add(button);
     };
     group("Frame5", {option("OptVacio"), option("OptA"), option("OptR"), option("OptE")});
-    option("OptVacio")->hide();
+    win::keepDataOnly(option("OptVacio"));
     option("OptVacio")->setValue(true);
     group("Frame4", {option("OptNo"), option("OptSi")});
     keepBelowBorder(m_layout.get<QGroupBox>(QStringLiteral("Frame4")), {option("OptNo"), option("OptSi")});
@@ -151,13 +152,6 @@ FrmVazarilogicos::FrmVazarilogicos(ModuleContext& context)
     Memory& memory = context.memory<FrmVazarilogicos>();
     for (std::int16_t i = 0; i < 2; ++i)
         connect(Optcau[i], &win::OptionButton::Click, this, [&memory, i] { memory.opcaut = i; });
-
-    // The captions that stand together share one face.
-    m_layout.fitBlock({"ChkG", "ChkA", "ChkP"});
-    m_layout.fitBlock({"Label5", "Label6"});
-    m_layout.fitBlock({"Label3", "Label4"});
-    m_layout.fitBlock({"Label7", "Label8"});
-    m_layout.fitBlock({"Label9", "Label10"});
 
     ChkG = m_layout.get<win::CheckBox>(QStringLiteral("ChkG"));
     ChkA = m_layout.get<win::CheckBox>(QStringLiteral("ChkA"));

@@ -21,8 +21,6 @@ namespace {
 
 // 4800 twips and the title bar, so that "Cancelar" shows whole.
 constexpr double kHeight = 4800 + 330;
-// The frame's caption takes room above its first row.
-constexpr double kCaptionRoom = 120;
 
 QLabel* label(QWidget* parent, const char* name, const char* text, double left, double top)
 {
@@ -58,14 +56,13 @@ FrmAgregMed::FrmAgregMed(ModuleContext& context)
     m_weeks->setReadOnly(true);
     m_count = button(client(), "Command3", "Calcular", {1920, 1200, 1095, 320});
 
-    auto* frame = win::make<QGroupBox>(client(), QStringLiteral("Frame1"), QStringLiteral("Datos"),
-                                       {240, 1680, 2775, 1815 + kCaptionRoom});
-    label(frame, "Label1", "Semana", 360, 240 + kCaptionRoom);
-    m_combo =
-        win::make<win::ComboBox>(frame, QStringLiteral("Combo1"), {}, {360, 480 + kCaptionRoom, 1935, 315}, false);
-    m_label2 = label(frame, "Label2", "Valor", 360, 1080 + kCaptionRoom);
+    auto* frame =
+        win::make<QGroupBox>(client(), QStringLiteral("Frame1"), QStringLiteral("Datos"), {240, 1680, 2775, 1815});
+    label(frame, "Label1", "Semana", 360, 240);
+    m_combo = win::make<win::ComboBox>(frame, QStringLiteral("Combo1"), {}, {360, 480, 1935, 315}, false);
+    m_label2 = label(frame, "Label2", "Valor", 360, 1080);
     twips::resize(m_label2, 2175, 255);
-    m_value = win::make<QLineEdit>(frame, QStringLiteral("Text1"), {}, {360, 1320 + kCaptionRoom, 1935, 285});
+    m_value = win::make<QLineEdit>(frame, QStringLiteral("Text1"), {}, {360, 1320, 1935, 285});
 
     m_accept = button(client(), "Command1", "Aceptar", {840, 3720, 1455, 375});
     m_cancel = button(client(), "Command2", "Cancelar", {840, 4200, 1455, 375});

@@ -28,8 +28,8 @@ QLabel* ecografia::labelLeftOf(QWidget* box, const QString& text, double roomTw,
         const QFontMetrics metrics(font);
         if (lines == 1)
             return metrics.horizontalAdvance(text) <= room;
-        const QRect r = used(font);
-        return r.width() <= room && r.height() <= lines * metrics.lineSpacing() + 1;
+        const QRect r = used(font);  // at most `lines` lines, however the face rounds its leading
+        return r.width() <= room && r.height() < (lines + 1) * metrics.lineSpacing();
     };
     const QFont font = win::fittingFont(label->font(), fits);
     if (font != label->font())

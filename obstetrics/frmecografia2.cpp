@@ -4,10 +4,12 @@
 #include "win/controls.h"
 #include "win/twips.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -78,6 +80,13 @@ protected:
         QTabBar::keyPressEvent(event);
     }
     void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+    // A click on a tab, of any row, gives the tab control the focus, as a click on one tab control.
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        QTabBar::mousePressEvent(event);
+        if (event->button() == Qt::LeftButton)
+            m_control->focusChosenRow();
+    }
 
 private:
     TabControl* m_control;
@@ -103,6 +112,24 @@ TabControl::TabControl(const QStringList& captions, int tabsPerRow, double rowHe
     }
     m_tab = -1;
     setTab(0);
+    // Ctrl+Tab reaches the control before the main window takes it to go to another window.
+    qApp->installEventFilter(this);
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab, with the focus in the control, go round its tabs.
+bool TabControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    auto* target = static_cast<QWidget*>(watched);
+    if (!tab || !(key->modifiers() & Qt::ControlModifier) || !(target == this || isAncestorOf(target)))
+        return false;
+    const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+    cycle(back ? -1 : 1);
+    focusChosenRow();
+    return true;
 }
 
 QTabBar* TabControl::row(int index) const
@@ -122,7 +149,8 @@ void TabControl::setTab(int index)
 {
     if (index < 0 || index >= count() || index == m_tab)
         return;
-    const bool hadFocus = m_tab >= 0 && m_bars[rowOf(m_tab)]->hasFocus();
+    const bool hadFocus =
+        m_tab >= 0 && std::any_of(m_bars.begin(), m_bars.end(), [](const Row* bar) { return bar->hasFocus(); });
     if (m_tab >= 0)
         m_pages[m_tab]->hide();
     m_tab = index;
@@ -132,8 +160,8 @@ void TabControl::setTab(int index)
         Row* bar = m_bars[r];
         const bool holds = r == rowOf(m_tab);
         bar->setCurrentIndex(holds ? indexInRow(m_tab) : bar->none());
-        // Only the row of the chosen tab takes the focus, as one tab control does.
-        bar->setFocusPolicy(holds ? Qt::TabFocus : Qt::NoFocus);
+        // Only the row of the chosen tab takes the focus, from Tab or a click, as one tab control does.
+        bar->setFocusPolicy(holds ? Qt::StrongFocus : Qt::NoFocus);
     }
     m_syncing = false;
     if (hadFocus)
@@ -144,6 +172,16 @@ void TabControl::setTab(int index)
 void TabControl::step(int by)
 {
     setTab(m_tab + by);
+}
+
+void TabControl::focusChosenRow()
+{
+    m_bars[rowOf(m_tab)]->setFocus(Qt::MouseFocusReason);
+}
+
+void TabControl::cycle(int by)
+{
+    setTab(((m_tab + by) % count() + count()) % count());
 }
 
 int TabControl::rowHeight() const

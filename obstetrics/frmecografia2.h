@@ -49,6 +49,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class Row;
@@ -57,6 +58,9 @@ private:
     void layOut();
     void showTabOf(int row, int indexInRow);
     void step(int by);
+    // The tab `by` places on, round from the last to the first.
+    void cycle(int by);
+    void focusChosenRow();
 
     QStringList m_captions;
     std::vector<QWidget*> m_pages;

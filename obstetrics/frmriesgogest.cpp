@@ -176,10 +176,6 @@ frmriesgogest::frmriesgogest(ModuleContext& context)
 void frmriesgogest::buildChecklist()
 {
     QWidget* area = client();
-    // Two lines of a caption fit in a row.
-    QFont checklistFont = area->font();
-    checklistFont.setPointSizeF(7.5);
-    checklistFont.setStretch(QFont::SemiCondensed);
     for (int g = 0; g < 3; ++g) {
         const Group& group = kGroups[g];
         win::setBold(win::make<QLabel>(area, win::arrayName(QStringLiteral("lblriesgest"), g),
@@ -193,7 +189,6 @@ void frmriesgogest::buildChecklist()
             auto* box =
                 win::make<win::WrappedCheckBox>(area, win::arrayName(QStringLiteral("chkriesgest"), factor.index),
                                                 QString::fromUtf8(factor.caption), {left, top, right - left, kRowStep});
-            box->setFont(checklistFont);
             m_chk[factor.index] = box;
             const int index = factor.index;
             connect(box, &win::CheckBox::Click, this, [this, index] { chkriesgest_Click(index); });

@@ -202,11 +202,10 @@ void FrmRutinaEmb::buildSheet()
         setBackground(l, QPalette::WindowText, kHeaderText);
     }
 
-    QList<QWidget*> examLabels;
     for (int i = 0; i < kRows; ++i) {
         const RowDef& r = kRowDefs[i];
         const double top = rowTop(i);
-        examLabels << label(3 + i, QString::fromUtf8(r.exam), 600, top, 3000);
+        label(3 + i, QString::fromUtf8(r.exam), 600, top, 3000);
         const QString week = QString::fromUtf8(r.week);
         label(r.weekLabel, week, week.contains(u' ') ? 3120 : 3360, top, 3840);
 
@@ -223,7 +222,6 @@ void FrmRutinaEmb::buildSheet()
         connect(result, &ResultCell::Click, this, [this, i] { txtRes_Click(i); });
         m_txtRes[i] = result;
     }
-    win::fitBlock(examLabels);  // the examinations' column in one face, each on one line
     m_text1[0]->setToolTip(QStringLiteral("De doble click para ver resumen"));
 }
 

@@ -7,7 +7,7 @@ packages=(
   libsqlite3-dev libsqlitecpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
-  graphviz fonts-dejavu-core
+  graphviz fonts-dejavu-core fonts-dejavu-extra
   locales
 )
 missing=()

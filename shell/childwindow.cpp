@@ -4,6 +4,8 @@
 #include "failurereason.h"
 #include "frmmenu.h"
 #include "frmmenuopt.h"
+#include "win/desktop.h"
+#include "win/layout.h"
 #include "win/msgbox.h"
 #include "win/twips.h"
 
@@ -16,6 +18,12 @@
 #include <QStyleOptionTitleBar>
 
 #include <algorithm>
+
+namespace {
+
+constexpr char kTabsOrdered[] = "vazariTabsOrdered";
+
+}  // namespace
 
 ChildWindow::ChildWindow(ModuleContext& context, const QString& name, const QString& caption, double widthTw,
                          double heightTw)
@@ -30,10 +38,8 @@ ChildWindow::ChildWindow(ModuleContext& context, const QString& name, const QStr
     setObjectName(name);
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
-    // The twips layouts were drawn for an 8-point face.
-    QFont font = m_client->font();
-    font.setPointSize(8);
-    m_client->setFont(font);
+    // The module's one face, as wide as the 8-point face the twips layouts were drawn for.
+    m_client->setFont(win::moduleFont());
     setWidget(m_client);
     applyStyle();
     if (FrmMenu* menu = m_context.menu())
@@ -172,6 +178,11 @@ void ChildWindow::fitClient()
 void ChildWindow::showEvent(QShowEvent* event)
 {
     fitClient();
+    // Tab goes through the inputs as the layout stands, once every control is made.
+    if (!property(kTabsOrdered).toBool()) {
+        setProperty(kTabsOrdered, true);
+        win::orderTabsByLayout(m_client);
+    }
     QMdiSubWindow::showEvent(event);
 }
 

@@ -5,17 +5,20 @@
 #include "failurereason.h"
 #include "startup.h"
 #include "updater.h"
+#include "win/desktop.h"
 #include "win/msgbox.h"
 #include "win/settings.h"
 #include "win/system.h"
 #include "win/twips.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMdiArea>
 #include <QScreen>
+#include <QTimer>
 
 FrmMenu::FrmMenu(QString commandLine, Frmmenuopt::Nodes nodes, QWidget* parent)
     : QMainWindow(parent), m_commandLine(std::move(commandLine)), m_area(new QMdiArea)
@@ -25,10 +28,14 @@ FrmMenu::FrmMenu(QString commandLine, Frmmenuopt::Nodes nodes, QWidget* parent)
     setWindowTitle(QStringLiteral("Vazora-Durivurezo"));
     // The module's own icon, the symbol of the background picture, on every window and box it shows.
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/vazari.png")));
+    win::useDesktop();
     m_area->setObjectName(QStringLiteral("MDIClient"));
     m_area->setBackground(palette().button());
     // A window that closes gives the front back to the one used before it (its opener).
     m_area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    // A window that reaches past the inside can be scrolled into view.
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_area);
 
     m_dataPrin.setConnect(QStringLiteral("Access 2000;"));
@@ -48,8 +55,17 @@ FrmMenu::FrmMenu(QString commandLine, Frmmenuopt::Nodes nodes, QWidget* parent)
         [this](QMdiSubWindow* window) {
             if (window == m_fondo)
                 m_fondo->lower();
+            keepFocusInActiveWindow();
         },
         Qt::QueuedConnection);
+    // A control with the focus that is hidden (a view left, a button hidden), or a window that
+    // takes the focus itself, gives it to the window's first control, once the change is over.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now || !now->isVisible() || qobject_cast<QMdiSubWindow*>(now))
+            QTimer::singleShot(0, this, &FrmMenu::keepFocusInActiveWindow);
+    });
+    // A press anywhere on a window, its frame or its inside, makes it the active one in front.
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 FrmMenu::~FrmMenu()
@@ -81,6 +97,7 @@ bool FrmMenu::start()
     m_tree->show();
     twips::move(m_fondo, twips::width(m_tree) + 50, 300);
     m_fondo->show();
+    m_tree->bringForward();
     if (!loading())
         return false;
     m_timerload.switchOn();
@@ -139,6 +156,54 @@ void FrmMenu::fillHeader()
 void FrmMenu::updaterTick(const QDateTime& now)
 {
     updater::tick(m_context.ultimaact, win::moduleFolder(), now);
+}
+
+bool FrmMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType())
+        bringToFront(static_cast<QWidget*>(watched));
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The window of the module that holds w comes forward and takes the focus, unless it takes no
+// input (the disabled tree, the background).
+void FrmMenu::bringToFront(QWidget* w)
+{
+    QMdiSubWindow* window = nullptr;
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p); sub && sub->mdiArea() == m_area) {
+            window = sub;
+            break;
+        }
+    }
+    if (!window || !window->isEnabled() || (window->windowFlags() & Qt::WindowDoesNotAcceptFocus))
+        return;
+    if (m_area->activeSubWindow() != window)
+        m_area->setActiveSubWindow(window);
+    window->raise();
+}
+
+// The active window of the module has a control with the focus: when none of its shown, enabled
+// controls has it, its first control that Tab reaches takes it, as on opening a window whose first
+// control is disabled.
+void FrmMenu::keepFocusInActiveWindow()
+{
+    auto* window = qobject_cast<ChildWindow*>(m_area->activeSubWindow());
+    if (!window || !window->isVisible() || !window->isEnabled() || QApplication::activeModalWidget()
+        || QApplication::activePopupWidget())
+        return;
+    // The focus elsewhere (another window, a box) stays there.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus != window && (!window->isAncestorOf(focus) || (focus->isVisible() && focus->isEnabled())))
+        return;
+    QWidget* inside = window->client();
+    for (QWidget* w = inside->nextInFocusChain(); w && w != inside; w = w->nextInFocusChain()) {
+        if (inside->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
+            && !w->focusProxy()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void FrmMenu::closeEvent(QCloseEvent* event)

@@ -50,8 +50,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void bringToFront(QWidget* w);
+    void keepFocusInActiveWindow();
+
     ModuleContext m_context;
     QString m_commandLine;
     QMdiArea* m_area;

@@ -4,9 +4,12 @@
 #include "context.h"
 #include "win/twips.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -45,6 +48,34 @@ constexpr NodeDef kNodes[] = {
 
 constexpr int kKeyRole = Qt::UserRole;
 
+// Enter and Space on the tree's current node, as a click on it.
+class NodeKeys : public QObject {
+public:
+    NodeKeys(QTreeWidget* tree, std::function<void(QTreeWidgetItem*)> open)
+        : QObject(tree), m_tree(tree), m_open(std::move(open))
+    {
+        tree->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool opens = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+        if (!opens || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || key->isAutoRepeat())
+            return false;
+        if (QTreeWidgetItem* item = m_tree->currentItem())
+            m_open(item);
+        return true;
+    }
+
+private:
+    QTreeWidget* m_tree;
+    std::function<void(QTreeWidgetItem*)> m_open;
+};
+
 }  // namespace
 
 Frmmenuopt::Frmmenuopt(ModuleContext& context, Nodes nodes, QWidget* parent)
@@ -76,8 +107,10 @@ Frmmenuopt::Frmmenuopt(ModuleContext& context, Nodes nodes, QWidget* parent)
     for (QTreeWidgetItem* p = last->parent(); p; p = p->parent())
         p->setExpanded(true);
 
-    connect(m_tree, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item) { nodeClick(item->data(0, kKeyRole).toString()); });
+    const auto open = [this](QTreeWidgetItem* item) { nodeClick(item->data(0, kKeyRole).toString()); };
+    connect(m_tree, &QTreeWidget::itemClicked, this, open);
+    new NodeKeys(m_tree, open);
+    setFocusProxy(m_tree);
 }
 
 QTreeWidgetItem* Frmmenuopt::node(const QString& key) const
@@ -130,6 +163,8 @@ void Frmmenuopt::bringForward()
     raise();
     if (QMdiArea* area = mdiArea())
         area->setActiveSubWindow(this);
+    if (isEnabled())
+        m_tree->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 Fondo::Fondo(QWidget* parent) : QMdiSubWindow(parent), m_image(new QLabel)

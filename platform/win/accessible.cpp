@@ -244,6 +244,9 @@ bool insideItemView(const QWidget* w, const QWidget* root)
 
 void nameInputs(QWidget* root)
 {
+    for (QGroupBox* frame : root->findChildren<QGroupBox*>())
+        if (frame->accessibleName().isEmpty() && !spokenCaption(frame->title()).isEmpty())
+            frame->setAccessibleName(spokenCaption(frame->title()));
     std::vector<QWidget*> parents;
     QHash<QWidget*, std::vector<QWidget*>> inputs;
     for (QWidget* w : root->findChildren<QWidget*>()) {
@@ -256,6 +259,12 @@ void nameInputs(QWidget* root)
     }
     for (QWidget* parent : parents)
         Container(parent, inputs.value(parent)).name();
+}
+
+void keepDataOnly(QWidget* control)
+{
+    control->hide();
+    control->setWindowFlag(Qt::Window);
 }
 
 namespace {

@@ -23,8 +23,15 @@ bool isNamedInput(const QWidget* control);
 // - a column label or row label alone, serving several inputs, names each of them;
 // - an input with no label in a frame that holds it alone is named by the frame's caption.
 // Other inputs keep no name; their window names them. Names are spoken captions
-// (spokenCaption). May run again: the inputs named already are left as they are.
+// (spokenCaption). A frame with a caption is named by it (not by the frame around it), so the
+// option buttons and inputs it holds are heard as its group. May run again: the inputs and frames
+// named already are left as they are.
 void nameInputs(QWidget* root);
+
+// A control that only carries data and is never shown (a hidden number, the choice that stands
+// for none) is kept out of what assistive technology walks: it becomes a window of its own that
+// is never shown, still owned by its container and found under it by name.
+void keepDataOnly(QWidget* control);
 
 // The accessible interfaces of the platform's controls (an OptionButton is an option button
 // whether or not its group holds a choice); installed once, by the first control that needs it.

@@ -5,6 +5,7 @@
 #include "dates.h"
 #include "twips.h"
 
+#include <QAbstractItemView>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -194,6 +195,19 @@ void ComboBox::setText(const QString& text)
     setCurrentIndex(index);
     if (index >= 0)
         emit Click();
+}
+
+void ComboBox::showPopup()
+{
+    QAbstractItemView* list = view();
+    list->setTextElideMode(Qt::ElideNone);
+    int widest = 0;
+    for (int i = 0; i < count(); ++i)
+        widest = std::max(widest, list->sizeHintForIndex(model()->index(i, modelColumn())).width());
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    const int frame = 2 * list->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, list);
+    list->setMinimumWidth(std::max(width(), widest + scrollBar + frame + 4));
+    QComboBox::showPopup();
 }
 
 QDateEdit* datePicker(QWidget* parent, const QString& name)

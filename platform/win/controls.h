@@ -116,6 +116,10 @@ public:
     // (raising Click when found); a text that is no item clears the selection.
     void setText(const QString& text);
 
+    // The list drops down as wide as its widest item needs, wider than the box when it must, so
+    // that every item shows whole.
+    void showPopup() override;
+
 signals:
     void Click();
 };

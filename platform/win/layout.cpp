@@ -4,6 +4,8 @@
 #include "controls.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -14,6 +16,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
 
 #include <algorithm>
 
@@ -213,6 +216,62 @@ void setTabOrder(std::initializer_list<QWidget*> controls)
             QWidget::setTabOrder(previous, control);
         previous = control;
     }
+}
+
+namespace {
+
+// A control Tab can reach: one that takes the focus by Tab, or a tab row, which does while it
+// holds the chosen tab. The parts of a combo or spin box are the control itself.
+bool takesTab(const QWidget* w)
+{
+    if (w->isWindow() || qobject_cast<const QComboBox*>(w->parentWidget())
+        || qobject_cast<const QAbstractSpinBox*>(w->parentWidget()))
+        return false;
+    return (w->focusPolicy() & Qt::TabFocus) || qobject_cast<const QTabBar*>(w);
+}
+
+bool holdsTabStops(const QWidget* w)
+{
+    const QList<QWidget*> inside = w->findChildren<QWidget*>();
+    return std::any_of(inside.begin(), inside.end(), takesTab);
+}
+
+void collectInLayoutOrder(QWidget* container, QList<QWidget*>& order)
+{
+    QList<QWidget*> children;
+    for (QObject* o : container->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && !w->isWindow() && (takesTab(w) || holdsTabStops(w)))
+            children << w;
+    }
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    for (qsizetype first = 0; first < children.size();) {
+        const QWidget* head = children[first];
+        qsizetype end = first + 1;
+        while (end < children.size() && children[end]->y() <= head->y() + head->height() / 2)
+            ++end;
+        std::stable_sort(children.begin() + first, children.begin() + end,
+                         [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+        for (qsizetype i = first; i < end; ++i) {
+            if (takesTab(children[i]))
+                order << children[i];
+            else
+                collectInLayoutOrder(children[i], order);
+        }
+        first = end;
+    }
+}
+
+}  // namespace
+
+QList<QWidget*> orderTabsByLayout(QWidget* root)
+{
+    QList<QWidget*> order;
+    collectInLayoutOrder(root, order);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    return order;
 }
 
 Layout::Layout(QWidget* root, const ControlDef* defs, std::size_t count) : m_root(root)

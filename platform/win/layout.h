@@ -1,5 +1,6 @@
-// Controls made from the twips of a layout, and the one font rule of the layouts: a text that does
-// not fit its room gets a smaller face, half a point at a time, down to 6.5 points.
+// Controls made from the twips of a layout, and the font rule of the layouts, a last resort: every
+// caption fits its room at the module's one face (desktop.h), and a text that did not would get a
+// smaller face, half a point at a time, down to 6.5 points.
 #pragma once
 
 #include "twips.h"
@@ -82,6 +83,12 @@ QStringList texts(std::initializer_list<const char*> utf8);
 
 // The tab order of the controls, first to last.
 void setTabOrder(std::initializer_list<QWidget*> controls);
+
+// The Tab order of every control under root as the layout stands: row by row from the top, left
+// to right within a row (a row: the controls that start no lower than the middle of its first),
+// a frame or panel taking its place in its row as one control, its own controls in their order.
+// Returns the controls in that order.
+QList<QWidget*> orderTabsByLayout(QWidget* root);
 
 // One control of a layout table: its kind (the class made and how it is placed), its name and
 // caption, and its place in twips within its container.

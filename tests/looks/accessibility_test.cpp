@@ -14,6 +14,7 @@
 #include "win/twips.h"
 
 #include "demo_host.h"
+#include "userinput.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
@@ -199,6 +203,121 @@ TEST(Accessibility, EveryInputIsNamedByItsLabelAndOptionsAreRadioButtons)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// Everything the accessibility tree of a window holds, by objectName: its name as heard.
+QMap<QString, QString> heardNames(QWidget* window)
+{
+    QMap<QString, QString> names;
+    const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+        if (!node || !node->isValid())
+            return;
+        if (auto* w = qobject_cast<QWidget*>(node->object()); w && !w->objectName().isEmpty())
+            names.insert(w->objectName(), heardName(node, w));
+        for (int i = 0; i < node->childCount(); ++i)
+            walk(node->child(i));
+    };
+    walk(QAccessible::queryAccessibleInterface(window));
+    return names;
+}
+
+// The names that no label beside a control gives: an option group by its frame's caption, the
+// palette symbols by their labels (symbol 21 by the box that stands in its label's place), each
+// tumour combo with its breast; the hidden boxes that only carry data are not there at all.
+TEST(Accessibility, GroupsSymbolsAndTumourCombosAreNamedHiddenDataIsNotExposed)
+{
+    DemoHost host;
+    win::ScriptedMessageBoxes boxes;
+    registerModuleWindows();
+    FrmMenu menu(host::commandLineFor(1));
+    ASSERT_TRUE(menu.start());
+    auto openDetail = [&](const char* node, const char* window) -> ChildWindow* {
+        menu.tree()->setEnabled(true);
+        menu.tree()->nodeClick(QString::fromUtf8(node));
+        ChildWindow* w = menu.context().windows().find(QString::fromUtf8(window));
+        if (!w)
+            return nullptr;
+        auto* agregar = w->findChild<QPushButton*>(QStringLiteral("CmdNue"));
+        if (!agregar)
+            agregar = w->findChild<QPushButton*>(QStringLiteral("cmdnue"));
+        if (agregar) {
+            if (QTest::qWaitFor([agregar] { return agregar->isVisible() && agregar->isEnabled(); }, 1000))
+                userinput::click(agregar);
+        }
+        return w;
+    };
+    const auto closeAll = [&] {
+        for (QMdiSubWindow* sub : menu.mdiArea()->subWindowList())
+            if (auto* child = qobject_cast<ChildWindow*>(sub))
+                child->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    ChildWindow* history = openDetail("Vazari", "FrmVazarilogicos");
+    ASSERT_NE(history, nullptr);
+    QMap<QString, QString> heard = heardNames(history);
+    EXPECT_EQ(heard.value("Frame5").toStdString(), "Flujo");
+    EXPECT_EQ(heard.value("Frame4").toStdString(), "Sexualmente activa");
+    for (const char* option : {"OptA", "OptR", "OptE"})
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(history->findChild<QWidget*>(option))
+                      ->parent()
+                      ->text(QAccessible::Name)
+                      .toStdString(),
+                  "Flujo")
+            << option;
+    EXPECT_FALSE(heard.contains("OptVacio"));
+    closeAll();
+
+    ChildWindow* internal = openDetail("Interna", "FrmAusInterna");
+    ASSERT_NE(internal, nullptr);
+    heard = heardNames(internal);
+    EXPECT_EQ(heard.value("TxtOtro").toStdString(), "Otro");
+    const char* const symbols[] = {"Angioma",
+                                   "Colpitis",
+                                   "Ectopía",
+                                   "Ectropión",
+                                   "Epitelio blanco",
+                                   "Erosión",
+                                   "Granuloma",
+                                   "Hiper vascularización",
+                                   "Imagen en anillo",
+                                   "Petequia",
+                                   "Pólipo",
+                                   "Imagen en gota",
+                                   "Leucoplaquia",
+                                   "Mosaico",
+                                   "Mucosa artrófica",
+                                   "Puntilleo",
+                                   "SECG",
+                                   "Carcinoma",
+                                   "Toma de biopsia",
+                                   "Ulceración",
+                                   "Vasos anómalos",
+                                   "Otro",
+                                   "Quistes Naboth",
+                                   "Zona iodonegativa",
+                                   "Condiloma"};
+    for (int i = 0; i < 25; ++i)
+        EXPECT_EQ(heard.value(QStringLiteral("imgimagen_%1").arg(i)).toStdString(), symbols[i]) << i;
+    EXPECT_FALSE(heard.contains("Text2"));
+    closeAll();
+
+    ChildWindow* breasts = openDetail("Examen", "FrmMamas");
+    ASSERT_NE(breasts, nullptr);
+    heard = heardNames(breasts);
+    EXPECT_EQ(heard.value("CmbMam_1").toStdString(), "Tumor – Mama Izquierda");
+    EXPECT_EQ(heard.value("CmbMam_2").toStdString(), "Tumor – Mama Derecha");
+    EXPECT_FALSE(heard.contains("Text1"));
+    auto* esquema = breasts->findChild<QPushButton*>(QStringLiteral("Command1"));
+    ASSERT_NE(esquema, nullptr);
+    userinput::click(esquema);
+    ChildWindow* diagram = menu.context().windows().find(QStringLiteral("FrmExaMam"));
+    ASSERT_NE(diagram, nullptr);
+    heard = heardNames(diagram);
+    EXPECT_EQ(heard.value("Imgmam_0").toStdString(), "Retracción");
+    EXPECT_EQ(heard.value("Imgmam_1").toStdString(), "Nódulo");
+    EXPECT_EQ(heard.value("Imgmam_2").toStdString(), "Úlcera");
+    closeAll();
 }
 
 // The rule on a small form: a label left of its box, a label above it, a check box's caption, a

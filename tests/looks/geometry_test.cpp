@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
 #include <QRect>
 #include <QWidget>
 
@@ -24,6 +25,25 @@ TEST(WindowGeometry, EveryShownControlLiesInsideItsContainer)
                 << window->objectName().toStdString() << ", " << state.toStdString() << ": "
                 << control->objectName().toStdString() << " " << describe(control->geometry()).toStdString()
                 << " outside " << parent->objectName().toStdString() << " " << describe(parent->rect()).toStdString();
+        });
+    });
+}
+
+// Every shown control in a frame lies wholly in the frame's inside: below its caption and within
+// its line, as the layouts place them.
+TEST(WindowGeometry, EveryControlInAFrameLiesBelowItsCaptionWithinItsLine)
+{
+    looks::walkWindows([](ChildWindow* window, const QString& state) {
+        looks::forEachShownControl(window->client(), [&](QWidget* control) {
+            const auto* frame = qobject_cast<const QGroupBox*>(control->parentWidget());
+            if (!frame)
+                return;
+            const QRect inside = frame->contentsRect();
+            EXPECT_TRUE(inside.contains(control->geometry()))
+                << window->objectName().toStdString() << ", " << state.toStdString() << ": "
+                << control->objectName().toStdString() << " " << describe(control->geometry()).toStdString()
+                << " outside the inside of " << frame->objectName().toStdString() << " \""
+                << frame->title().toStdString() << "\" " << describe(inside).toStdString();
         });
     });
 }

@@ -232,7 +232,7 @@ TEST_F(Ecografia2, TheTabsAreTwoRowsOfTabBars)
         EXPECT_LE(bar->fontMetrics().horizontalAdvance(captions[i]), tabs->tabRect(i).width() - 6) << i;
     }
     for (int r = 0; r < tabs->rows(); ++r)
-        EXPECT_EQ(tabs->row(r)->focusPolicy(), r == 1 ? Qt::TabFocus : Qt::NoFocus) << r;
+        EXPECT_EQ(tabs->row(r)->focusPolicy(), r == 1 ? Qt::StrongFocus : Qt::NoFocus) << r;
 
     // Arrow keys on the focused row: Left from "Corazón " goes on to the row above.
     tabs->row(1)->setFocus(Qt::TabFocusReason);

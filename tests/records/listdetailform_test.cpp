@@ -367,7 +367,8 @@ TEST_F(Form, APendingPickTakesTheKeysThatFollowIt)
     EXPECT_FALSE(w->pickPending());
     EXPECT_EQ(w->texts[0]->text(), "p2");
 
-    // Once shown, the window takes input again.
+    // Once shown, the window takes input again (the shown text starts at its beginning).
+    QTest::keyClick(w->texts[0], Qt::Key_End);
     QTest::keyClicks(w->texts[0], "x");
     EXPECT_EQ(w->texts[0]->text(), "p2x");
     click(w->leaveDetailButton());
