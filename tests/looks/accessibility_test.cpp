@@ -228,8 +228,7 @@ TEST(Accessibility, GroupsSymbolsAndTumourCombosAreNamedHiddenDataIsNotExposed)
 {
     DemoHost host;
     win::ScriptedMessageBoxes boxes;
-    registerModuleWindows();
-    FrmMenu menu(host::commandLineFor(1));
+    FrmMenu menu(host::commandLineFor(1), moduleNodes());
     ASSERT_TRUE(menu.start());
     auto openDetail = [&](const char* node, const char* window) -> ChildWindow* {
         menu.tree()->setEnabled(true);

@@ -2,7 +2,7 @@
 // tree, Enter and Space on a node open its window, Tab from a window's first input reaches every
 // input and button in the order of the layout and changes no text, and Enter presses each push
 // button. Keys go to the top-level window, as the window system delivers them.
-#include "module/registry.h"
+#include "module/nodes.h"
 #include "obstetrics/frmecografia2.h"
 #include "records/listdetailform.h"
 #include "shell/frmmenuopt.h"
@@ -107,7 +107,6 @@ class Keyboard : public WindowTestWithParam<NodeWindow> {
 protected:
     void SetUp() override
     {
-        registerModuleWindows();
         WindowTestWithParam<NodeWindow>::SetUp();
     }
 
@@ -226,7 +225,7 @@ std::string nodeName(const ::testing::TestParamInfo<NodeWindow>& info)
     return name + "_" + std::to_string(info.index);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWindowOfTheTree, Keyboard, ::testing::ValuesIn(Frmmenuopt::nodeWindows()), nodeName);
+INSTANTIATE_TEST_SUITE_P(EveryWindowOfTheTree, Keyboard, ::testing::ValuesIn(moduleNodes()), nodeName);
 
 // The 2nd ultrasound's tab rows after a click on a tab: the arrows go to the neighbouring tab,
 // across rows too, and Ctrl+Tab and Ctrl+Shift+Tab round all the tabs.
@@ -234,7 +233,6 @@ class TabRows : public WindowTest {
 protected:
     void SetUp() override
     {
-        registerModuleWindows();
         WindowTest::SetUp();
     }
 };

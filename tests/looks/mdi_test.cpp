@@ -1,7 +1,7 @@
 // The main window as a multiple-document desktop: a click on a covered window, on its frame or
 // on its inside, brings it to the front and makes it the active one; a window that reaches past
 // the main window's inside can be scrolled into view, every part of it.
-#include "module/registry.h"
+#include "module/nodes.h"
 #include "obstetrics/frmrutinaemb.h"
 #include "shell/frmmenuopt.h"
 
@@ -33,7 +33,6 @@ class Desktop : public WindowTest {
 protected:
     void SetUp() override
     {
-        registerModuleWindows();
         WindowTest::SetUp();
     }
 };
@@ -79,7 +78,7 @@ TEST_F(Desktop, AClickOnACoveredWindowsFrameOrInsideRaisesIt)
 TEST_F(Desktop, EveryPartOfAWindowCanBeScrolledIntoView)
 {
     QMdiArea* area = menu->mdiArea();
-    for (const Frmmenuopt::NodeWindow& entry : Frmmenuopt::nodeWindows()) {
+    for (const Frmmenuopt::NodeWindow& entry : moduleNodes()) {
         SCOPED_TRACE(entry.window);
         menu->tree()->setEnabled(true);
         menu->tree()->nodeClick(QString::fromUtf8(entry.key));

@@ -1,7 +1,7 @@
 // A stored text longer than its box is shown from its first character, in every window the tree
 // opens: its stored row as it opens, and a list/detail window's first entry after a pick (long
 // findings stored for three of them).
-#include "module/registry.h"
+#include "module/nodes.h"
 #include "records/listdetailform.h"
 #include "shell/frmmenuopt.h"
 
@@ -57,7 +57,6 @@ class StoredTexts : public WindowTest {
 protected:
     void SetUp() override
     {
-        registerModuleWindows();
         WindowTest::SetUp();
         for (const LongFinding& f : kFindings)
             addRow(QString::fromUtf8(f.table),
@@ -71,7 +70,7 @@ protected:
 TEST_F(StoredTexts, AreShownFromTheirFirstCharacter)
 {
     QStringList faults;
-    for (const Frmmenuopt::NodeWindow& entry : Frmmenuopt::nodeWindows()) {
+    for (const Frmmenuopt::NodeWindow& entry : moduleNodes()) {
         const QString name = QString::fromUtf8(entry.window);
         SCOPED_TRACE(name.toStdString());
         menu->tree()->setEnabled(true);
