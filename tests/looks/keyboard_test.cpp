@@ -105,10 +105,7 @@ std::map<const QWidget*, QString> texts(const QWidget* root)
 
 class Keyboard : public WindowTestWithParam<NodeWindow> {
 protected:
-    void SetUp() override
-    {
-        WindowTestWithParam<NodeWindow>::SetUp();
-    }
+    void SetUp() override { WindowTestWithParam<NodeWindow>::SetUp(); }
 
     ChildWindow* openByTree()
     {
@@ -231,10 +228,7 @@ INSTANTIATE_TEST_SUITE_P(EveryWindowOfTheTree, Keyboard, ::testing::ValuesIn(mod
 // across rows too, and Ctrl+Tab and Ctrl+Shift+Tab round all the tabs.
 class TabRows : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-    }
+    void SetUp() override { WindowTest::SetUp(); }
 };
 
 TEST_F(TabRows, TakeTheArrowsAndCtrlTabAfterAClick)

@@ -31,10 +31,7 @@ QMdiSubWindow* frontmost(QMdiArea* area)
 
 class Desktop : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-    }
+    void SetUp() override { WindowTest::SetUp(); }
 };
 
 struct Place {
