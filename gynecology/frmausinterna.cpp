@@ -227,7 +227,7 @@ void FrmAusInterna::showCurrentRow()
     m_otro->setText(QString());
     attempt([&] { m_otro->setText(columnText(rs.value(QStringLiteral("Otro")))); });
 
-    m_numascult.reset();
+    m_examNumber.reset();
     m_marksRead = false;
     attempt([&] {
         const QVariant n = rs.value(QStringLiteral("NumAscult"));
@@ -235,12 +235,12 @@ void FrmAusInterna::showCurrentRow()
         const qlonglong v = n.toLongLong(&ok);
         if (n.isValid() && !n.isNull() && ok && v >= std::numeric_limits<qint32>::min()
             && v <= std::numeric_limits<qint32>::max())
-            m_numascult = qint32(v);
+            m_examNumber = qint32(v);
     });
     keepShownRow();
-    if (m_numascult) {
+    if (m_examNumber) {
         data3().setRecordSource(QStringLiteral("Select * from IconoAscultacion WHERE NumAscult = ")
-                                + QString::number(*m_numascult));
+                                + QString::number(*m_examNumber));
         attempt([&] {
             data3().refresh();
             m_marksRead = true;
@@ -283,8 +283,8 @@ void FrmAusInterna::saveDependentRows(jet::Recordset& exam)
         const std::vector<MarkDiagram::Mark> marks = m_diagram->visibleMarks();
         if (!marks.empty())
             MarkDiagram::addMarkRows(data3().recordset(), context().numpaciente, key, m_text2->text(), marks);
-    } else if (m_numascult && m_marksRead) {
-        m_diagram->saveStoredMarks(data3().recordset(), key, *m_numascult);
+    } else if (m_examNumber && m_marksRead) {
+        m_diagram->saveStoredMarks(data3().recordset(), key, *m_examNumber);
     }
 }
 

@@ -31,7 +31,7 @@ public:
     jet::DataControl& data3() { return dependentData(); }
     win::OneShotTimer* twait() const { return m_twait; }
     // The number of the examination shown; none when it could not be read.
-    std::optional<qint32> numascult() const { return m_numascult; }
+    std::optional<qint32> examNumber() const { return m_examNumber; }
     // Whether Data3 holds the marks of the examination shown.
     bool marksRead() const { return m_marksRead; }
 
@@ -50,6 +50,6 @@ private:
     QLineEdit* m_otro = nullptr;
     QLineEdit* m_text2 = nullptr;
     win::OneShotTimer* m_twait = nullptr;
-    std::optional<qint32> m_numascult;
+    std::optional<qint32> m_examNumber;
     bool m_marksRead = false;
 };

@@ -506,7 +506,7 @@ void FrmMamas::viewDiagram()
             n = qint32(k);
         }))
         return;
-    m_numexa = n;
+    m_examNumber = n;
     data2().setRecordSource(QStringLiteral("Select * FROM Mamas WHERE NumExa =") + QString::number(*n));
     if (!tryDatabase(QStringLiteral("No se pudo leer el esquema"), [this] { data2().refresh(); }))
         return;
@@ -528,12 +528,12 @@ void FrmMamas::viewDiagram()
 
 bool FrmMamas::saveStoredDiagram(const MarkDiagram& diagram)
 {
-    if (!m_numexa)
+    if (!m_examNumber)
         return false;
     return tryDatabase(QStringLiteral("No se pudo guardar el esquema"), [&] {
         jet::Recordset& marks = data2().recordset();
         jet::Transaction transaction(*data2().database());
-        diagram.saveStoredMarks(marks, QStringLiteral("NumExa"), *m_numexa);
+        diagram.saveStoredMarks(marks, QStringLiteral("NumExa"), *m_examNumber);
         transaction.commit();
     });
 }

@@ -52,7 +52,7 @@ public:
     QPushButton* command5() const { return m_command5; }
     QLineEdit* Text1() const { return m_text1; }
     jet::DataControl& data2() { return dependentData(); }
-    std::optional<qint32> numexa() const { return m_numexa; }
+    std::optional<qint32> examNumber() const { return m_examNumber; }
 
 protected:
     void showCurrentRow() override;
@@ -89,5 +89,5 @@ private:
     QLineEdit* m_text1 = nullptr;
     win::OneShotTimer* m_tload = nullptr;
     win::OneShotTimer* m_tmam = nullptr;
-    std::optional<qint32> m_numexa;
+    std::optional<qint32> m_examNumber;
 };

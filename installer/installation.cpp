@@ -28,7 +28,7 @@ QString StripTerminator(const QString& text)
     return p < 0 ? text : text.left(p);
 }
 
-QString rutaespecial(int csidl)
+QString specialFolderPath(int csidl)
 {
     win::ItemIdList list;
     if (win::SHGetSpecialFolderLocation(csidl, list) != 0)
@@ -73,7 +73,7 @@ Outcome Installation::install()
     m_ui.setCaption(text::kInstalling);
     progress(1);
     m_ui.setProgressVisible(true);
-    archivosprograma = rutaespecial(win::CSIDL_PROGRAM_FILES);
+    archivosprograma = specialFolderPath(win::CSIDL_PROGRAM_FILES);
     findSystemDirectory();
     progress(5);
     pause();

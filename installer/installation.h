@@ -59,8 +59,8 @@ enum class Outcome {
 // Cuts the text at its first NUL.
 QString StripTerminator(const QString& text);
 
-// The path of a special folder of the shell with a trailing separator, or an empty text.
-QString rutaespecial(int csidl);
+// The path of a special folder of the shell with a trailing separator, or an empty text (rutaespecial).
+QString specialFolderPath(int csidl);
 
 class Installation {
 public:

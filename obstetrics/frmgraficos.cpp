@@ -210,7 +210,7 @@ FrmGraficos::FrmGraficos(ModuleContext& context)
     m_menu->setObjectName(QStringLiteral("menu"));
     m_copiar = m_menu->addAction(QStringLiteral("Copiar"));
     m_copiar->setObjectName(QStringLiteral("Copiar"));
-    connect(m_copiar, &QAction::triggered, this, &FrmGraficos::copiar);
+    connect(m_copiar, &QAction::triggered, this, &FrmGraficos::copyChart);
     m_grafopts = new QMenu(QStringLiteral("grafopts"), this);
     m_grafopts->setObjectName(QStringLiteral("grafopts"));
     m_grafvalue = m_grafopts->addAction(QString());
@@ -317,9 +317,9 @@ FrmGraficos::Cell& FrmGraficos::cell(int row, int column)
 void FrmGraficos::build()
 {
     try {
-        cargarreferencia();
-        marcarpaciente();
-        pesoEsperado();
+        loadReference();
+        markPatient();
+        expectedWeights();
     } catch (const jet::Error& e) {
         failed(failureReason(e));
         return;
@@ -330,7 +330,7 @@ void FrmGraficos::build()
     m_built = true;
 }
 
-void FrmGraficos::cargarreferencia()
+void FrmGraficos::loadReference()
 {
     jet::Recordset& rs = m_data1.recordset();
     const int n = rs.fieldCount();
@@ -355,7 +355,7 @@ void FrmGraficos::cargarreferencia()
 
 // The chooser's measurements of this chart, each at the first week row of its label; a later one
 // of the same week replaces an earlier one. The chooser's current row ends on its first row.
-void FrmGraficos::marcarpaciente()
+void FrmGraficos::markPatient()
 {
     auto* chooser = context().windows().find<FrmDatGraf>();
     if (!chooser || !chooser->Datagraf().isOpen() || chooser->shownTable() != m_tabla || columnCount() < 1)
@@ -385,7 +385,7 @@ void FrmGraficos::marcarpaciente()
 // values are her weights. The curves become her expected weights: each gain plus a baseline, her
 // weight at the earliest week measured less the median gain of that week. Without a weight the
 // curves stay gains from 0. The curves' names say which.
-void FrmGraficos::pesoEsperado()
+void FrmGraficos::expectedWeights()
 {
     m_baseline.reset();
     if (m_tabla != QLatin1String("PesoMat"))
@@ -694,7 +694,7 @@ void FrmGraficos::MouseButton(int button, const QPoint& globalPos)
         m_menu->popup(globalPos);
 }
 
-void FrmGraficos::copiar()
+void FrmGraficos::copyChart()
 {
     QGuiApplication::clipboard()->setImage(m_view->grab().toImage());
 }

@@ -88,9 +88,9 @@ private:
     bool bindReference();
     void failed(const QString& reason);
     void build();
-    void cargarreferencia();
-    void marcarpaciente();
-    void pesoEsperado();
+    void loadReference();    // cargarreferencia
+    void markPatient();      // marcarpaciente
+    void expectedWeights();  // pesoEsperado
     void draw();
     void drawLines();
     void drawBeyondAxis();
@@ -102,7 +102,7 @@ private:
     void markBeyond();
     void placeSource();
     bool showValueAt(const QPoint& at, const QPoint& global);
-    void copiar();
+    void copyChart();  // the menu's "Copiar"
     void openValueMenu();
     Cell& cell(int row, int column);
 

@@ -45,7 +45,7 @@ qint64 hourBoundaries(const QDateTime& from, const QDateTime& to)
 QString readLastStart(const QString& moduleFolder)
 {
     const QString path = logPath(moduleFolder);
-    if (!win::existearchivo(path))
+    if (!win::fileExists(path))
         return QString::fromLatin1(kDefaultTime);
     QFile file(win::nativePath(path));
     if (!file.open(QIODevice::ReadOnly))

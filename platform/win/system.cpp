@@ -117,7 +117,7 @@ QString nativePath(const QString& path)
     return current;
 }
 
-bool existearchivo(const QString& path)
+bool fileExists(const QString& path)
 {
     if (path.isEmpty())
         return false;

@@ -29,8 +29,8 @@ void setModuleFolderOverride(std::optional<QString> folder);
 QString nativePath(const QString& path);
 
 // True when the path exists; a path ending in a separator asks whether the folder exists. Any
-// failure gives false.
-bool existearchivo(const QString& path);
+// failure gives false (existearchivo).
+bool fileExists(const QString& path);
 
 // Makes the folder the process's current folder; the result is true on success.
 bool SetCurrentDirectoryA(const QString& folder);

@@ -204,7 +204,7 @@ TEST_F(AusInterna, PickShowsTheFindingsOtroAndTheMarksOfThatExamination)
     EXPECT_EQ(TxtAusInt(4)->text(), "sin dolor");
     EXPECT_EQ(TxtAusInt(8)->text(), "libres");
     EXPECT_EQ(TxtOtro()->text(), "Quemadura");
-    EXPECT_EQ(w->numascult(), a);
+    EXPECT_EQ(w->examNumber(), a);
     EXPECT_EQ(
         marks(),
         (std::vector<Mark>{{0, 1000, 2000, 3}, {3, 1100.5f, 2100.25f, 21}, {7, 900, 2700, 24}, {11, 1500, 2500, 0}}));
@@ -215,7 +215,7 @@ TEST_F(AusInterna, PickShowsTheFindingsOtroAndTheMarksOfThatExamination)
     EXPECT_TRUE(marks().empty());
     EXPECT_FALSE(button("cmdguardar")->isVisible());
     pick(2);
-    EXPECT_EQ(w->numascult(), b);
+    EXPECT_EQ(w->examNumber(), b);
     EXPECT_TRUE(marks().empty());
     for (int i = 0; i < FrmAusInterna::kFindings; ++i)
         EXPECT_EQ(TxtAusInt(i)->text(), "") << i;
@@ -391,7 +391,7 @@ TEST_F(AusInterna, EliminarLeavesTheMarkRows)
     EXPECT_EQ(examCount(), 1);
     EXPECT_EQ(icons().size(), 2u);
     pick(0);
-    EXPECT_EQ(w->numascult(), b);
+    EXPECT_EQ(w->examNumber(), b);
     EXPECT_EQ(marks(), (std::vector<Mark>{{1, 1000, 2000, 4}}));
 }
 

@@ -36,11 +36,11 @@ TEST(ProgramFiles, RutaespecialEndsWithASeparator)
 {
     EnvGuard guard(win::kProgramFilesEnv);
     qputenv(win::kProgramFilesEnv, "/opt/pf");
-    EXPECT_EQ(setup::rutaespecial(win::CSIDL_PROGRAM_FILES), "/opt/pf/");
+    EXPECT_EQ(setup::specialFolderPath(win::CSIDL_PROGRAM_FILES), "/opt/pf/");
     qputenv(win::kProgramFilesEnv, "/opt/pf/");
-    EXPECT_EQ(setup::rutaespecial(win::CSIDL_PROGRAM_FILES), "/opt/pf/");
+    EXPECT_EQ(setup::specialFolderPath(win::CSIDL_PROGRAM_FILES), "/opt/pf/");
     qputenv(win::kProgramFilesEnv, "");
-    EXPECT_EQ(setup::rutaespecial(win::CSIDL_PROGRAM_FILES), "");
+    EXPECT_EQ(setup::specialFolderPath(win::CSIDL_PROGRAM_FILES), "");
 }
 
 TEST(ProgramFiles, StripTerminatorCutsAtTheFirstNul)

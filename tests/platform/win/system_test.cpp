@@ -84,7 +84,7 @@ TEST(Existearchivo, FilesFoldersAndTrailingSeparators)
         {QString(), false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(win::existearchivo(c.path), c.exists) << c.path.toStdString();
+        EXPECT_EQ(win::fileExists(c.path), c.exists) << c.path.toStdString();
 }
 
 TEST(NativePath, BackslashesAndCase)
