@@ -118,7 +118,7 @@ protected:
     bool inDetail() { return window()->detailFrame()->isVisible() && !window()->listFrame()->isVisible(); }
 };
 
-TEST(DiagnosticoBoolaint, OnlyTrueGivesOne)
+TEST(DiagnosticoBoxValue, OnlyTrueGivesOne)
 {
     const std::pair<std::int16_t, std::int16_t> cases[] = {{-1, 1}, {0, 0}, {1, 0}, {2, 0}, {-2, 0}, {32767, 0}};
     for (auto [truth, expected] : cases)

@@ -32,7 +32,7 @@ TEST(ProgramFiles, FillsTheBufferLikeTheShellCall)
     EXPECT_FALSE(win::SHGetPathFromIDListA({QString(260, u'a')}, buffer));
 }
 
-TEST(ProgramFiles, RutaespecialEndsWithASeparator)
+TEST(ProgramFiles, SpecialFolderPathEndsWithASeparator)
 {
     EnvGuard guard(win::kProgramFilesEnv);
     qputenv(win::kProgramFilesEnv, "/opt/pf");

@@ -88,7 +88,7 @@ TEST(Updater, TimeFormatUsesTheMonthAbbreviationOfTheLanguage)
     EXPECT_FALSE(updater::isDue(text, at(2026, 12, 6, 9, 59)));
 }
 
-TEST(Updater, LeerultimaactReadsTheFirstLineOrTheDefault)
+TEST(Updater, ReadLastStartTakesTheFirstLineOrTheDefault)
 {
     QTemporaryDir dir;
     EXPECT_EQ(updater::readLastStart(dir.path()), "01/01/2011 12:00");  // missing
