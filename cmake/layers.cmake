@@ -11,7 +11,31 @@ function(vazari_include_root target)
   if(NOT EXISTS ${root}/${folder})
     file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
   endif()
-  target_include_directories(${target} PUBLIC ${root})
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()
+
+# A library's public headers: an include root whose folder <folder> holds links to the named headers
+# of the calling source folder only, so that "<folder>/x.h" is found by what links the library for
+# those headers and for no other header beside them.
+function(vazari_public_headers target folder)
+  set(root ${CMAKE_BINARY_DIR}/public_headers/${target})
+  file(MAKE_DIRECTORY ${root}/${folder})
+  foreach(header ${ARGN})
+    if(NOT EXISTS ${root}/${folder}/${header})
+      file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${header} ${root}/${folder}/${header} SYMBOLIC)
+    endif()
+  endforeach()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
 endfunction()
 
 # A layer of windows: every source file of the calling folder in one static library.

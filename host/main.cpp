@@ -1,7 +1,7 @@
 // The host stand-in: lays out a demo host installation and starts the module for a patient.
 //   velmora --install DIR [--start ID]
 #include "installation.h"
-#include "jet/password.h"
+#include "jet/jet.h"
 #include "win/settings.h"
 #include "win/system.h"
 
@@ -34,7 +34,7 @@ int main(int argc, char** argv)
         options.password = settings::databasePassword();
         options.binaryFolder = QCoreApplication::applicationDirPath();
         const host::Layout layout = host::install(parser.value(installOption), options);
-        jet::detail::wipe(options.password);  // the database's key serves from here on
+        jet::forgetPassword(options.password);  // the database's key serves from here on
         std::printf("Host installation: %s\n", qPrintable(QDir::toNativeSeparators(layout.hostFolder())));
         if (parser.isSet(startOption)) {
             bool ok = false;

@@ -381,4 +381,8 @@ private:
     int m_nextListenerId = 1;
 };
 
+// Overwrites a password its holder no longer needs and empties it: the keys derived from it serve
+// the connections opened later.
+void forgetPassword(QString& password);
+
 }  // namespace jet

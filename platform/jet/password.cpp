@@ -1,5 +1,7 @@
 #include "password.h"
 
+#include "jet.h"
+
 #include <QRandomGenerator>
 
 #include <sqlite3mc_kdf.h>
@@ -115,3 +117,12 @@ bool equalDigests(const QByteArray& a, const QByteArray& b)
 }
 
 }  // namespace jet::detail
+
+namespace jet {
+
+void forgetPassword(QString& password)
+{
+    detail::wipe(password);
+}
+
+}  // namespace jet
