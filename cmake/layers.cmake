@@ -1,3 +1,13 @@
+# Puts the include root before what links the target (an interface library has only that).
+function(vazari_publish target root)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()
+
 # A layer's include root: a folder that holds only the layer (as a link to the calling source
 # folder), so that "<layer>/x.h" is found by the layer and by what links it, and a layer cannot
 # include the headers of a layer it does not link. The folder's name is the layer's unless given.
@@ -11,12 +21,7 @@ function(vazari_include_root target)
   if(NOT EXISTS ${root}/${folder})
     file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
   endif()
-  get_target_property(type ${target} TYPE)
-  if(type STREQUAL "INTERFACE_LIBRARY")
-    target_include_directories(${target} INTERFACE ${root})
-  else()
-    target_include_directories(${target} PUBLIC ${root})
-  endif()
+  vazari_publish(${target} ${root})
 endfunction()
 
 # A library's public headers: an include root whose folder <folder> holds links to the named headers
@@ -30,12 +35,7 @@ function(vazari_public_headers target folder)
       file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${header} ${root}/${folder}/${header} SYMBOLIC)
     endif()
   endforeach()
-  get_target_property(type ${target} TYPE)
-  if(type STREQUAL "INTERFACE_LIBRARY")
-    target_include_directories(${target} INTERFACE ${root})
-  else()
-    target_include_directories(${target} PUBLIC ${root})
-  endif()
+  vazari_publish(${target} ${root})
 endfunction()
 
 # A layer of windows: every source file of the calling folder in one static library.
