@@ -8,6 +8,7 @@
 #include "win/msgbox.h"
 #include "win/timers.h"
 
+#include "printers.h"
 #include "wait.h"
 #include "windowtest.h"
 
@@ -20,12 +21,6 @@
 #include <QTest>
 
 #include <array>
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

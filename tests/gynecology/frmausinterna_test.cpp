@@ -8,6 +8,7 @@
 #include "win/msgbox.h"
 #include "win/timers.h"
 
+#include "printers.h"
 #include "windowtest.h"
 
 #include <gtest/gtest.h>
@@ -23,12 +24,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -7,11 +7,10 @@
 #include "win/dates.h"
 #include "win/msgbox.h"
 
+#include "printers.h"
 #include "windowtest.h"
 
 #include <gtest/gtest.h>
-
-#include <ostream>
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -20,12 +19,6 @@
 #include <QTest>
 
 #include <map>
-
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "win/msgbox.h"
 #include "win/timers.h"
 
+#include "printers.h"
 #include "titlebar.h"
 #include "windowtest.h"
 
@@ -24,11 +25,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

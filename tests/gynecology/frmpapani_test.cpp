@@ -9,6 +9,7 @@
 #include "win/msgbox.h"
 #include "win/timers.h"
 
+#include "printers.h"
 #include "wait.h"
 #include "windowtest.h"
 
@@ -22,11 +23,6 @@
 #include <QTest>
 
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

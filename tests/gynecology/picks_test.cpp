@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <ostream>
+
 namespace {
 
 struct Member {
@@ -49,6 +51,11 @@ std::string name(const Case& c)
     const char* then[] = {"Agregar", "Eliminar", "SecondPick"};
     const char* when[] = {"AtOnce", "TenMsLater", "AfterTheInterval"};
     return std::string(c.member->window) + "_" + then[int(c.then)] + "_" + when[int(c.when)];
+}
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << name(c);
 }
 
 QString textOf(QWidget* input)

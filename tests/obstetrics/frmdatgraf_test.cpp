@@ -10,6 +10,7 @@
 #include "win/controls.h"
 #include "win/msgbox.h"
 
+#include "printers.h"
 #include "windowtest.h"
 
 #include <gtest/gtest.h>
@@ -21,13 +22,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "win/msgbox.h"
 #include "win/timers.h"
 
+#include "printers.h"
 #include "windowtest.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

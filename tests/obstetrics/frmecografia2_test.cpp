@@ -7,6 +7,7 @@
 #include "win/dates.h"
 #include "win/msgbox.h"
 
+#include "printers.h"
 #include "windowtest.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +22,6 @@
 #include <QTest>
 
 #include <map>
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "win/dates.h"
 #include "win/msgbox.h"
 
+#include "printers.h"
 #include "windowtest.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "win/msgbox.h"
 #include "win/timers.h"
 
+#include "printers.h"
 #include "scoped_locale.h"
 #include "userinput.h"
 #include "windowtest.h"
@@ -25,12 +26,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
