@@ -8,6 +8,7 @@
 #include "win/msgbox.h"
 #include "win/timers.h"
 
+#include "fixedclock.h"
 #include "printers.h"
 #include "wait.h"
 #include "windowtest.h"
@@ -328,9 +329,7 @@ TEST_F(AusExterna, NewExaminationStoresTheNineFindingsWithTheTime)
     typed[3] = "Meato sin lesiones, ñandú";  // the column whose name holds a blank
     typed[5] = "";
     typeAll(typed);
-    const QDateTime before = QDateTime::currentDateTime();
     click("CmdAusExt_1");
-    const QDateTime after = QDateTime::currentDateTime();
 
     EXPECT_TRUE(boxes.shown().empty());
     const auto rows = stored();
@@ -342,8 +341,7 @@ TEST_F(AusExterna, NewExaminationStoresTheNineFindingsWithTheTime)
         t.setTime(QTime(t.time().hour(), t.time().minute()));
         return t;
     };
-    EXPECT_GE(fecha, minute(before));
-    EXPECT_LE(fecha, minute(after));
+    EXPECT_EQ(fecha, minute(support::testNow()));
     EXPECT_EQ(fecha.time().second(), 0);
 
     expectListView();

@@ -8,6 +8,7 @@
 #include "win/msgbox.h"
 #include "win/timers.h"
 
+#include "fixedclock.h"
 #include "printers.h"
 #include "windowtest.h"
 
@@ -253,7 +254,7 @@ TEST_F(AusInterna, NewExaminationWithMarksIsStoredAndShownAgain)
     const int number = rs->value("NumAscult").toInt();
     EXPECT_NE(number, old);
     EXPECT_EQ(Text2()->text(), QString::number(number));
-    EXPECT_EQ(rs->value("Fecha").toDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(rs->value("Fecha").toDateTime().date(), support::testToday());
     for (int i = 0; i < FrmAusInterna::kFindings; ++i)
         EXPECT_EQ(rs->value(kColumns[i]).toString(), QString("hallazgo %1").arg(i)) << kColumns[i];
     EXPECT_EQ(rs->value("Otro").toString(), QString(50, u'z'));

@@ -9,6 +9,7 @@
 #include "win/msgbox.h"
 #include "win/timers.h"
 
+#include "fixedclock.h"
 #include "printers.h"
 #include "wait.h"
 #include "windowtest.h"
@@ -207,7 +208,7 @@ TEST_P(FreeText, EmptyTableHasNoEmptyState)
     expectDetailView(false);
     type("Primer informe\ncon dos líneas");
     click("cmdaceptar");
-    EXPECT_EQ(stored(), (std::vector<Report>{{QDate::currentDate(), "Primer informe\r\ncon dos líneas"}}));
+    EXPECT_EQ(stored(), (std::vector<Report>{{support::testToday(), "Primer informe\r\ncon dos líneas"}}));
     expectListView();
     EXPECT_EQ(currentRow(), 0);
     EXPECT_TRUE(boxes.shown().empty());
@@ -424,7 +425,7 @@ TEST_P(FreeText, CurrentRowAfterDeletes)
             EXPECT_EQ(w->Text1()->toPlainText(), "");
             type("otra vez");
             click("cmdaceptar");
-            EXPECT_EQ(stored(), (std::vector<Report>{{QDate::currentDate(), "otra vez"}}));
+            EXPECT_EQ(stored(), (std::vector<Report>{{support::testToday(), "otra vez"}}));
             EXPECT_EQ(currentRow(), 0);
         }
         w->unload();

@@ -10,6 +10,7 @@
 #include "win/msgbox.h"
 #include "win/twips.h"
 
+#include "fixedclock.h"
 #include "printers.h"
 #include "scoped_locale.h"
 #include "windowtest.h"
@@ -248,7 +249,7 @@ TEST_F(FrmCalcOvulacionTest, TreeOpensItWithItsControlsInPlace)
     EXPECT_EQ(items, QString("28 29 30 31 32 33 34 35").split(' '));
     EXPECT_TRUE(ciclo(w)->isEditable());
     EXPECT_EQ(ciclo(w)->text(), "");
-    EXPECT_EQ(picker(w)->date(), QDate::currentDate());
+    EXPECT_EQ(picker(w)->date(), support::testToday());
 
     // No saved dates: the boxes are read-only and empty, and "Guardar" waits for "Calcular".
     EXPECT_TRUE(guardarButton(w)->isHidden());

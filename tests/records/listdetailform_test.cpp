@@ -7,6 +7,7 @@
 #include "win/msgbox.h"
 #include "win/timers.h"
 
+#include "fixedclock.h"
 #include "printers.h"
 #include "scoped_locale.h"
 #include "userinput.h"
@@ -461,9 +462,7 @@ TEST_F(Form, EmptyStateTextsAreSpacesThatAgregarKeeps)
         EXPECT_EQ(t->text(), " ");
         EXPECT_TRUE(t->isEnabled());
     }
-    const QDateTime before = QDateTime::currentDateTime();
     click(w->saveNewButton());
-    const QDateTime after = QDateTime::currentDateTime();
     const auto rows = stored();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(std::get<1>(rows[0]), " ");
@@ -471,8 +470,7 @@ TEST_F(Form, EmptyStateTextsAreSpacesThatAgregarKeeps)
     // The new row's date carries the hour and minute.
     const QDateTime fecha = std::get<0>(rows[0]);
     auto minute = [](QDateTime t) { return t.addSecs(-t.time().second()).addMSecs(-t.time().msec()); };
-    EXPECT_GE(fecha, minute(before));
-    EXPECT_LE(fecha, minute(after));
+    EXPECT_EQ(fecha, minute(support::testNow()));
     EXPECT_EQ(currentRow(), 0);
 }
 
