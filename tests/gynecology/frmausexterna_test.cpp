@@ -141,7 +141,7 @@ TEST_F(AusExterna, AgregarOrEliminarRightAfterAPick)
         if (then == Then::Agregar) {
             ASSERT_TRUE(w->rowPickTimer()->isActive());
             click("Command1");
-            QTest::qWait(200);
+            waitPastInterval(w->rowPickTimer()->interval());
             EXPECT_TRUE(button("CmdAusExt_1")->isVisible());
             EXPECT_FALSE(button("cmdguardar")->isVisible());
             EXPECT_EQ(shownTexts(), Findings{});
@@ -153,7 +153,7 @@ TEST_F(AusExterna, AgregarOrEliminarRightAfterAPick)
             ASSERT_TRUE(w->rowPickTimer()->isActive());
             click("CmdEliminar");
             EXPECT_EQ(boxes.texts(), QStringList{"¿Realmente desea eliminar esta auscultación?"});
-            QTest::qWait(200);
+            waitPastInterval(w->rowPickTimer()->interval());
             expectListView();
             if (then == Then::EliminarSi)
                 left.erase(left.begin() + 1);

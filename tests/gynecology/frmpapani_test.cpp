@@ -292,7 +292,7 @@ TEST_P(FreeText, EliminarOrAgregarRightAfterAPick)
         if (then == Then::Agregar) {
             ASSERT_TRUE(w->rowPickTimer()->isActive());
             click("cmdnue");
-            QTest::qWait(500);
+            waitPastInterval(w->rowPickTimer()->interval());
             EXPECT_TRUE(inDetail());
             EXPECT_TRUE(button("cmdaceptar")->isVisible());
             EXPECT_FALSE(button("cmdguardar")->isVisible());
@@ -305,7 +305,7 @@ TEST_P(FreeText, EliminarOrAgregarRightAfterAPick)
             ASSERT_TRUE(w->rowPickTimer()->isActive());
             click("cmdeliminar");
             EXPECT_EQ(boxes.texts(), QStringList{"¿Realmente desea eliminar este registro?"});
-            QTest::qWait(500);
+            waitPastInterval(w->rowPickTimer()->interval());
             EXPECT_FALSE(inDetail());
             if (then == Then::EliminarSi)
                 expected.removeAt(1);

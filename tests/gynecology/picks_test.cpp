@@ -39,6 +39,7 @@ const Member kInterna{"FrmAusInterna", "Interna", "AscultaIn", "¿Realmente dese
 
 enum class Then { Agregar, Eliminar, SecondPick };
 enum class When { AtOnce, TenMsLater, AfterTheInterval };
+constexpr int kLaterMs = 10;  // TenMsLater: the press that long after the motion
 
 struct Case {
     const Member* member;
@@ -134,7 +135,7 @@ TEST_P(Picks, TheClickAfterAPickActsAsMeant)
     case When::TenMsLater:
         QTest::mouseMove(handle, atWindow);
         if (GetParam().when == When::TenMsLater)
-            QTest::qWait(10);
+            QTest::qWait(kLaterMs);
         QTest::mousePress(handle, Qt::LeftButton, {}, atWindow);
         QTest::mouseRelease(handle, Qt::LeftButton, {}, atWindow);
         break;
@@ -146,7 +147,8 @@ TEST_P(Picks, TheClickAfterAPickActsAsMeant)
         break;
     }
     // Past the pick's interval and any pause of the row display.
-    QTest::qWait(w->rowPickTimer()->interval() + 300);
+    const auto* interna = qobject_cast<FrmAusInterna*>(w);
+    waitPastInterval(w->rowPickTimer()->interval() + (interna ? interna->twait()->interval() : 0));
 
     if (GetParam().when == When::AfterTheInterval) {
         // The picked entry had been shown before the click; the click changes nothing stored.

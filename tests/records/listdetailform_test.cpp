@@ -11,6 +11,7 @@
 #include "printers.h"
 #include "scoped_locale.h"
 #include "userinput.h"
+#include "wait.h"
 #include "windowtest.h"
 
 #include <gtest/gtest.h>
@@ -279,7 +280,7 @@ TEST_F(Form, AgregarRightAfterAPickShowsANewEntry)
     click(w->addButton());
     EXPECT_FALSE(w->pickPending());
     EXPECT_FALSE(w->rowPickTimer()->isActive());
-    QTest::qWait(250);  // past the pick's interval
+    waitPastInterval(w->rowPickTimer()->interval());
     EXPECT_EQ(look(), kDetailNew);
     EXPECT_EQ(w->texts[0]->text(), "");
     EXPECT_EQ(w->texts[1]->text(), "");
@@ -317,7 +318,7 @@ TEST_F(Form, EliminarRightAfterAPickDeletesOnlyThePickedRow)
         click(w->deleteButton());
         EXPECT_EQ(boxes.texts(), QStringList{"¿Borrar?"});
         EXPECT_FALSE(w->pickPending());
-        QTest::qWait(250);
+        waitPastInterval(w->rowPickTimer()->interval());
         EXPECT_EQ(look(), kListView);
         EXPECT_EQ(currentRow(), c.current);
         std::vector<QString> left;
