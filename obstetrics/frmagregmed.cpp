@@ -5,6 +5,7 @@
 #include "shell/context.h"
 #include "win/accessible.h"
 #include "win/controls.h"
+#include "win/dates.h"
 #include "win/layout.h"
 #include "win/msgbox.h"
 #include "win/numbers.h"
@@ -98,7 +99,7 @@ int FrmAgregMed::weeksBetween(const QDate& from, const QDate& to)
 
 void FrmAgregMed::countWeeks()
 {
-    m_weeks->setText(QString::number(weeksBetween(m_picker->date(), QDate::currentDate())));
+    m_weeks->setText(QString::number(weeksBetween(m_picker->date(), win::today())));
 }
 
 void FrmAgregMed::accept()

@@ -4,6 +4,7 @@
 #include "jet/jet.h"
 #include "shell/context.h"
 #include "win/controls.h"
+#include "win/dates.h"
 #include "win/layout.h"
 #include "win/msgbox.h"
 #include "win/twips.h"
@@ -156,7 +157,7 @@ FrmRutinaEmb::FrmRutinaEmb(ModuleContext& context)
     }
     bindings.push_back(bind::value(
         QStringLiteral("Fecha"), [](const QVariant&) {},
-        []() -> std::optional<QVariant> { return QDate::currentDate().toString(QStringLiteral("dd,MM,yyyy")); }));
+        []() -> std::optional<QVariant> { return win::today().toString(QStringLiteral("dd,MM,yyyy")); }));
     for (int i = 0; i < kRows; ++i) {
         const QString column = QString::fromUtf8(kRowDefs[i].column) + QLatin1Char('R');
         bindings.push_back(bind::text(column, static_cast<QPlainTextEdit*>(m_txtRes[i])));

@@ -297,7 +297,7 @@ void ListDetailForm::saveNewEntry()
         jet::PendingEdit entry(rs, jet::PendingEdit::AddNew);
         rs.setValue(QStringLiteral("ID"), int(context().numpaciente));
         writeInputs(rs);
-        rs.setValue(QStringLiteral("Fecha"), QDateTime::currentDateTime().toString(m_params.newRowDateFormat));
+        rs.setValue(QStringLiteral("Fecha"), win::now().toString(m_params.newRowDateFormat));
         saveDependentRows(rs);
         entry.update();
         transaction.commit();
@@ -355,7 +355,7 @@ void ListDetailForm::saveShownEntry()
         refuseChangedShownRow(rs);
         writeInputs(rs);
         if (m_params.editRewritesFecha)
-            rs.setValue(QStringLiteral("Fecha"), QDate::currentDate().toString(QStringLiteral("dd,MM,yyyy")));
+            rs.setValue(QStringLiteral("Fecha"), win::today().toString(QStringLiteral("dd,MM,yyyy")));
         saveDependentRows(rs);
         entry.update();
         transaction.commit();

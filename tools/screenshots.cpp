@@ -1,7 +1,7 @@
 // Pictures of every window of the module: lays out a fresh demo host installation, gives demo
-// patient 1 a few rows, starts the main window in-process, opens each node of the tree, walks the
-// main paths of its window (the second-level windows and the message boxes included) and writes
-// a picture of each step with an index page.
+// patient 1 the rows of screenshots_demo.json, starts the main window in-process, opens each node
+// of the tree, walks the main paths of its window (the second-level windows and the message boxes
+// included) and writes a picture of each step with an index page.
 //   screenshots PICTURE_FOLDER HOST_FOLDER
 // Both folders are made afresh. Run it on a real display (a virtual one will do): the pictures
 // are drawn by the platform's own styles and fonts.
@@ -29,25 +29,35 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QJsonValue>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringList>
 #include <QStyleOptionTitleBar>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
+#include <QVariant>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -239,235 +249,83 @@ private:
     std::shared_ptr<jet::Database> m_db;
 };
 
-QDateTime day(int year, int month, int dayOfMonth, int hour = 0)
+// The demo rows, from the data file compiled in (screenshots_demo.json): "rows" lists them in
+// order. An entry {"table", "values"} adds a row of patient 1, or with "edit": true changes the
+// patient's row of the table; an entry {"table", "columns", "rows"} adds a row for each of its
+// rows. A value is a text, a whole number, true or false, {"date": "yyyy-MM-dd"} or {"date":
+// "yyyy-MM-ddTHH:mm"}, or {"autoNumberOf": name}: the auto number of the earlier row whose
+// "name" is name, read from that row's column "autoNumber".
+QJsonArray demoRows()
 {
-    return QDateTime(QDate(year, month, dayOfMonth), QTime(hour, 0));
+    QFile file(QStringLiteral(":/screenshots_demo.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("the demo data is missing");
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (document.isNull())
+        throw std::runtime_error("demo data: " + error.errorString().toStdString());
+    return document.object().value(QStringLiteral("rows")).toArray();
+}
+
+QVariant demoValue(const QJsonValue& value, const std::map<QString, QVariant>& autoNumbers)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isBool())
+        return value.toBool();
+    if (value.isDouble() && value.toDouble() == std::floor(value.toDouble()))
+        return value.toInt();
+    const QJsonObject object = value.toObject();
+    if (object.contains(QStringLiteral("date"))) {
+        const QStringList parts = object.value(QStringLiteral("date")).toString().split(u'T');
+        const QDate date = QDate::fromString(parts.front(), Qt::ISODate);
+        const QTime time = parts.size() > 1 ? QTime::fromString(parts.back(), Qt::ISODate) : QTime(0, 0);
+        if (parts.size() > 2 || !date.isValid() || !time.isValid())
+            throw std::runtime_error("demo data: a date that is none");
+        return QDateTime(date, time);
+    }
+    if (object.contains(QStringLiteral("autoNumberOf"))) {
+        const auto found = autoNumbers.find(object.value(QStringLiteral("autoNumberOf")).toString());
+        if (found == autoNumbers.end())
+            throw std::runtime_error("demo data: the auto number of a row not named before");
+        return found->second;
+    }
+    throw std::runtime_error("demo data: a value of no known kind");
 }
 
 void seed(const QString& database)
 {
     Seeder s(database);
-    using V = Seeder::Values;
-
-    s.edit(QStringLiteral("Pacientes"),
-           V{{"menarquia", "12"},
-             {"duracion", "28"},
-             {"Fecha1Rel", "18"},
-             {"Flujo", 2},
-             {"SexAct", 1},
-             {"NoComp", "2"},
-             {"Caut", 0},
-             {"Gestas", false},
-             {"Abortos", false},
-             {"Partos", false},
-             {"Menop", false},
-             {"Nogestas", "3"},
-             {"FechaPartoI", day(2015, 4, 20)},
-             {"FechaPartoU", day(2021, 9, 2)},
-             {"NoAbortos", "1"},
-             {"No1tri", "1"},
-             {"No2tri", "0"},
-             {"NoPartos", "2"},
-             {"NoEu", "1"},
-             {"NoDis", "1"},
-             {"Noprem", "0"},
-             {"Posterm", "0"},
-             {"Novag", "1"},
-             {"NoAbdom", "1"},
-             {"Compli", QStringLiteral("Preeclampsia leve en el segundo embarazo.")}});
-
-    s.add(QStringLiteral("AntGeneral"),
-          V{{"DuracionUmen", "5"},
-            {"MetAnti", QStringLiteral("Píldora")},
-            {"UltMens", day(2024, 5, 2)},
-            {"UltExMama", day(2023, 11, 14)},
-            {"UltMamo", day(2023, 11, 20)},
-            {"UltPapani", day(2024, 1, 15)},
-            {"Result", QStringLiteral("Citología sin alteraciones. Control en un año.")}});
-
-    s.add(QStringLiteral("Diagnostico"),
-          V{{"Fecha", day(2024, 1, 15)},
-            {"Infeccion", 1},
-            {"Infeccion2", QStringLiteral("Vaginosis bacteriana")},
-            {"Anticoncep", 1},
-            {"Anticoncep2", QStringLiteral("Control de anticonceptivos orales")}});
-    s.add(QStringLiteral("Diagnostico"),
-          V{{"Fecha", day(2024, 6, 10)},
-            {"Amenorrea", 1},
-            {"Amenorrea2", QStringLiteral("Amenorrea secundaria")},
-            {"Mamaria", 1},
-            {"Mamaria2", QStringLiteral("Mastalgia cíclica")}});
-
-    s.add(QStringLiteral("AscultaEx"),
-          V{{"Fecha", day(2024, 1, 15, 9)},
-            {"Pilosidad", "Normal"},
-            {"Labios", "Sin lesiones"},
-            {"Clitoris", "Normal"},
-            {"Meato Uretral", "Normal"},
-            {"GIBartholin", "No palpables"},
-            {"Himen", "Desflorado"},
-            {"EstaticaPelvica", "Conservada"},
-            {"IncontUrinaria", "No"},
-            {"Abdomen", QStringLiteral("Blando, depresible, sin dolor")}});
-    s.add(QStringLiteral("AscultaEx"),
-          V{{"Fecha", day(2024, 6, 10, 11)},
-            {"Pilosidad", "Normal"},
-            {"Labios", "Normales"},
-            {"Abdomen", "Sin hallazgos"}});
-
-    const QVariant ascult = s.add(QStringLiteral("AscultaIn"),
-                                  V{{"Fecha", day(2024, 1, 15)},
-                                    {"Vagina", "Trofismo normal"},
-                                    {"Colo", "Cuello sano"},
-                                    {"MucoCervical", "Transparente"},
-                                    {"Vagina2", "Normal"},
-                                    {"Colon2", "Móvil, no doloroso"},
-                                    {"AnexDer", "No palpable"},
-                                    {"AnexIzq", "No palpable"},
-                                    {"Recto", "Sin hallazgos"},
-                                    {"Parametros", "Libres"},
-                                    {"Otro", "Quiste"}},
-                                  QStringLiteral("NumAscult"));
-    s.add(QStringLiteral("IconoAscultacion"),
-          V{{"NumAscult", ascult}, {"Icono", 0}, {"Alto", 900}, {"Izq", 2000}, {"Imagen", 2}});
-    s.add(QStringLiteral("IconoAscultacion"),
-          V{{"NumAscult", ascult}, {"Icono", 1}, {"Alto", 1500}, {"Izq", 2900}, {"Imagen", 10}});
-
-    const QVariant exa = s.add(QStringLiteral("ExaMamas"),
-                               V{{"Fecha", day(2024, 2, 8)},
-                                 {"NumLact", "2"},
-                                 {"Duracion", QStringLiteral("Espontánea")},
-                                 {"InibiLact", 1},
-                                 {"TrauMama", "No"},
-                                 {"OtroProbl", "Ninguno"},
-                                 {"InspecEstat", "Simétricas"},
-                                 {"InspecDina", "Sin retracciones"},
-                                 {"Palpado", QStringLiteral("Nódulo en cuadrante superior")},
-                                 {"PapilaAlv", "Normales"},
-                                 {"Axilas", "Sin adenopatías"},
-                                 {"Observ", QStringLiteral("Se solicita ultrasonido mamario.")},
-                                 {"RuborI", 0},
-                                 {"CalorI", 1},
-                                 {"NaranjaI", 0},
-                                 {"RuborD", 0},
-                                 {"CalorD", 0},
-                                 {"NaranjaD", 0},
-                                 {"DpI", 0},
-                                 {"DpD", 3},
-                                 {"TumorI", 1},
-                                 {"TipoI", "Fijo a la pared"},
-                                 {QStringLiteral("TamañoI"), "1.5 cm"},
-                                 {"EstadioI", "I"},
-                                 {"GangloiAxI", "No"},
-                                 {"TumorD", 0}},
-                               QStringLiteral("NumExa"));
-    s.add(QStringLiteral("Mamas"), V{{"NumExa", exa}, {"Icono", 0}, {"Alto", 2000}, {"Izq", 1500}, {"Imagen", 1}});
-    s.add(QStringLiteral("Mamas"), V{{"NumExa", exa}, {"Icono", 1}, {"Alto", 2200}, {"Izq", 4300}, {"Imagen", 2}});
-
-    s.add(QStringLiteral("Papani"),
-          V{{"Fecha", day(2023, 1, 20)}, {"Diagnos", QStringLiteral("Negativo para lesión intraepitelial.")}});
-    s.add(QStringLiteral("Papani"),
-          V{{"Fecha", day(2024, 1, 15)},
-            {"Diagnos",
-             QStringLiteral("Negativo para lesión intraepitelial o malignidad.\nCambios "
-                            "inflamatorios leves.")}});
-    s.add(QStringLiteral("ecosg"),
-          V{{"Fecha", day(2024, 3, 4)},
-            {"Diagnos",
-             QStringLiteral("Útero en anteversión de 72 x 45 x 38 mm. Endometrio de 8 mm.\n"
-                            "Ovarios de forma y tamaño normales.")}});
-
-    s.add(QStringLiteral("Rutina"),
-          V{{"Fecha", day(2024, 3, 1)},
-            {"Hgb", "01/03/2024"},
-            {"HgbR", "12.8 g/dl"},
-            {"Gluce", "01/03/2024"},
-            {"GluceR", "86 mg/dl"},
-            {"Urine", "01/03/2024"},
-            {"UrineR", "Normal"},
-            {"VDRL", "05/03/2024"},
-            {"VDRLR", "No reactivo"},
-            {"Grupo", "01/03/2024"},
-            {"GrupoR", "O Rh positivo"},
-            {"Eco1", "12/03/2024"},
-            {"Eco1R", QStringLiteral("Embarazo de 12 semanas, un feto vivo.")}});
-
-    s.add(QStringLiteral("Ecografia1"),
-          V{{"Fecha", day(2024, 3, 12)},
-            {"LCN", "55 mm"},
-            {"DBP", "20 mm"},
-            {"FrecCard", "160 lpm"},
-            {"NumFetos", "1"},
-            {"NumPla", "1"},
-            {"Corionic", "1"},
-            {"Aminioc", "1"},
-            {"Siglamb", "No"},
-            {"SigT", "No"}});
-    s.add(QStringLiteral("Ecografia2"),
-          V{{"Fecha", day(2024, 5, 14)},
-            {"BPD", "52"},
-            {"DFO", "66"},
-            {"CA", "170"},
-            {"LF", "37"},
-            {"AtrAntPost", "6 mm"},
-            {"CistMagna", "5 mm"},
-            {"Cerebelo", "22 mm"},
-            {"Sexo", "Femenino"},
-            {"DistInteror", "15 mm"},
-            {"Labio", "Integro"},
-            {"Menton", "Normal"},
-            {"Cuello", "Normal"},
-            {QStringLiteral("Tamaño"), "Normal"},
-            {"Simetria", "Conservada"},
-            {"CampoPulm", "Normales"},
-            {"EvPlanoSag", "Normal"},
-            {"EvPlanoTrans", "Normal"},
-            {"PosicionCo", "Normal"},
-            {"Camaras", "Visibles"},
-            {"TactoSal", "Normal"},
-            {"ParedInt", "Integra"},
-            {"Estomago", "Visible"},
-            {QStringLiteral("Riñones"), "Normales"},
-            {"PelvisRen", "4 mm"},
-            {"Vejiga", "Visible"},
-            {"ArteriaUm", "Dos"},
-            {"Insercion", "Central"},
-            {"Presencia", "Cuatro"},
-            {"Movimiento", "Activo"},
-            {"PosiManos", "Normal"},
-            {"PosiPies", "Normal"},
-            {"EjePiernas", "Normal"},
-            {"Ubicacion", "Anterior"},
-            {"VasosCordon", "3"},
-            {"SitioInser", "Central"},
-            {"CantLAmiot", "Normal"},
-            {"UbicacionP", "Fúndica"},
-            {"Caracteri", QStringLiteral("Placenta grado I, sin alteraciones.")}});
-    s.add(QStringLiteral("Ecografia3"),
-          V{{"Fecha", day(2024, 8, 20)},
-            {"DBP", "84"},
-            {"DFO", "104"},
-            {"CA", "290"},
-            {"LF", "63"},
-            {"PesoFetal", "2100 g"},
-            {"CurvasPercent", "P50"},
-            {"UbicacionPlac", "Anterior"},
-            {"LiquAmiot", "Normal"},
-            {"PresentFetal", QStringLiteral("Cefálica")}});
-
-    const std::pair<const char*, std::vector<std::pair<const char*, const char*>>> growth[] = {
-        {"AltUtero", {{"19-20", "18.5"}, {"23-24", "23.6"}, {"27-28", "27.9"}, {"31-32", "30.4"}}},
-        {"CirAbd", {{"20", "14.6"}, {"24", "19.4"}, {"28", "23.1"}, {"32", "27.8"}}},
-        {"DBP", {{"28", "73"}, {"30", "80"}, {"33", "85"}, {"36", "92"}}},
-        {"Femur", {{"19-20", "3.0"}, {"23-24", "4.1"}, {"27-28", "4.9"}, {"31-32", "5.9"}}},
-        {"Intrauterino", {{"28", "1050"}, {"30", "1320"}, {"33", "1900"}, {"36", "2650"}}},
-        {"PesoFetal", {{"28", "1180"}, {"30", "1600"}, {"33", "2150"}, {"36", "2800"}}},
-        {"PesoMat", {{"13-14", "60"}, {"19-20", "62.5"}, {"23-24", "65"}, {"27-28", "67.8"}}},
-        {"Tallafetal", {{"28", "370"}, {"30", "392"}, {"33", "436"}, {"36", "468"}}},
-    };
-    for (const auto& [table, rows] : growth)
-        for (const auto& [week, value] : rows)
-            s.add(QString::fromLatin1(table), V{{"Semana", week}, {"Valor", value}});
+    std::map<QString, QVariant> autoNumbers;  // by the name of their row
+    for (const QJsonValue& item : demoRows()) {
+        const QJsonObject entry = item.toObject();
+        const QString table = entry.value(QStringLiteral("table")).toString();
+        if (entry.contains(QStringLiteral("columns"))) {
+            const QJsonArray columns = entry.value(QStringLiteral("columns")).toArray();
+            for (const QJsonValue& row : entry.value(QStringLiteral("rows")).toArray()) {
+                const QJsonArray cells = row.toArray();
+                if (cells.size() != columns.size())
+                    throw std::runtime_error("demo data: a row of " + table.toStdString() + " that misses cells");
+                Seeder::Values values;
+                for (qsizetype i = 0; i < cells.size(); ++i)
+                    values.emplace_back(columns[i].toString(), demoValue(cells[i], autoNumbers));
+                s.add(table, values);
+            }
+            continue;
+        }
+        Seeder::Values values;
+        const QJsonObject object = entry.value(QStringLiteral("values")).toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            values.emplace_back(it.key(), demoValue(it.value(), autoNumbers));
+        if (entry.value(QStringLiteral("edit")).toBool()) {
+            s.edit(table, values);
+        } else if (entry.contains(QStringLiteral("autoNumber"))) {
+            const QString column = entry.value(QStringLiteral("autoNumber")).toString();
+            autoNumbers[entry.value(QStringLiteral("name")).toString()] = s.add(table, values, column);
+        } else {
+            s.add(table, values);
+        }
+    }
 }
 
 // The walk through the windows.

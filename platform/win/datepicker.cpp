@@ -36,7 +36,7 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
     setCalendarPopup(true);
     setDisplayFormat(shortDateFormat());
     setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
-    setDate(QDate::currentDate());
+    setDate(today());
     // A value set from code ends a typing in progress.
     connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
         if (!m_committing)

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
 
 namespace win {
 
@@ -146,6 +147,32 @@ QDateTime parseShortDate(const QString& text, const QLocale& locale)
         }
     }
     return {};
+}
+
+namespace {
+
+Clock& replacedClock()
+{
+    static Clock clock;
+    return clock;
+}
+
+}  // namespace
+
+QDateTime now()
+{
+    const Clock& clock = replacedClock();
+    return clock ? clock() : QDateTime::currentDateTime();
+}
+
+QDate today()
+{
+    return now().date();
+}
+
+Clock setClock(Clock clock)
+{
+    return std::exchange(replacedClock(), std::move(clock));
 }
 
 }  // namespace win

@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <functional>
+
 namespace win {
 
 // The display pattern, e.g. "dd/MM/yyyy" for Mexican Spanish, "dd.MM.yyyy" for German.
@@ -22,5 +24,12 @@ QString dateText(const QDateTime& value, const QLocale& locale = QLocale());
 QString fixedDateText(const QDate& date, const QLocale& locale = QLocale());
 // Reads a text in the short date form (the system's own form too), with an optional time.
 QDateTime parseShortDate(const QString& text, const QLocale& locale = QLocale());
+
+// The clock the windows read for what they date today: the system's, unless replaced.
+using Clock = std::function<QDateTime()>;
+QDateTime now();
+QDate today();
+// Replaces the clock (an empty one restores the system's); returns the previous one.
+Clock setClock(Clock clock);
 
 }  // namespace win

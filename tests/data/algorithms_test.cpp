@@ -1,5 +1,7 @@
 // The folder "Algoritmos" as the build leaves it beside the module: twelve drawn flowcharts and the
 // colposcopy page, each real material for its title.
+#include "printers.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,13 +12,6 @@
 #include <QXmlStreamReader>
 
 #include <cmath>
-#include <ostream>
-
-// Readable failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

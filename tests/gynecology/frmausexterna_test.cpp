@@ -8,6 +8,8 @@
 #include "win/msgbox.h"
 #include "win/timers.h"
 
+#include "fixedclock.h"
+#include "printers.h"
 #include "wait.h"
 #include "windowtest.h"
 
@@ -20,12 +22,6 @@
 #include <QTest>
 
 #include <array>
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -145,7 +141,7 @@ TEST_F(AusExterna, AgregarOrEliminarRightAfterAPick)
         if (then == Then::Agregar) {
             ASSERT_TRUE(w->rowPickTimer()->isActive());
             click("Command1");
-            QTest::qWait(200);
+            waitPastInterval(w->rowPickTimer()->interval());
             EXPECT_TRUE(button("CmdAusExt_1")->isVisible());
             EXPECT_FALSE(button("cmdguardar")->isVisible());
             EXPECT_EQ(shownTexts(), Findings{});
@@ -157,7 +153,7 @@ TEST_F(AusExterna, AgregarOrEliminarRightAfterAPick)
             ASSERT_TRUE(w->rowPickTimer()->isActive());
             click("CmdEliminar");
             EXPECT_EQ(boxes.texts(), QStringList{"¿Realmente desea eliminar esta auscultación?"});
-            QTest::qWait(200);
+            waitPastInterval(w->rowPickTimer()->interval());
             expectListView();
             if (then == Then::EliminarSi)
                 left.erase(left.begin() + 1);
@@ -333,9 +329,7 @@ TEST_F(AusExterna, NewExaminationStoresTheNineFindingsWithTheTime)
     typed[3] = "Meato sin lesiones, ñandú";  // the column whose name holds a blank
     typed[5] = "";
     typeAll(typed);
-    const QDateTime before = QDateTime::currentDateTime();
     click("CmdAusExt_1");
-    const QDateTime after = QDateTime::currentDateTime();
 
     EXPECT_TRUE(boxes.shown().empty());
     const auto rows = stored();
@@ -347,8 +341,7 @@ TEST_F(AusExterna, NewExaminationStoresTheNineFindingsWithTheTime)
         t.setTime(QTime(t.time().hour(), t.time().minute()));
         return t;
     };
-    EXPECT_GE(fecha, minute(before));
-    EXPECT_LE(fecha, minute(after));
+    EXPECT_EQ(fecha, minute(support::testNow()));
     EXPECT_EQ(fecha.time().second(), 0);
 
     expectListView();

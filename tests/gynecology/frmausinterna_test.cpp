@@ -8,6 +8,8 @@
 #include "win/msgbox.h"
 #include "win/timers.h"
 
+#include "fixedclock.h"
+#include "printers.h"
 #include "windowtest.h"
 
 #include <gtest/gtest.h>
@@ -23,12 +25,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -258,7 +254,7 @@ TEST_F(AusInterna, NewExaminationWithMarksIsStoredAndShownAgain)
     const int number = rs->value("NumAscult").toInt();
     EXPECT_NE(number, old);
     EXPECT_EQ(Text2()->text(), QString::number(number));
-    EXPECT_EQ(rs->value("Fecha").toDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(rs->value("Fecha").toDateTime().date(), support::testToday());
     for (int i = 0; i < FrmAusInterna::kFindings; ++i)
         EXPECT_EQ(rs->value(kColumns[i]).toString(), QString("hallazgo %1").arg(i)) << kColumns[i];
     EXPECT_EQ(rs->value("Otro").toString(), QString(50, u'z'));

@@ -7,11 +7,11 @@
 #include "win/dates.h"
 #include "win/msgbox.h"
 
+#include "fixedclock.h"
+#include "printers.h"
 #include "windowtest.h"
 
 #include <gtest/gtest.h>
-
-#include <ostream>
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -20,12 +20,6 @@
 #include <QTest>
 
 #include <map>
-
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -251,7 +245,7 @@ TEST_F(Diagnostico, NewEntryWithTwoGroupsThenTheFirstRowIsCurrent)
     const auto rows = stored();
     ASSERT_EQ(rows.size(), 3u);
     const Stored& added = rows[2];
-    EXPECT_EQ(added.fecha, QDate::currentDate());
+    EXPECT_EQ(added.fecha, support::testToday());
     for (int i = 0; i < FrmDiagnostico::kGroups; ++i)
         EXPECT_EQ(added.flags.at(i), (i == 2 || i == 7) ? 1 : 0) << i;
     EXPECT_EQ(added.choices.at(2), "Herpes genital");
@@ -268,7 +262,7 @@ TEST_F(Diagnostico, NewEntryWithTwoGroupsThenTheFirstRowIsCurrent)
     // The first row, not the new one, goes with an immediate delete.
     boxes.queue(win::vbYes);
     click("cmdEliminar");
-    EXPECT_EQ(storedDates(), (std::vector<QDate>{QDate(2023, 6, 1), QDate::currentDate()}));
+    EXPECT_EQ(storedDates(), (std::vector<QDate>{QDate(2023, 6, 1), support::testToday()}));
 }
 
 // Typed with real keys into the combo, then Enter and Tab out of it: the choice is stored exactly
@@ -423,12 +417,12 @@ TEST_F(Diagnostico, EditRedatesTheEntryInItsOldPlace)
     const auto rows = stored();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].fecha, QDate(2022, 5, 5));
-    EXPECT_EQ(rows[1].fecha, QDate::currentDate());
+    EXPECT_EQ(rows[1].fecha, support::testToday());
     EXPECT_EQ(rows[1].choices.at(1), "Hiperandrogenismo");
     EXPECT_EQ(rows[1].flags.at(5), 1);
     EXPECT_EQ(rows[1].choices.at(5), "Píldora");
     // Not re-read: the new date stands at the row's old place.
-    EXPECT_EQ(w->grid()->model()->index(0, 0).data().toString(), win::shortDateText(QDate::currentDate()));
+    EXPECT_EQ(w->grid()->model()->index(0, 0).data().toString(), win::shortDateText(support::testToday()));
     EXPECT_EQ(currentRow(), 0);
 }
 

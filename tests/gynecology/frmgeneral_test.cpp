@@ -8,6 +8,7 @@
 #include "win/msgbox.h"
 #include "win/twips.h"
 
+#include "fixedclock.h"
 #include "windowtest.h"
 
 #include <gtest/gtest.h>
@@ -181,7 +182,7 @@ TEST_F(FrmGeneralTest, TreeOpensItWithItsControlsInPlace)
     EXPECT_EQ(duracion(w)->text(), "");
     EXPECT_EQ(metodo(w)->text(), "");
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(picker(w, i)->date(), QDate::currentDate()) << i;
+        EXPECT_EQ(picker(w, i)->date(), support::testToday()) << i;
         EXPECT_TRUE(picker(w, i)->calendarPopup()) << i;
     }
     EXPECT_TRUE(boxes.shown().empty());
@@ -205,7 +206,7 @@ TEST_F(FrmGeneralTest, FirstSaveAddsTheRowAndTheSecondEditsIt)
     EXPECT_EQ(stored[0].value("MetAnti"), "");  // an empty method box saves the empty text
     EXPECT_EQ(dateOf(stored[0], "UltMens"), QDate(2024, 3, 1));
     for (const char* untouched : {"UltExMama", "UltMamo", "UltPapani", "UltReDiafra"})
-        EXPECT_EQ(dateOf(stored[0], untouched), QDate::currentDate()) << untouched;
+        EXPECT_EQ(dateOf(stored[0], untouched), support::testToday()) << untouched;
     EXPECT_EQ(stored[0].value("Result"), "Normal");
 
     w = open();
@@ -306,7 +307,7 @@ TEST_F(FrmGeneralTest, NullColumnsLeaveTheirControlsAndTheSaveFillsThem)
     EXPECT_EQ(metodo(w)->text(), "");
     EXPECT_EQ(resultado(w)->toPlainText(), "");
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(picker(w, i)->date(), QDate::currentDate()) << i;
+        EXPECT_EQ(picker(w, i)->date(), support::testToday()) << i;
     saveRow(w);
     const std::vector<Row> stored = rows();
     ASSERT_EQ(stored.size(), 1u);

@@ -9,6 +9,8 @@
 #include "win/msgbox.h"
 #include "win/timers.h"
 
+#include "fixedclock.h"
+#include "printers.h"
 #include "titlebar.h"
 #include "windowtest.h"
 
@@ -24,11 +26,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -262,7 +259,7 @@ TEST_F(Mamas, AStoredExaminationIsShownAndAnEditWritesItBackRedated)
     EXPECT_EQ(stored("DpI").toInt(), 1);
     EXPECT_EQ(stored("DpD").toInt(), 3);
     EXPECT_EQ(stored("CalorD").toInt(), 1);
-    EXPECT_EQ(stored("Fecha").toDate(), QDate::currentDate());
+    EXPECT_EQ(stored("Fecha").toDate(), support::testToday());
 }
 
 TEST_F(Mamas, UntickingATumourBoxEmptiesItsTextsButKeepsTheType)

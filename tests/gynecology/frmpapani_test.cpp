@@ -9,6 +9,8 @@
 #include "win/msgbox.h"
 #include "win/timers.h"
 
+#include "fixedclock.h"
+#include "printers.h"
 #include "wait.h"
 #include "windowtest.h"
 
@@ -22,11 +24,6 @@
 #include <QTest>
 
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -211,7 +208,7 @@ TEST_P(FreeText, EmptyTableHasNoEmptyState)
     expectDetailView(false);
     type("Primer informe\ncon dos líneas");
     click("cmdaceptar");
-    EXPECT_EQ(stored(), (std::vector<Report>{{QDate::currentDate(), "Primer informe\r\ncon dos líneas"}}));
+    EXPECT_EQ(stored(), (std::vector<Report>{{support::testToday(), "Primer informe\r\ncon dos líneas"}}));
     expectListView();
     EXPECT_EQ(currentRow(), 0);
     EXPECT_TRUE(boxes.shown().empty());
@@ -295,7 +292,7 @@ TEST_P(FreeText, EliminarOrAgregarRightAfterAPick)
         if (then == Then::Agregar) {
             ASSERT_TRUE(w->rowPickTimer()->isActive());
             click("cmdnue");
-            QTest::qWait(500);
+            waitPastInterval(w->rowPickTimer()->interval());
             EXPECT_TRUE(inDetail());
             EXPECT_TRUE(button("cmdaceptar")->isVisible());
             EXPECT_FALSE(button("cmdguardar")->isVisible());
@@ -308,7 +305,7 @@ TEST_P(FreeText, EliminarOrAgregarRightAfterAPick)
             ASSERT_TRUE(w->rowPickTimer()->isActive());
             click("cmdeliminar");
             EXPECT_EQ(boxes.texts(), QStringList{"¿Realmente desea eliminar este registro?"});
-            QTest::qWait(500);
+            waitPastInterval(w->rowPickTimer()->interval());
             EXPECT_FALSE(inDetail());
             if (then == Then::EliminarSi)
                 expected.removeAt(1);
@@ -428,7 +425,7 @@ TEST_P(FreeText, CurrentRowAfterDeletes)
             EXPECT_EQ(w->Text1()->toPlainText(), "");
             type("otra vez");
             click("cmdaceptar");
-            EXPECT_EQ(stored(), (std::vector<Report>{{QDate::currentDate(), "otra vez"}}));
+            EXPECT_EQ(stored(), (std::vector<Report>{{support::testToday(), "otra vez"}}));
             EXPECT_EQ(currentRow(), 0);
         }
         w->unload();

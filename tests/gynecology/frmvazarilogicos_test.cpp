@@ -8,6 +8,7 @@
 #include "win/msgbox.h"
 #include "win/twips.h"
 
+#include "fixedclock.h"
 #include "windowtest.h"
 
 #include <gtest/gtest.h>
@@ -307,8 +308,8 @@ TEST_F(FrmVazarilogicosTest, EmptyHistoryShowsTheInitialStateAndIsSavedWhole)
     }
     EXPECT_EQ(row.value("SexAct"), QVariant(0));
     EXPECT_EQ(row.value("Caut"), QVariant(0));
-    EXPECT_EQ(row.value("FechaPartoI").toDateTime().date(), QDate::currentDate());
-    EXPECT_EQ(row.value("FechaPartoU").toDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(row.value("FechaPartoI").toDateTime().date(), support::testToday());
+    EXPECT_EQ(row.value("FechaPartoU").toDateTime().date(), support::testToday());
     EXPECT_FALSE(row.value("Flujo").isValid());  // no option chosen: not written
     EXPECT_EQ(row.value("Nombre"), "María Fernanda");
 }

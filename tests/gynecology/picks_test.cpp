@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <ostream>
+
 namespace {
 
 struct Member {
@@ -37,6 +39,7 @@ const Member kInterna{"FrmAusInterna", "Interna", "AscultaIn", "¿Realmente dese
 
 enum class Then { Agregar, Eliminar, SecondPick };
 enum class When { AtOnce, TenMsLater, AfterTheInterval };
+constexpr int kLaterMs = 10;  // TenMsLater: the press that long after the motion
 
 struct Case {
     const Member* member;
@@ -49,6 +52,11 @@ std::string name(const Case& c)
     const char* then[] = {"Agregar", "Eliminar", "SecondPick"};
     const char* when[] = {"AtOnce", "TenMsLater", "AfterTheInterval"};
     return std::string(c.member->window) + "_" + then[int(c.then)] + "_" + when[int(c.when)];
+}
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << name(c);
 }
 
 QString textOf(QWidget* input)
@@ -127,7 +135,7 @@ TEST_P(Picks, TheClickAfterAPickActsAsMeant)
     case When::TenMsLater:
         QTest::mouseMove(handle, atWindow);
         if (GetParam().when == When::TenMsLater)
-            QTest::qWait(10);
+            QTest::qWait(kLaterMs);
         QTest::mousePress(handle, Qt::LeftButton, {}, atWindow);
         QTest::mouseRelease(handle, Qt::LeftButton, {}, atWindow);
         break;
@@ -139,7 +147,8 @@ TEST_P(Picks, TheClickAfterAPickActsAsMeant)
         break;
     }
     // Past the pick's interval and any pause of the row display.
-    QTest::qWait(w->rowPickTimer()->interval() + 300);
+    const auto* interna = qobject_cast<FrmAusInterna*>(w);
+    waitPastInterval(w->rowPickTimer()->interval() + (interna ? interna->twait()->interval() : 0));
 
     if (GetParam().when == When::AfterTheInterval) {
         // The picked entry had been shown before the click; the click changes nothing stored.

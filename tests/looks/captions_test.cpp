@@ -45,11 +45,13 @@ int captionRoom(QAbstractButton* button)
     return button->style()->subElementRect(element, &option, button).width();
 }
 
+class WindowCaptions : public looks::WindowWalk { };
+
 // Every caption shown on one line fits its control at the font the control has: none is cut at
 // its ends or wrapped onto a second line. Labels and check boxes laid out two lines high may wrap.
-TEST(WindowCaptions, EveryOneLineCaptionFitsItsControl)
+TEST_P(WindowCaptions, EveryOneLineCaptionFitsItsControl)
 {
-    looks::walkWindows([](ChildWindow* window, const QString& state) {
+    walk([](ChildWindow* window, const QString& state) {
         looks::forEachShownControl(window->client(), [&](QWidget* control) {
             QString text;
             int room = 0;
@@ -80,10 +82,10 @@ TEST(WindowCaptions, EveryOneLineCaptionFitsItsControl)
 
 // Every caption of every window has the module's one face and size; only bold texts and the texts
 // the layouts give a face of their own (the routine's titles, the risk score) have another.
-TEST(WindowCaptions, EveryCaptionHasTheModulesOneFace)
+TEST_P(WindowCaptions, EveryCaptionHasTheModulesOneFace)
 {
     const QFont module = win::moduleFont();
-    looks::walkWindows([&](ChildWindow* window, const QString& state) {
+    walk([&](ChildWindow* window, const QString& state) {
         // Shown or not: a tab's page or a cascade's rows take their faces when they are made.
         for (QWidget* control : window->client()->findChildren<QWidget*>()) {
             const bool caption = qobject_cast<QLabel*>(control) || qobject_cast<QAbstractButton*>(control);
@@ -102,9 +104,9 @@ TEST(WindowCaptions, EveryCaptionHasTheModulesOneFace)
 
 // A combo box shows every item whole in its list, which may be wider than the box; a list-only
 // combo also shows each item whole in its box once chosen.
-TEST(WindowCaptions, EveryComboShowsItsTextAndItsItemsWhole)
+TEST_P(WindowCaptions, EveryComboShowsItsTextAndItsItemsWhole)
 {
-    looks::walkWindows([](ChildWindow* window, const QString& state) {
+    walk([](ChildWindow* window, const QString& state) {
         looks::forEachShownControl(window->client(), [&](QWidget* control) {
             auto* combo = qobject_cast<QComboBox*>(control);
             if (!combo)
@@ -154,9 +156,9 @@ bool isObstacle(const QWidget* w)
 
 // No label's text runs into a line, or touches an input or a button beside it: a pixel at least
 // lies between them.
-TEST(WindowCaptions, NoLabelRunsIntoALineOrTouchesAnInput)
+TEST_P(WindowCaptions, NoLabelRunsIntoALineOrTouchesAnInput)
 {
-    looks::walkWindows([](ChildWindow* window, const QString& state) {
+    walk([](ChildWindow* window, const QString& state) {
         looks::forEachShownControl(window->client(), [&](QWidget* control) {
             auto* label = qobject_cast<QLabel*>(control);
             if (!label || label->text().isEmpty() || label->textFormat() == Qt::RichText)
@@ -173,5 +175,7 @@ TEST(WindowCaptions, NoLabelRunsIntoALineOrTouchesAnInput)
         });
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryWindowOfTheTree, WindowCaptions, ::testing::ValuesIn(moduleNodes()), looks::windowName);
 
 }  // namespace

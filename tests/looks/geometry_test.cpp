@@ -13,12 +13,14 @@ QString describe(const QRect& r)
     return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
+class WindowGeometry : public looks::WindowWalk { };
+
 // No shown control or frame of a window runs past its container: neither past the window's inside
 // nor past the frame it lies in. A frame cut by its window loses its lower edge; a control at the
 // edge loses part of itself.
-TEST(WindowGeometry, EveryShownControlLiesInsideItsContainer)
+TEST_P(WindowGeometry, EveryShownControlLiesInsideItsContainer)
 {
-    looks::walkWindows([](ChildWindow* window, const QString& state) {
+    walk([](ChildWindow* window, const QString& state) {
         looks::forEachShownControl(window->client(), [&](QWidget* control) {
             const QWidget* parent = control->parentWidget();
             EXPECT_TRUE(parent->rect().contains(control->geometry()))
@@ -31,9 +33,9 @@ TEST(WindowGeometry, EveryShownControlLiesInsideItsContainer)
 
 // Every shown control in a frame lies wholly in the frame's inside: below its caption and within
 // its line, as the layouts place them.
-TEST(WindowGeometry, EveryControlInAFrameLiesBelowItsCaptionWithinItsLine)
+TEST_P(WindowGeometry, EveryControlInAFrameLiesBelowItsCaptionWithinItsLine)
 {
-    looks::walkWindows([](ChildWindow* window, const QString& state) {
+    walk([](ChildWindow* window, const QString& state) {
         looks::forEachShownControl(window->client(), [&](QWidget* control) {
             const auto* frame = qobject_cast<const QGroupBox*>(control->parentWidget());
             if (!frame)
@@ -47,5 +49,7 @@ TEST(WindowGeometry, EveryControlInAFrameLiesBelowItsCaptionWithinItsLine)
         });
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryWindowOfTheTree, WindowGeometry, ::testing::ValuesIn(moduleNodes()), looks::windowName);
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "userinput.h"
 #include "wait.h"
+#include "windows_walk.h"
 #include "windowtest.h"
 
 #include <gtest/gtest.h>
@@ -29,16 +30,6 @@
 namespace {
 
 using NodeWindow = Frmmenuopt::NodeWindow;
-
-}  // namespace
-
-// A node of the tree by its key and window, in the names of the cases.
-inline void PrintTo(const Frmmenuopt::NodeWindow& entry, std::ostream* os)
-{
-    *os << entry.key << " -> " << entry.window;
-}
-
-namespace {
 
 // What takes the focus from Tab: shown, enabled, a Tab stop, and not a part of another control
 // that does (a combo's edit).

@@ -9,16 +9,14 @@
 #include "shell/frmmenu.h"
 #include "shell/frmmenuopt.h"
 #include "shell/windows.h"
-#include "win/msgbox.h"
 
-#include "demo_host.h"
+#include "windowtest.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QPushButton>
 #include <QSet>
 #include <QString>
@@ -26,6 +24,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
+#include <string>
+
+// A node of the tree by its key and window, in the names of the cases.
+inline void PrintTo(const Frmmenuopt::NodeWindow& entry, std::ostream* os)
+{
+    *os << entry.key << " -> " << entry.window;
+}
 
 namespace looks {
 
@@ -77,21 +83,16 @@ inline void tickEveryBox(ChildWindow* window)
     }
 }
 
-// Opens every window of the tree in turn and hands each of its states to check, with a name
-// for the state.
-inline void walkWindows(const std::function<void(ChildWindow*, const QString&)>& check)
-{
-    DemoHost host;
-    win::ScriptedMessageBoxes boxes;
-    FrmMenu menu(host::commandLineFor(1), moduleNodes());
-    ASSERT_TRUE(menu.start());
-    menu.show();
-    for (const Frmmenuopt::NodeWindow& entry : moduleNodes()) {
-        const QString name = QString::fromUtf8(entry.window);
-        SCOPED_TRACE(name.toStdString() + " from " + entry.key);
-        menu.tree()->setEnabled(true);
-        menu.tree()->nodeClick(QString::fromUtf8(entry.key));
-        ChildWindow* window = menu.context().windows().find(name);
+// One case for each window of the tree: walk() opens the case's window from its node and hands
+// each of its states to check, with a name for the state.
+class WindowWalk : public WindowTestWithParam<Frmmenuopt::NodeWindow> {
+protected:
+    void walk(const std::function<void(ChildWindow*, const QString&)>& check)
+    {
+        menu->show();
+        menu->tree()->setEnabled(true);
+        menu->tree()->nodeClick(QString::fromUtf8(GetParam().key));
+        ChildWindow* window = menu->context().windows().find(QString::fromUtf8(GetParam().window));
         ASSERT_NE(window, nullptr);
         window->show();
         QCoreApplication::processEvents();
@@ -107,10 +108,13 @@ inline void walkWindows(const std::function<void(ChildWindow*, const QString&)>&
                 check(window, QStringLiteral("detail view, every box ticked"));
             }
         }
-        boxes.clear();
-        window->unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+};
+
+// The cases by the window they walk.
+inline std::string windowName(const ::testing::TestParamInfo<Frmmenuopt::NodeWindow>& info)
+{
+    return info.param.window;
 }
 
 }  // namespace looks

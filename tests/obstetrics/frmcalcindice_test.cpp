@@ -7,6 +7,7 @@
 #include "win/msgbox.h"
 #include "win/twips.h"
 
+#include "printers.h"
 #include "wait.h"
 #include "windowtest.h"
 
@@ -21,12 +22,6 @@
 
 #include <cmath>
 #include <limits>
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include "win/msgbox.h"
 #include "win/twips.h"
 
+#include "fixedclock.h"
+#include "printers.h"
 #include "scoped_locale.h"
 #include "windowtest.h"
 
@@ -24,14 +26,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <ostream>
 #include <stdexcept>
-
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -254,7 +249,7 @@ TEST_F(FrmCalcOvulacionTest, TreeOpensItWithItsControlsInPlace)
     EXPECT_EQ(items, QString("28 29 30 31 32 33 34 35").split(' '));
     EXPECT_TRUE(ciclo(w)->isEditable());
     EXPECT_EQ(ciclo(w)->text(), "");
-    EXPECT_EQ(picker(w)->date(), QDate::currentDate());
+    EXPECT_EQ(picker(w)->date(), support::testToday());
 
     // No saved dates: the boxes are read-only and empty, and "Guardar" waits for "Calcular".
     EXPECT_TRUE(guardarButton(w)->isHidden());

@@ -10,6 +10,7 @@
 #include "win/msgbox.h"
 #include "win/twips.h"
 
+#include "printers.h"
 #include "scoped_locale.h"
 #include "userinput.h"
 #include "windowtest.h"
@@ -23,14 +24,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <ostream>
 #include <stdexcept>
-
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

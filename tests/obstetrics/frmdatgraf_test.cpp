@@ -9,7 +9,10 @@
 #include "shell/windows.h"
 #include "win/controls.h"
 #include "win/msgbox.h"
+#include "win/timers.h"
 
+#include "printers.h"
+#include "wait.h"
 #include "windowtest.h"
 
 #include <gtest/gtest.h>
@@ -21,13 +24,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -478,12 +474,13 @@ TEST_F(Graficas, ClosingTheChooserClosesItsEntryAndChart)
     ASSERT_NE(addEntry(), nullptr);
     click(chooser(), "Command2");
     ASSERT_NE(chart(), nullptr);
+    const int buildMs = chart()->findChild<win::OneShotTimer*>("Timer1")->interval();
     chooser()->close();
     EXPECT_EQ(entry(), nullptr);
     EXPECT_EQ(chart(), nullptr);
     EXPECT_EQ(chooser(), nullptr);
     EXPECT_TRUE(menu->tree()->isEnabled());
-    QTest::qWait(150);  // the chart's build timer died with it
+    waitPastInterval(buildMs);  // the chart's build timer died with it
     EXPECT_TRUE(boxes.shown().empty());
 }
 

@@ -8,6 +8,8 @@
 #include "win/msgbox.h"
 #include "win/timers.h"
 
+#include "fixedclock.h"
+#include "printers.h"
 #include "windowtest.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -230,7 +225,7 @@ TEST_F(Ecografia1, NewEntryIsStoredAsTypedAndTheFirstRowBecomesCurrent)
     expectListView();
     const auto rows = stored();
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[1].fecha, QDate::currentDate());
+    EXPECT_EQ(rows[1].fecha, support::testToday());
     EXPECT_EQ(rows[1].texts, typed);
     EXPECT_EQ(w->grid()->model()->rowCount(), 2);
     EXPECT_EQ(w->grid()->model()->currentRow(), 0);
@@ -263,10 +258,10 @@ TEST_F(Ecografia1, EditRedatesTheRowInItsOldPlace)
     const auto rows = stored();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].fecha, QDate(2020, 8, 8));
-    EXPECT_EQ(rows[1].fecha, QDate::currentDate());
+    EXPECT_EQ(rows[1].fecha, support::testToday());
     EXPECT_EQ(rows[1].texts, (Texts{"1", "2", "3", "tres", "5", "6", "7", "8", ""}));
     // Not re-read: the new date stands at the row's old place.
-    EXPECT_EQ(gridText(0), shortDate(QDate::currentDate()));
+    EXPECT_EQ(gridText(0), shortDate(support::testToday()));
     EXPECT_EQ(gridText(1), shortDate(QDate(2020, 8, 8)));
     EXPECT_EQ(w->grid()->model()->currentRow(), 0);
 }

@@ -7,6 +7,8 @@
 #include "win/dates.h"
 #include "win/msgbox.h"
 
+#include "fixedclock.h"
+#include "printers.h"
 #include "windowtest.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +23,6 @@
 #include <QTest>
 
 #include <map>
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -307,7 +303,7 @@ TEST_F(Ecografia2, EveryFindingRoundTripsThroughItsColumn)
     EXPECT_TRUE(boxes.shown().empty());
     auto rows = stored();
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[1]["Fecha"], QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_EQ(rows[1]["Fecha"], support::testToday().toString(Qt::ISODate));
     for (int i = 0; i < 36; ++i)
         EXPECT_EQ(rows[1][kColumns[i]], QString("v%1 ").arg(i)) << kColumns[i];
     EXPECT_EQ(rows[1]["Caracteri"], "línea uno\r\nlínea dos");  // stored with CR LF
@@ -355,14 +351,14 @@ TEST_F(Ecografia2, TheBiometryCopiesAreNeverStored)
     const auto rows = stored();
     ASSERT_EQ(rows.size(), 2u);
     const Row& edited = rows[1];  // re-dated to today
-    EXPECT_EQ(edited.at("Fecha"), QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_EQ(edited.at("Fecha"), support::testToday().toString(Qt::ISODate));
     EXPECT_EQ(edited.at("BPD"), "45");
     EXPECT_EQ(edited.at("DFO"), "52");
     EXPECT_EQ(edited.at("CA"), "160");
     EXPECT_EQ(edited.at("LF"), "30");
     EXPECT_EQ(edited.at("Sexo"), "Indeterminado");
     EXPECT_EQ(edited.at("Cerebelo"), "");  // every stored box is written, empty as empty
-    EXPECT_EQ(w->grid()->model()->index(0, 0).data().toString(), win::shortDateText(QDate::currentDate()));
+    EXPECT_EQ(w->grid()->model()->index(0, 0).data().toString(), win::shortDateText(support::testToday()));
 }
 
 TEST_F(Ecografia2, AgregarAfterTheLastDeleteEmptiesAndEnablesEveryInput)

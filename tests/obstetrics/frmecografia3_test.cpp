@@ -7,6 +7,8 @@
 #include "win/dates.h"
 #include "win/msgbox.h"
 
+#include "fixedclock.h"
+#include "printers.h"
 #include "windowtest.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -130,7 +125,7 @@ TEST_F(Ecografia3, TheListStandsInTheDatabasesOrder)
     type(0, "90");
     click("CmdSalir_1");
     EXPECT_TRUE(boxes.shown().empty());
-    const QDate today = QDate::currentDate();
+    const QDate today = support::testToday();
     const std::vector<QDate> after = {QDate(2024, 6, 1), today, QDate(2022, 3, 1), today};
     EXPECT_EQ(databaseOrder(), after);
     EXPECT_EQ(gridDates(), shortDates(after));
@@ -170,7 +165,7 @@ TEST_F(Ecografia3, FindingsChosenOrTypedAreStoredAndShownAsTheyStand)
     CmbEco3(2)->setCurrentIndex(2);
     click("CmdSalir_1");
     EXPECT_TRUE(boxes.shown().empty());
-    EXPECT_EQ(storedTexts(QDate::currentDate()), typed);
+    EXPECT_EQ(storedTexts(support::testToday()), typed);
 
     pick(1);
     ASSERT_TRUE(inDetail());
@@ -212,7 +207,7 @@ TEST_F(Ecografia3, DeletingTheLastRowLeavesSpacesInTheBoxesAndEmptyCombos)
         EXPECT_EQ(text(i), i < FrmEcografia3::kBoxes ? " " : "") << i;
     }
     click("CmdSalir_1");
-    EXPECT_EQ(storedTexts(QDate::currentDate()), (Texts{" ", " ", " ", " ", " ", " ", "", "", ""}));
+    EXPECT_EQ(storedTexts(support::testToday()), (Texts{" ", " ", " ", " ", " ", " ", "", "", ""}));
     EXPECT_TRUE(button("cmdEliminar")->isEnabled());
     EXPECT_TRUE(w->grid()->isEnabled());
     EXPECT_EQ(w->widthTw(), 4155);

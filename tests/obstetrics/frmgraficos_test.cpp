@@ -9,6 +9,7 @@
 #include "win/msgbox.h"
 #include "win/timers.h"
 
+#include "printers.h"
 #include "windowtest.h"
 
 #include <gtest/gtest.h>
@@ -35,13 +36,7 @@
 #include <QValueAxis>
 
 #include <cmath>
-#include <ostream>
 #include <set>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

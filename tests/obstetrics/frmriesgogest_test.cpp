@@ -7,6 +7,7 @@
 #include "win/msgbox.h"
 #include "win/twips.h"
 
+#include "printers.h"
 #include "wait.h"
 #include "windowtest.h"
 
@@ -22,14 +23,8 @@
 #include <QTest>
 
 #include <algorithm>
-#include <ostream>
 #include <random>
 #include <set>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "win/msgbox.h"
 #include "win/twips.h"
 
+#include "fixedclock.h"
 #include "windowtest.h"
 
 #include <gtest/gtest.h>
@@ -248,7 +249,7 @@ TEST_F(FrmRutinaEmbTest, FirstSaveAddsOneRowAndTheNextOpeningShowsIt)
     expected[16] = "pendiente";
     EXPECT_EQ(columns(stored[0], false), expected);
     EXPECT_EQ(columns(stored[0], true), repeated(""));  // empty texts, not Null
-    EXPECT_EQ(stored[0].value("Fecha").toDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(stored[0].value("Fecha").toDateTime().date(), support::testToday());
 
     w = open();
     EXPECT_EQ(dates(w), expected);

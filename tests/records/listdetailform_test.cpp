@@ -7,8 +7,11 @@
 #include "win/msgbox.h"
 #include "win/timers.h"
 
+#include "fixedclock.h"
+#include "printers.h"
 #include "scoped_locale.h"
 #include "userinput.h"
+#include "wait.h"
 #include "windowtest.h"
 
 #include <gtest/gtest.h>
@@ -25,12 +28,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -283,7 +280,7 @@ TEST_F(Form, AgregarRightAfterAPickShowsANewEntry)
     click(w->addButton());
     EXPECT_FALSE(w->pickPending());
     EXPECT_FALSE(w->rowPickTimer()->isActive());
-    QTest::qWait(250);  // past the pick's interval
+    waitPastInterval(w->rowPickTimer()->interval());
     EXPECT_EQ(look(), kDetailNew);
     EXPECT_EQ(w->texts[0]->text(), "");
     EXPECT_EQ(w->texts[1]->text(), "");
@@ -321,7 +318,7 @@ TEST_F(Form, EliminarRightAfterAPickDeletesOnlyThePickedRow)
         click(w->deleteButton());
         EXPECT_EQ(boxes.texts(), QStringList{"¿Borrar?"});
         EXPECT_FALSE(w->pickPending());
-        QTest::qWait(250);
+        waitPastInterval(w->rowPickTimer()->interval());
         EXPECT_EQ(look(), kListView);
         EXPECT_EQ(currentRow(), c.current);
         std::vector<QString> left;
@@ -466,9 +463,7 @@ TEST_F(Form, EmptyStateTextsAreSpacesThatAgregarKeeps)
         EXPECT_EQ(t->text(), " ");
         EXPECT_TRUE(t->isEnabled());
     }
-    const QDateTime before = QDateTime::currentDateTime();
     click(w->saveNewButton());
-    const QDateTime after = QDateTime::currentDateTime();
     const auto rows = stored();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(std::get<1>(rows[0]), " ");
@@ -476,8 +471,7 @@ TEST_F(Form, EmptyStateTextsAreSpacesThatAgregarKeeps)
     // The new row's date carries the hour and minute.
     const QDateTime fecha = std::get<0>(rows[0]);
     auto minute = [](QDateTime t) { return t.addSecs(-t.time().second()).addMSecs(-t.time().msec()); };
-    EXPECT_GE(fecha, minute(before));
-    EXPECT_LE(fecha, minute(after));
+    EXPECT_EQ(fecha, minute(support::testNow()));
     EXPECT_EQ(currentRow(), 0);
 }
 

@@ -7,6 +7,7 @@
 #include "win/controls.h"
 #include "win/msgbox.h"
 
+#include "fixedclock.h"
 #include "windowtest.h"
 
 #include <gtest/gtest.h>
@@ -154,7 +155,7 @@ TEST_F(SingleRecordFormTest, NullLeavesTheControlUnlessTheBindingReadsItAsAValue
 
     FrmPrueba* w = open();
     EXPECT_EQ(w->texto->text(), "inicial");
-    EXPECT_EQ(w->dia->date(), QDate::currentDate());
+    EXPECT_EQ(w->dia->date(), support::testToday());
     EXPECT_TRUE(w->optVacio->value());
     EXPECT_EQ(w->marca->value(), 0);  // read as "no"
     w->unloadAndShowTree();

@@ -2,17 +2,13 @@
 
 #include "jet/jet.h"
 
+#include "printers.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
 #include <new>
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

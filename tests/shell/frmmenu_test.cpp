@@ -59,9 +59,7 @@ protected:
     }
     QString headerAfterTimer(FrmMenu& menu)
     {
-        for (int i = 0; i < 200 && menu.Timerload().isActive(); ++i)
-            QTest::qWait(10);
-        EXPECT_FALSE(menu.Timerload().isActive());
+        EXPECT_EVENTUALLY(!menu.Timerload().isActive());
         return menu.tree()->rootText();
     }
 

@@ -11,3 +11,11 @@
 #define ASSERT_EVENTUALLY(condition) ASSERT_TRUE(QTest::qWaitFor([&] { return bool(condition); })) << #condition
 #define EXPECT_EVENTUALLY_WITHIN(condition, ms)                                                                        \
     EXPECT_TRUE(QTest::qWaitFor([&] { return bool(condition); }, ms)) << #condition
+
+// For a check that what a timer does does not happen: events are processed over the timer's
+// interval and a margin, within which a tick that was due has come.
+constexpr int kTickMarginMs = 150;
+inline void waitPastInterval(int intervalMs)
+{
+    QTest::qWait(intervalMs + kTickMarginMs);
+}

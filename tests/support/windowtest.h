@@ -13,6 +13,7 @@
 #include "win/msgbox.h"
 
 #include "demo_host.h"
+#include "fixedclock.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,7 @@ protected:
     // A click on a cell of a grid; row and column of its model.
     static void pickRow(QAbstractItemView* view, int row, int column = 0);
 
+    FixedClock clock;  // the windows see testNow()
     DemoHost host;
     win::ScriptedMessageBoxes boxes;
     std::unique_ptr<FrmMenu> menu;

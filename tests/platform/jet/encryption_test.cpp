@@ -14,6 +14,17 @@
 #include <csignal>
 #include <cstdlib>
 
+namespace jet::detail {
+
+// The steps of the conversion by name, in the names of the cases.
+inline void PrintTo(ConversionStep step, std::ostream* os)
+{
+    static const char* const names[] = {"Locked", "Copied", "Encrypted", "Replaced"};
+    *os << names[static_cast<int>(step)];
+}
+
+}  // namespace jet::detail
+
 namespace jet::testing {
 namespace {
 
@@ -422,7 +433,8 @@ TEST_P(InterruptedConversion, LeavesAFileThatOpensWithItsPassword)
 
 INSTANTIATE_TEST_SUITE_P(Steps, InterruptedConversion,
                          ::testing::Values(detail::ConversionStep::Locked, detail::ConversionStep::Copied,
-                                           detail::ConversionStep::Encrypted, detail::ConversionStep::Replaced));
+                                           detail::ConversionStep::Encrypted, detail::ConversionStep::Replaced),
+                         ::testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace jet::testing

@@ -1,5 +1,7 @@
 #include "win/controls.h"
 
+#include "printers.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -8,12 +10,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
-
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 TEST(Controls, ArrayElementsAreNamedByIndex)
 {

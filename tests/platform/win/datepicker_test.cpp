@@ -1,6 +1,7 @@
 #include "win/controls.h"
 #include "win/datepicker.h"
 
+#include "fixedclock.h"
 #include "printers.h"
 #include "userinput.h"
 
@@ -47,6 +48,16 @@ protected:
     QDateEdit* picker = nullptr;
     QLineEdit* after = nullptr;
 };
+
+// A new picker shows today, as the clock tells it.
+TEST(DatePicker, ANewPickerShowsTheClocksDay)
+{
+    support::FixedClock clock;
+    QWidget window;
+    QDateEdit* picker = win::datePicker(&window, "DTPicker1");
+    EXPECT_EQ(picker->date(), support::testToday());
+    EXPECT_EQ(picker->findChild<QLineEdit*>()->text(), "18/03/2026");
+}
 
 // A whole date typed over the one shown, section by section, then Tab: the date typed, or, when it
 // does not exist, the date shown before.

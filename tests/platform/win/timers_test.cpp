@@ -21,7 +21,7 @@ TEST(OneShotTimer, SwitchesItselfOffOnItsFirstTick)
     timer.switchOn();
     EXPECT_TRUE(timer.isActive());
     EXPECT_EVENTUALLY(ticks == 1);
-    QTest::qWait(50);
+    waitPastInterval(timer.interval());
     EXPECT_EQ(ticks, 1);
 }
 
@@ -80,6 +80,6 @@ TEST(OneShotPause, InputHeldIsDroppedWhenABoxOpensFirst)
     box.setModal(true);
     QTimer::singleShot(50, &box, &QDialog::accept);
     box.exec();
-    QTest::qWait(20);
+    waitPastInterval(0);  // the held input's delivery, on the next turn of the event loop
     EXPECT_EQ(clicks, 0);
 }
