@@ -142,21 +142,6 @@ void fitFixedLabel(QLabel* label)
     fitAlone(label);
 }
 
-void fitBlock(const QList<QWidget*>& controls)
-{
-    if (controls.isEmpty())
-        return;
-    double size = layoutFont(controls.first()).pointSizeF();
-    for (QWidget* control : controls)
-        size = std::min(size, fitAlone(control).pointSizeF());
-    for (QWidget* control : controls) {
-        QFont font = layoutFont(control);
-        font.setPointSizeF(size);
-        apply(control, font);
-        captionFits(control);  // a label sized to its text takes its new size
-    }
-}
-
 void boldCaptionOnly(QGroupBox* frame)
 {
     setBold(frame);
@@ -279,14 +264,6 @@ Layout::Layout(QWidget* root, const ControlDef* defs, std::size_t count) : m_roo
     for (std::size_t i = 0; i < count; ++i)
         add(defs[i]);
     nameInputs(root);
-}
-
-void Layout::fitBlock(std::initializer_list<const char*> names) const
-{
-    QList<QWidget*> controls;
-    for (const char* name : names)
-        controls << (*this)[QString::fromUtf8(name)];
-    win::fitBlock(controls);
 }
 
 QWidget* Layout::operator[](const QString& name) const

@@ -46,11 +46,6 @@ void fitButtonCaption(QPushButton* button);
 // A label at its place whose text is wider than the label gets a smaller face.
 void fitFixedLabel(QLabel* label);
 
-// One face for a block of captions (labels, buttons, check boxes, options) that stand together:
-// the largest at which every caption fits its room, each caption first fitted on its own by the
-// rules above.
-void fitBlock(const QList<QWidget*>& controls);
-
 // A frame whose caption alone is bold: the controls made inside it keep the regular weight.
 void boldCaptionOnly(QGroupBox* frame);
 void setBold(QWidget* control);
@@ -130,9 +125,6 @@ public:
 
     // Makes one more control, as a table entry would.
     QWidget* add(const ControlDef& def);
-
-    // The controls of these names take one face (fitBlock).
-    void fitBlock(std::initializer_list<const char*> names) const;
 
     // The control of that name; throws std::out_of_range when the table has none.
     QWidget* operator[](const QString& name) const;
